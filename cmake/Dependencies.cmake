@@ -1,0 +1,23 @@
+find_package(PkgConfig REQUIRED)
+find_package(SDL2 REQUIRED)
+find_package(SDL2_mixer REQUIRED)
+find_package(SDL2_ttf REQUIRED)
+find_package(nlohmann_json REQUIRED)
+find_package(pugixml REQUIRED)
+find_package(glm REQUIRED)
+find_package(fmt REQUIRED)
+find_package(Threads REQUIRED)
+pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
+pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
+pkg_check_modules(SQLITE3 REQUIRED IMPORTED_TARGET sqlite3)
+pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
+pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+
+add_library(parkour_deps INTERFACE)
+target_link_libraries(parkour_deps INTERFACE
+  SDL2::SDL2 SDL2_mixer::SDL2_mixer SDL2_ttf::SDL2_ttf
+  nlohmann_json::nlohmann_json pugixml::pugixml glm::glm fmt::fmt Threads::Threads
+  PkgConfig::BULLET PkgConfig::EPOXY PkgConfig::SQLITE3 PkgConfig::CURL PkgConfig::STB)
+# Bullet, glm and stb headers are not ours: keep their warnings out of -Werror.
+target_include_directories(parkour_deps SYSTEM INTERFACE ${BULLET_INCLUDE_DIRS} ${STB_INCLUDE_DIRS})
+target_compile_definitions(parkour_deps INTERFACE GLM_FORCE_XYZW_ONLY GLM_ENABLE_EXPERIMENTAL)

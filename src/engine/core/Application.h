@@ -1,0 +1,53 @@
+#pragma once
+// The platform facade: quit, URLs, flags and facts about the device.
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork, ReachableViaLocalAreaNetwork };
+
+class Application {
+public:
+    // Development runs count as the editor (false in release runs).
+    bool isEditor = false;
+    bool isHeadless = true;
+    std::string systemLanguage = "English";
+    int systemMemoryMB = 4096;
+    int targetFrameRate = 60;
+    bool neverSleep = false;
+    int screenWidth = 1920;
+    int screenHeight = 1080;
+    float screenDpi = 160.f;
+    std::string platformName = "Android";
+
+    void Quit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+
+    // Only http, https and store links; started without a shell. Refused ones log and return false.
+    bool OpenURL(const std::string& url);
+    const std::vector<std::string>& openedUrls() const { return openedUrls_; }
+    // Replaces how an accepted URL is opened (tests; the windowed run uses the desktop opener).
+    std::function<void(const std::string&)> urlOpener;
+
+    // A non-loopback interface is up, unless overridden (--offline, tests).
+    NetworkReachability internetReachability() const;
+    void OverrideReachability(NetworkReachability r) {
+        reachabilityOverridden_ = true;
+        reachability_ = r;
+    }
+    void ClearReachabilityOverride() { reachabilityOverridden_ = false; }
+
+    static bool IsAllowedUrl(const std::string& url);
+    // Opens a URL with xdg-open through posix_spawn (no shell involved).
+    static void OpenWithDesktop(const std::string& url);
+
+private:
+    bool quitRequested_ = false;
+    bool reachabilityOverridden_ = false;
+    NetworkReachability reachability_ = NetworkReachability::ReachableViaLocalAreaNetwork;
+    std::vector<std::string> openedUrls_;
+};
+
+}  // namespace engine

@@ -1,0 +1,110 @@
+#pragma once
+// The base of every component. The engine calls the hooks below in the order of the frame
+// (see Engine.h); a component overrides what it needs.
+#include <memory>
+#include <span>
+#include <string_view>
+
+#include "engine/core/Handle.h"
+#include "engine/core/Routine.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Engine;
+class Collider;
+struct Collision;
+class Component;
+
+// A method callable by name through Invoke. Components list theirs in InvokableMethods().
+struct MethodEntry {
+    std::string_view name;
+    void (*call)(Component&);
+};
+
+namespace detail {
+template <class T>
+struct MemberOwner;
+template <class C>
+struct MemberOwner<void (C::*)()> {
+    using type = C;
+};
+}  // namespace detail
+
+// Method<&GameManager::InitGame>("InitGame") makes a table entry for a member function.
+template <auto M>
+constexpr MethodEntry Method(std::string_view name) {
+    using Owner = typename detail::MemberOwner<decltype(M)>::type;
+    return {name, [](Component& c) { (static_cast<Owner&>(c).*M)(); }};
+}
+
+// Identifies a started routine so it can be stopped; tests false once the routine has ended.
+struct Coroutine {
+    RoutineRecord* record = nullptr;
+    unsigned serial = 0;
+};
+
+class Component {
+public:
+    Component() : lifeline_(std::make_shared<Lifeline>(Lifeline{this})) {}
+    virtual ~Component();
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    GameObject& gameObject() const { return *owner_; }
+    Transform& transform() const;
+    Engine& engine() const;
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    // Enabled, and its object active in the hierarchy.
+    bool isActiveAndEnabled() const;
+
+    // Routines run on this component: they stop when its object is deactivated or destroyed.
+    Coroutine StartCoroutine(Routine routine);
+    void StopCoroutine(Coroutine routine);
+    void StopAllCoroutines();
+
+    // Delayed calls by a registered method name, after game time. They keep counting while the
+    // object is inactive and end when the component is destroyed.
+    void Invoke(std::string_view method, float delay);
+    void InvokeRepeating(std::string_view method, float delay, float repeatRate);
+    void CancelInvoke(std::string_view method);
+    void CancelInvoke();
+    bool IsInvoking(std::string_view method) const;
+    bool IsInvoking() const;
+
+    virtual std::span<const MethodEntry> InvokableMethods() const { return {}; }
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnGUI() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnTriggerEnter(Collider& /*other*/) {}
+    virtual void OnTriggerExit(Collider& /*other*/) {}
+    virtual void OnCollisionEnter(const Collision& /*collision*/) {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnApplicationFocus(bool /*focused*/) {}
+
+    const std::shared_ptr<Lifeline>& lifeline() const { return lifeline_; }
+    bool destroyed() const { return destroyPending_ || !lifeline_->target; }
+
+private:
+    friend class GameObject;
+    friend class Engine;
+    GameObject* owner_ = nullptr;
+    std::shared_ptr<Lifeline> lifeline_;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool onEnableCalled_ = false;
+    bool destroyPending_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,312 @@
+#pragma once
+// The runtime: owns the scene's objects, runs the frame in a fixed order, keeps time, routines,
+// delayed calls, scenes, prefabs and the platform services. One instance at a time
+// (Engine::Current()); tests make their own.
+//
+// Frame order (Tick):
+//  1. platform events: input, focus and pause changes, the platform queue's continuations
+//  2. fixed steps: while enough scaled time has accumulated, FixedUpdate on every component, then
+//     each system's fixed step (physics: one step of fixedDeltaTime, then trigger/contact callbacks)
+//  3. Update
+//  4. due delayed calls by name, then due routines
+//  5. LateUpdate, then OnGUI
+//  6. rendering (systems; nothing headless)
+//  7. deferred destroys; a requested scene load or an allowed asynchronous activation
+//  Headless: real-time services settle to the frame's real time.
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Application.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
+#include "engine/core/PlatformQueue.h"
+#include "engine/core/Random.h"
+#include "engine/core/RealtimeClock.h"
+#include "engine/core/Routine.h"
+
+namespace engine {
+
+class PreferenceStore;
+
+// Something stepped by the frame besides components (physics, renderer, input backend).
+class EngineSystem {
+public:
+    virtual ~EngineSystem() = default;
+    virtual void PlatformEvents() {}       // step 1
+    virtual void FixedStep(float /*dt*/) {}  // step 2, after every FixedUpdate
+    virtual void Render() {}               // step 6
+    virtual void FrameEnd() {}             // after step 7
+};
+
+struct SceneInfo {
+    int buildIndex = -1;
+    std::string name;
+    bool operator==(const SceneInfo&) const = default;
+};
+
+// Builds a scene's objects into the engine.
+using SceneBuilder = std::function<void(Engine&)>;
+// Makes an object (with children and components) under an optional parent.
+using Prefab = std::function<GameObject&(Engine&, Transform* parent)>;
+
+class AsyncOperation {
+public:
+    float progress() const { return progress_; }
+    bool isDone() const { return done_; }
+    bool allowSceneActivation = true;
+
+private:
+    friend class Engine;
+    float progress_ = 0.f;
+    bool done_ = false;
+    SceneInfo target;
+};
+
+struct EngineOptions {
+    bool headless = true;
+    double frameDt = 1.0 / 60.0;  // real frame time of headless runs
+    uint64_t seed = 1;
+    std::string prefsPath;  // empty: in memory
+    float asyncLoadSeconds = 0.25f;  // real time an asynchronous load takes to reach 0.9
+};
+
+class Engine {
+public:
+    explicit Engine(EngineOptions options = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Current();
+    static bool HasCurrent();
+
+    // --- Frame -----------------------------------------------------------------------------
+    // Runs one frame. realDt is the real frame time (headless: options.frameDt).
+    void Tick();
+    void Tick(double realDt);
+    void RunFrames(int frames);
+    // Runs frames until `seconds` of game time have passed (or the app quits).
+    void RunSeconds(float seconds);
+
+    // --- Time ------------------------------------------------------------------------------
+    float deltaTime() const { return inFixedStep_ ? fixedDeltaTime : deltaTime_; }
+    float unscaledDeltaTime() const { return unscaledDeltaTime_; }
+    float fixedDeltaTime = 0.02f;
+    float maximumDeltaTime = 0.3333333f;
+    float timeScale() const { return timeScale_; }
+    void SetTimeScale(float scale);
+    double time() const { return time_; }
+    double unscaledTime() const { return unscaledTime_; }
+    double realtimeSinceStartup() const { return realtimeClock_.Now(); }
+    long long frameCount() const { return frameCount_; }
+    bool inFixedStep() const { return inFixedStep_; }
+    const RealtimeClock& realtimeClock() const { return realtimeClock_; }
+
+    // --- Objects ---------------------------------------------------------------------------
+    GameObject& CreateObject(std::string name, Transform* parent = nullptr);
+    GameObject& Instantiate(const Prefab& prefab, Transform* parent = nullptr);
+    // By registered path ("Prefabs/InternetPanel"); nullptr and a log line when unknown.
+    GameObject* Instantiate(std::string_view prefabPath, Transform* parent = nullptr);
+    void RegisterPrefab(std::string path, Prefab prefab);
+    const Prefab* LoadResource(std::string_view path) const;
+    // Deferred to the end of the frame (or after `delay` seconds of game time).
+    void Destroy(GameObject& object, float delay = 0.f);
+    void Destroy(Component& component);
+    void DontDestroyOnLoad(GameObject& object);
+
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        for (Component* c : components_)
+            if (c && !c->destroyed() && (includeInactive || c->gameObject().activeInHierarchy()))
+                if (auto* t = dynamic_cast<T*>(c)) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (Component* c : components_)
+            if (c && !c->destroyed() && (includeInactive || c->gameObject().activeInHierarchy()))
+                if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        return out;
+    }
+    GameObject* Find(std::string_view name) const;
+    GameObject* FindWithTag(std::string_view tag) const;
+    std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+    size_t objectCount() const { return objects_.size(); }
+
+    // --- Scenes ----------------------------------------------------------------------------
+    void RegisterScene(int buildIndex, std::string name, SceneBuilder builder);
+    bool HasScene(std::string_view name) const;
+    bool HasScene(int buildIndex) const;
+    // Replaces the scene at the end of the frame. Unknown scenes log an error and change nothing.
+    bool LoadScene(int buildIndex);
+    bool LoadScene(std::string_view name);
+    std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex);
+    std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name);
+    // Builds a scene now (start-up and tests): same as a load taking effect.
+    void LoadSceneImmediate(std::string_view name);
+    void LoadSceneImmediate(int buildIndex);
+    const SceneInfo& activeScene() const { return activeScene_; }
+    int sceneCountInBuildSettings() const;
+    // Fires after every scene change with the previous and the new scene.
+    int OnActiveSceneChanged(std::function<void(const SceneInfo&, const SceneInfo&)> listener);
+    void RemoveSceneListener(int id);
+    std::vector<SceneInfo> registeredScenes() const;
+
+    // --- Platform --------------------------------------------------------------------------
+    Application& application() { return application_; }
+    Input& input() { return input_; }
+    Random& random() { return random_; }
+    PlatformQueue& platformQueue() { return platformQueue_; }
+    PreferenceStore& prefs() { return *prefs_; }
+    // Application pause / focus as the phone raises them (any thread); delivered in the next frame's step 1.
+    void QueueApplicationPause(bool paused);
+    void QueueApplicationFocus(bool focused);
+    bool applicationPaused() const { return paused_; }
+    bool applicationFocused() const { return focused_; }
+
+    void AddRealtimeService(RealtimeService* service);
+    void RemoveRealtimeService(RealtimeService* service);
+
+    void AddSystem(std::unique_ptr<EngineSystem> system);
+    template <class T>
+    T* GetSystem() const {
+        for (const auto& s : systems_)
+            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+        return nullptr;
+    }
+
+    const EngineOptions& options() const { return options_; }
+
+private:
+    friend class Component;
+    friend class GameObject;
+
+    struct RoutineSlot {
+        RoutineRecord record;
+        Component* owner = nullptr;
+        std::coroutine_handle<> root;
+        unsigned serial = 0;
+        bool active = false;
+        bool running = false;  // on the call stack right now: stopping it waits for its next suspension
+        bool stopRequested = false;
+    };
+    struct InvokeEntry {
+        Handle<Component> target;
+        MethodEntry method;
+        double due = 0;
+        float repeat = -1;
+        unsigned long long order = 0;
+        bool cancelled = false;
+    };
+    struct DelayedDestroy {
+        Handle<GameObject> object;
+        double due;
+    };
+
+    // Lifecycle plumbing.
+    void RegisterComponent(Component& c);
+    void ActivateComponent(Component& c);
+    void Activated(GameObject& object);
+    void Deactivated(GameObject& object);
+    void DeactivateComponent(Component& c);
+    void RunPendingStarts();
+    void DestroyNow(GameObject& object);
+    void DestroyComponentNow(Component& c);
+    void ProcessDestroys();
+    void SweepComponents();
+
+    // Routines and invokes.
+    Coroutine StartRoutine(Component& owner, Routine routine);
+    void StopRoutine(Coroutine c);
+    void StopRoutinesOf(const Component& owner);
+    void ResumeDueRoutines();
+    void Finish(RoutineSlot& slot);
+    bool RoutineDue(const RoutineRecord& r) const;
+    void ScheduleInvoke(Component& c, std::string_view method, float delay, float repeat);
+    void CancelInvokes(const Component& c, std::string_view method, bool all);
+    bool HasInvoke(const Component& c, std::string_view method, bool all) const;
+    void RunDueInvokes();
+
+    // Scenes.
+    struct SceneEntry {
+        SceneInfo info;
+        SceneBuilder builder;
+    };
+    const SceneEntry* FindScene(int buildIndex) const;
+    const SceneEntry* FindScene(std::string_view name) const;
+    std::shared_ptr<AsyncOperation> StartAsync(const SceneEntry* entry);
+    void SwitchScene(const SceneEntry& entry);
+    void AdvanceAsync(float realDt);
+
+    void DeliverPause(bool paused);
+    void DeliverFocus(bool focused);
+
+    friend struct RoutineAccess;
+
+    EngineOptions options_;
+    Application application_;
+    Input input_;
+    Random random_;
+    PlatformQueue platformQueue_;
+    RealtimeClock realtimeClock_;
+    std::unique_ptr<PreferenceStore> prefs_;
+
+    float deltaTime_ = 0, unscaledDeltaTime_ = 0, timeScale_ = 1;
+    double time_ = 0, unscaledTime_ = 0, accumulator_ = 0, fixedTime_ = 0;
+    long long frameCount_ = 0;
+    bool inFixedStep_ = false;
+    bool paused_ = false, focused_ = true;
+    std::mutex appEventsMutex_;
+    std::vector<std::pair<bool, bool>> queuedAppEvents_;  // (isPause, value)
+
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Component*> components_;
+    std::vector<Component*> pendingStart_;
+    std::vector<GameObject*> destroyQueue_;
+    std::vector<Component*> componentDestroyQueue_;
+    std::vector<DelayedDestroy> delayedDestroys_;
+    bool componentsDirty_ = false;
+
+    std::deque<RoutineSlot> routineSlots_;
+    std::vector<RoutineSlot*> freeRoutineSlots_;
+    std::vector<RoutineSlot*> activeRoutines_;
+    std::vector<RoutineSlot*> routineScratch_;
+    unsigned routineSerial_ = 0;
+
+    std::vector<InvokeEntry> invokes_;
+    unsigned long long invokeOrder_ = 0;
+
+    std::unordered_map<std::string, Prefab> prefabs_;
+    std::vector<SceneEntry> scenes_;
+    SceneInfo activeScene_;
+    const SceneEntry* pendingScene_ = nullptr;
+    std::vector<std::shared_ptr<AsyncOperation>> asyncOps_;
+    std::vector<std::pair<int, std::function<void(const SceneInfo&, const SceneInfo&)>>> sceneListeners_;
+    int nextListenerId_ = 1;
+
+    std::vector<RealtimeService*> services_;
+    std::vector<std::unique_ptr<EngineSystem>> systems_;
+};
+
+// Short static views of the current engine, for game code.
+namespace Time {
+inline float deltaTime() { return Engine::Current().deltaTime(); }
+inline float unscaledDeltaTime() { return Engine::Current().unscaledDeltaTime(); }
+inline float fixedDeltaTime() { return Engine::Current().fixedDeltaTime; }
+inline float timeScale() { return Engine::Current().timeScale(); }
+inline void SetTimeScale(float s) { Engine::Current().SetTimeScale(s); }
+inline float time() { return static_cast<float>(Engine::Current().time()); }
+inline float unscaledTime() { return static_cast<float>(Engine::Current().unscaledTime()); }
+inline float realtimeSinceStartup() { return static_cast<float>(Engine::Current().realtimeSinceStartup()); }
+inline long long frameCount() { return Engine::Current().frameCount(); }
+}  // namespace Time
+
+}  // namespace engine

@@ -1,0 +1,37 @@
+#include "engine/core/GameObject.h"
+
+#include "engine/core/Engine.h"
+
+namespace engine {
+
+GameObject::GameObject(Engine& engine, std::string n)
+    : name(std::move(n)), engine_(&engine), transform_(*this), lifeline_(std::make_shared<Lifeline>(Lifeline{this})) {}
+
+GameObject::~GameObject() { lifeline_->target = nullptr; }
+
+bool GameObject::activeInHierarchy() const {
+    for (const Transform* t = &transform_; t; t = t->parent())
+        if (!t->gameObject().activeSelf_) return false;
+    return true;
+}
+
+void GameObject::SetActive(bool active) {
+    if (activeSelf_ == active || destroyPending_) return;
+    bool wasActive = activeInHierarchy();
+    activeSelf_ = active;
+    bool isActive = activeInHierarchy();
+    if (wasActive == isActive) return;
+    if (isActive)
+        engine_->Activated(*this);
+    else
+        engine_->Deactivated(*this);
+}
+
+void GameObject::Attach(std::unique_ptr<Component> component) {
+    Component& c = *component;
+    c.owner_ = this;
+    components_.push_back(std::move(component));
+    engine_->RegisterComponent(c);
+}
+
+}  // namespace engine
