@@ -5,7 +5,9 @@
 
 namespace engine {
 
-Component::~Component() { lifeline_->target = nullptr; }
+Component::~Component() {
+    lifeline_->target = nullptr;
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -23,17 +25,33 @@ bool Component::isActiveAndEnabled() const {
     return enabled_ && !destroyPending_ && owner_ && owner_->activeInHierarchy();
 }
 
-Coroutine Component::StartCoroutine(Routine routine) { return engine().StartRoutine(*this, std::move(routine)); }
-void Component::StopCoroutine(Coroutine routine) { engine().StopRoutine(routine); }
-void Component::StopAllCoroutines() { engine().StopRoutinesOf(*this); }
+Coroutine Component::StartCoroutine(Routine routine) {
+    return engine().StartRoutine(*this, std::move(routine));
+}
+void Component::StopCoroutine(Coroutine routine) {
+    engine().StopRoutine(routine);
+}
+void Component::StopAllCoroutines() {
+    engine().StopRoutinesOf(*this);
+}
 
-void Component::Invoke(std::string_view method, float delay) { engine().ScheduleInvoke(*this, method, delay, -1.f); }
+void Component::Invoke(std::string_view method, float delay) {
+    engine().ScheduleInvoke(*this, method, delay, -1.f);
+}
 void Component::InvokeRepeating(std::string_view method, float delay, float repeatRate) {
     engine().ScheduleInvoke(*this, method, delay, repeatRate);
 }
-void Component::CancelInvoke(std::string_view method) { engine().CancelInvokes(*this, method, false); }
-void Component::CancelInvoke() { engine().CancelInvokes(*this, {}, true); }
-bool Component::IsInvoking(std::string_view method) const { return engine().HasInvoke(*this, method, false); }
-bool Component::IsInvoking() const { return engine().HasInvoke(*this, {}, true); }
+void Component::CancelInvoke(std::string_view method) {
+    engine().CancelInvokes(*this, method, false);
+}
+void Component::CancelInvoke() {
+    engine().CancelInvokes(*this, {}, true);
+}
+bool Component::IsInvoking(std::string_view method) const {
+    return engine().HasInvoke(*this, method, false);
+}
+bool Component::IsInvoking() const {
+    return engine().HasInvoke(*this, {}, true);
+}
 
 }  // namespace engine

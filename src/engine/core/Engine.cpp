@@ -21,7 +21,9 @@ Engine& Engine::Current() {
     return *g_current;
 }
 
-bool Engine::HasCurrent() { return g_current != nullptr; }
+bool Engine::HasCurrent() {
+    return g_current != nullptr;
+}
 
 Engine::Engine(EngineOptions options)
     : options_(std::move(options)), random_(options_.seed), realtimeClock_(options_.headless) {
@@ -44,7 +46,9 @@ Engine::~Engine() {
 
 // --- Frame ---------------------------------------------------------------------------------
 
-void Engine::Tick() { Tick(options_.frameDt); }
+void Engine::Tick() {
+    Tick(options_.frameDt);
+}
 
 void Engine::Tick(double realDt) {
     ++frameCount_;
@@ -130,7 +134,8 @@ void Engine::RunSeconds(float seconds) {
     double target = time_ + seconds;
     // A game that holds time at 0 for long would never reach the target: give up after ample real time.
     double realLimit = unscaledTime_ + 10.0 * seconds + 60.0;
-    while (time_ + kTimeEpsilon < target && !application_.quitRequested() && unscaledTime_ < realLimit) Tick();
+    while (time_ + kTimeEpsilon < target && !application_.quitRequested() && unscaledTime_ < realLimit)
+        Tick();
 }
 
 void Engine::SetTimeScale(float scale) {
@@ -150,7 +155,9 @@ GameObject& Engine::CreateObject(std::string name, Transform* parent) {
     return o;
 }
 
-GameObject& Engine::Instantiate(const Prefab& prefab, Transform* parent) { return prefab(*this, parent); }
+GameObject& Engine::Instantiate(const Prefab& prefab, Transform* parent) {
+    return prefab(*this, parent);
+}
 
 GameObject* Engine::Instantiate(std::string_view prefabPath, Transform* parent) {
     const Prefab* prefab = LoadResource(prefabPath);
@@ -161,7 +168,9 @@ GameObject* Engine::Instantiate(std::string_view prefabPath, Transform* parent) 
     return &(*prefab)(*this, parent);
 }
 
-void Engine::RegisterPrefab(std::string path, Prefab prefab) { prefabs_[std::move(path)] = std::move(prefab); }
+void Engine::RegisterPrefab(std::string path, Prefab prefab) {
+    prefabs_[std::move(path)] = std::move(prefab);
+}
 
 const Prefab* Engine::LoadResource(std::string_view path) const {
     auto it = prefabs_.find(std::string(path));
@@ -184,7 +193,9 @@ void Engine::Destroy(Component& component) {
     componentDestroyQueue_.push_back(&component);
 }
 
-void Engine::DontDestroyOnLoad(GameObject& object) { object.transform().root().gameObject().persistent_ = true; }
+void Engine::DontDestroyOnLoad(GameObject& object) {
+    object.transform().root().gameObject().persistent_ = true;
+}
 
 GameObject* Engine::Find(std::string_view name) const {
     for (const auto& o : objects_)
@@ -263,7 +274,8 @@ void Engine::RunPendingStarts() {
             c->Start();
         }
     }
-    pendingStart_.erase(std::remove(pendingStart_.begin(), pendingStart_.end(), nullptr), pendingStart_.end());
+    pendingStart_.erase(std::remove(pendingStart_.begin(), pendingStart_.end(), nullptr),
+                        pendingStart_.end());
 }
 
 void Engine::DestroyComponentNow(Component& c) {
@@ -330,7 +342,8 @@ void Engine::SweepComponents() {
             graveyard.push_back(std::move(o));
             continue;
         }
-        std::erase_if(o->components_, [](const std::unique_ptr<Component>& c) { return !c->lifeline_->target; });
+        std::erase_if(o->components_,
+                      [](const std::unique_ptr<Component>& c) { return !c->lifeline_->target; });
     }
     std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return !o; });
 }
@@ -340,7 +353,8 @@ void Engine::SweepComponents() {
 Coroutine Engine::StartRoutine(Component& owner, Routine routine) {
     if (!routine.valid()) return {};
     if (owner.destroyPending_ || !owner.gameObject().activeInHierarchy()) {
-        Log::Error("Coroutine couldn't be started because the game object '{}' is inactive!", owner.gameObject().name);
+        Log::Error("Coroutine couldn't be started because the game object '{}' is inactive!",
+                   owner.gameObject().name);
         return {};
     }
     RoutineSlot* slot;
@@ -417,11 +431,16 @@ bool Engine::RoutineDue(const RoutineRecord& r) const {
     if (r.frame >= frameCount_) return false;
     switch (r.wait) {
         case WaitKind::None:
-        case WaitKind::NextFrame: return true;
-        case WaitKind::GameTime: return time_ + kTimeEpsilon >= r.until;
-        case WaitKind::RealTime: return realtimeClock_.Now() + kTimeEpsilon >= r.until;
-        case WaitKind::Until: return !r.condition || r.condition();
-        case WaitKind::While: return !r.condition || !r.condition();
+        case WaitKind::NextFrame:
+            return true;
+        case WaitKind::GameTime:
+            return time_ + kTimeEpsilon >= r.until;
+        case WaitKind::RealTime:
+            return realtimeClock_.Now() + kTimeEpsilon >= r.until;
+        case WaitKind::Until:
+            return !r.condition || r.condition();
+        case WaitKind::While:
+            return !r.condition || !r.condition();
     }
     return true;
 }
@@ -444,7 +463,8 @@ void Engine::ResumeDueRoutines() {
 void Engine::ScheduleInvoke(Component& c, std::string_view method, float delay, float repeat) {
     for (const MethodEntry& m : c.InvokableMethods()) {
         if (m.name != method) continue;
-        invokes_.push_back({Handle<Component>(&c), m, time_ + std::max(0.f, delay), repeat, invokeOrder_++, false});
+        invokes_.push_back(
+            {Handle<Component>(&c), m, time_ + std::max(0.f, delay), repeat, invokeOrder_++, false});
         return;
     }
     Log::Error("Trying to Invoke method: {}.{} couldn't be called.", c.gameObject().name, method);
@@ -490,7 +510,9 @@ void Engine::RunDueInvokes() {
 // --- Scenes --------------------------------------------------------------------------------
 
 void Engine::RegisterScene(int buildIndex, std::string name, SceneBuilder builder) {
-    std::erase_if(scenes_, [&](const SceneEntry& s) { return (buildIndex >= 0 && s.info.buildIndex == buildIndex) || s.info.name == name; });
+    std::erase_if(scenes_, [&](const SceneEntry& s) {
+        return (buildIndex >= 0 && s.info.buildIndex == buildIndex) || s.info.name == name;
+    });
     scenes_.push_back({{buildIndex, std::move(name)}, std::move(builder)});
     pendingScene_ = nullptr;  // entries may have moved
 }
@@ -507,11 +529,16 @@ const Engine::SceneEntry* Engine::FindScene(std::string_view name) const {
     return nullptr;
 }
 
-bool Engine::HasScene(std::string_view name) const { return FindScene(name) != nullptr; }
-bool Engine::HasScene(int buildIndex) const { return FindScene(buildIndex) != nullptr; }
+bool Engine::HasScene(std::string_view name) const {
+    return FindScene(name) != nullptr;
+}
+bool Engine::HasScene(int buildIndex) const {
+    return FindScene(buildIndex) != nullptr;
+}
 
 int Engine::sceneCountInBuildSettings() const {
-    return static_cast<int>(std::count_if(scenes_.begin(), scenes_.end(), [](const SceneEntry& s) { return s.info.buildIndex >= 0; }));
+    return static_cast<int>(std::count_if(scenes_.begin(), scenes_.end(),
+                                          [](const SceneEntry& s) { return s.info.buildIndex >= 0; }));
 }
 
 std::vector<SceneInfo> Engine::registeredScenes() const {
@@ -553,8 +580,12 @@ std::shared_ptr<AsyncOperation> Engine::StartAsync(const SceneEntry* entry) {
     return op;
 }
 
-std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(int buildIndex) { return StartAsync(FindScene(buildIndex)); }
-std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(std::string_view name) { return StartAsync(FindScene(name)); }
+std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(int buildIndex) {
+    return StartAsync(FindScene(buildIndex));
+}
+std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(std::string_view name) {
+    return StartAsync(FindScene(name));
+}
 
 void Engine::AdvanceAsync(float realDt) {
     if (asyncOps_.empty()) return;
@@ -565,7 +596,7 @@ void Engine::AdvanceAsync(float realDt) {
         std::shared_ptr<AsyncOperation> finished = op;
         asyncOps_.erase(asyncOps_.begin());
         const SceneEntry* entry = finished->target.buildIndex >= 0 ? FindScene(finished->target.buildIndex)
-                                                                    : FindScene(finished->target.name);
+                                                                   : FindScene(finished->target.name);
         if (entry) SwitchScene(*entry);
         finished->progress_ = 1.f;
         finished->done_ = true;
@@ -638,11 +669,16 @@ void Engine::DeliverFocus(bool focused) {
 }
 
 void Engine::AddRealtimeService(RealtimeService* service) {
-    if (std::find(services_.begin(), services_.end(), service) == services_.end()) services_.push_back(service);
+    if (std::find(services_.begin(), services_.end(), service) == services_.end())
+        services_.push_back(service);
 }
 
-void Engine::RemoveRealtimeService(RealtimeService* service) { std::erase(services_, service); }
+void Engine::RemoveRealtimeService(RealtimeService* service) {
+    std::erase(services_, service);
+}
 
-void Engine::AddSystem(std::unique_ptr<EngineSystem> system) { systems_.push_back(std::move(system)); }
+void Engine::AddSystem(std::unique_ptr<EngineSystem> system) {
+    systems_.push_back(std::move(system));
+}
 
 }  // namespace engine

@@ -37,12 +37,12 @@ class PreferenceStore;
 
 // Something stepped by the frame besides components (physics, renderer, input backend).
 class EngineSystem {
-public:
+  public:
     virtual ~EngineSystem() = default;
-    virtual void PlatformEvents() {}       // step 1
+    virtual void PlatformEvents() {}         // step 1
     virtual void FixedStep(float /*dt*/) {}  // step 2, after every FixedUpdate
-    virtual void Render() {}               // step 6
-    virtual void FrameEnd() {}             // after step 7
+    virtual void Render() {}                 // step 6
+    virtual void FrameEnd() {}               // after step 7
 };
 
 struct SceneInfo {
@@ -57,12 +57,12 @@ using SceneBuilder = std::function<void(Engine&)>;
 using Prefab = std::function<GameObject&(Engine&, Transform* parent)>;
 
 class AsyncOperation {
-public:
+  public:
     float progress() const { return progress_; }
     bool isDone() const { return done_; }
     bool allowSceneActivation = true;
 
-private:
+  private:
     friend class Engine;
     float progress_ = 0.f;
     bool done_ = false;
@@ -73,12 +73,12 @@ struct EngineOptions {
     bool headless = true;
     double frameDt = 1.0 / 60.0;  // real frame time of headless runs
     uint64_t seed = 1;
-    std::string prefsPath;  // empty: in memory
+    std::string prefsPath;           // empty: in memory
     float asyncLoadSeconds = 0.25f;  // real time an asynchronous load takes to reach 0.9
 };
 
 class Engine {
-public:
+  public:
     explicit Engine(EngineOptions options = {});
     ~Engine();
     Engine(const Engine&) = delete;
@@ -185,7 +185,7 @@ public:
 
     const EngineOptions& options() const { return options_; }
 
-private:
+  private:
     friend class Component;
     friend class GameObject;
 
@@ -298,15 +298,33 @@ private:
 
 // Short static views of the current engine, for game code.
 namespace Time {
-inline float deltaTime() { return Engine::Current().deltaTime(); }
-inline float unscaledDeltaTime() { return Engine::Current().unscaledDeltaTime(); }
-inline float fixedDeltaTime() { return Engine::Current().fixedDeltaTime; }
-inline float timeScale() { return Engine::Current().timeScale(); }
-inline void SetTimeScale(float s) { Engine::Current().SetTimeScale(s); }
-inline float time() { return static_cast<float>(Engine::Current().time()); }
-inline float unscaledTime() { return static_cast<float>(Engine::Current().unscaledTime()); }
-inline float realtimeSinceStartup() { return static_cast<float>(Engine::Current().realtimeSinceStartup()); }
-inline long long frameCount() { return Engine::Current().frameCount(); }
+inline float deltaTime() {
+    return Engine::Current().deltaTime();
+}
+inline float unscaledDeltaTime() {
+    return Engine::Current().unscaledDeltaTime();
+}
+inline float fixedDeltaTime() {
+    return Engine::Current().fixedDeltaTime;
+}
+inline float timeScale() {
+    return Engine::Current().timeScale();
+}
+inline void SetTimeScale(float s) {
+    Engine::Current().SetTimeScale(s);
+}
+inline float time() {
+    return static_cast<float>(Engine::Current().time());
+}
+inline float unscaledTime() {
+    return static_cast<float>(Engine::Current().unscaledTime());
+}
+inline float realtimeSinceStartup() {
+    return static_cast<float>(Engine::Current().realtimeSinceStartup());
+}
+inline long long frameCount() {
+    return Engine::Current().frameCount();
+}
 }  // namespace Time
 
 }  // namespace engine

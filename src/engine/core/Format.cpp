@@ -10,8 +10,12 @@ std::string F0(float v) {
     return fmt::format("{:.0f}", r);
 }
 
-std::string Fixed(float v, int decimals) { return fmt::format("{:.{}f}", v, decimals); }
+std::string Fixed(float v, int decimals) {
+    return fmt::format("{:.{}f}", v, decimals);
+}
 
-std::string TwoDigits(int v) { return v < 0 ? fmt::format("-{:02d}", -v) : fmt::format("{:02d}", v); }
+std::string TwoDigits(int v) {
+    return v < 0 ? fmt::format("-{:02d}", -v) : fmt::format("{:02d}", v);
+}
 
 }  // namespace engine::format

@@ -5,9 +5,14 @@
 namespace engine {
 
 GameObject::GameObject(Engine& engine, std::string n)
-    : name(std::move(n)), engine_(&engine), transform_(*this), lifeline_(std::make_shared<Lifeline>(Lifeline{this})) {}
+    : name(std::move(n)),
+      engine_(&engine),
+      transform_(*this),
+      lifeline_(std::make_shared<Lifeline>(Lifeline{this})) {}
 
-GameObject::~GameObject() { lifeline_->target = nullptr; }
+GameObject::~GameObject() {
+    lifeline_->target = nullptr;
+}
 
 bool GameObject::activeInHierarchy() const {
     for (const Transform* t = &transform_; t; t = t->parent())

@@ -14,7 +14,7 @@
 namespace engine {
 
 class GameObject {
-public:
+  public:
     GameObject(Engine& engine, std::string name);
     ~GameObject();
     GameObject(const GameObject&) = delete;
@@ -82,7 +82,7 @@ public:
     bool destroyed() const { return destroyPending_ || !lifeline_->target; }
     bool persistent() const { return persistent_; }
 
-private:
+  private:
     friend class Engine;
     friend class Component;
     friend class Transform;
@@ -106,7 +106,11 @@ private:
     bool persistent_ = false;
 };
 
-inline Transform& Component::transform() const { return owner_->transform(); }
-inline Engine& Component::engine() const { return owner_->engine(); }
+inline Transform& Component::transform() const {
+    return owner_->transform();
+}
+inline Engine& Component::engine() const {
+    return owner_->engine();
+}
 
 }  // namespace engine

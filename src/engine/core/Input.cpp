@@ -10,7 +10,9 @@ void Input::SetKeyHeld(Key k, bool held) {
     if (!held && it != keysHeld_.end()) keysHeld_.erase(it);
 }
 
-bool Input::GetKeyDown(Key k) const { return std::find(keysDown_.begin(), keysDown_.end(), k) != keysDown_.end(); }
+bool Input::GetKeyDown(Key k) const {
+    return std::find(keysDown_.begin(), keysDown_.end(), k) != keysDown_.end();
+}
 bool Input::GetKey(Key k) const {
     return GetKeyDown(k) || std::find(keysHeld_.begin(), keysHeld_.end(), k) != keysHeld_.end();
 }
@@ -20,7 +22,9 @@ float Input::GetAxis(const std::string& name) const {
     return it == axes_.end() ? 0.f : it->second;
 }
 
-bool Input::GetMouseButton(int button) const { return activePointers_.count(button) > 0; }
+bool Input::GetMouseButton(int button) const {
+    return activePointers_.count(button) > 0;
+}
 
 Vec2 Input::PointerPosition(int pointerId) const {
     auto it = activePointers_.find(pointerId);

@@ -6,11 +6,21 @@
 
 namespace engine::math {
 
-float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
-int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
-float Clamp01(float v) { return Clamp(v, 0.f, 1.f); }
-float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
-float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
+float Clamp(float v, float lo, float hi) {
+    return v < lo ? lo : (v > hi ? hi : v);
+}
+int Clamp(int v, int lo, int hi) {
+    return v < lo ? lo : (v > hi ? hi : v);
+}
+float Clamp01(float v) {
+    return Clamp(v, 0.f, 1.f);
+}
+float Lerp(float a, float b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
+float LerpUnclamped(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 
 float InverseLerp(float a, float b, float v) {
     if (a == b) return 0.f;
@@ -22,7 +32,9 @@ float MoveTowards(float current, float target, float maxDelta) {
     return current + Sign(target - current) * maxDelta;
 }
 
-float Repeat(float t, float length) { return Clamp(t - std::floor(t / length) * length, 0.f, length); }
+float Repeat(float t, float length) {
+    return Clamp(t - std::floor(t / length) * length, 0.f, length);
+}
 
 float DeltaAngle(float current, float target) {
     float delta = Repeat(target - current, 360.f);
@@ -30,7 +42,9 @@ float DeltaAngle(float current, float target) {
     return delta;
 }
 
-float LerpAngle(float a, float b, float t) { return a + DeltaAngle(a, b) * Clamp01(t); }
+float LerpAngle(float a, float b, float t) {
+    return a + DeltaAngle(a, b) * Clamp01(t);
+}
 
 float SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime,
                  float maxSpeed) {
@@ -57,21 +71,35 @@ bool Approximately(float a, float b) {
     return std::fabs(b - a) < std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), 1.1754944e-38f * 8.f);
 }
 
-float Sign(float v) { return v >= 0.f ? 1.f : -1.f; }
+float Sign(float v) {
+    return v >= 0.f ? 1.f : -1.f;
+}
 
-int RoundToInt(float v) { return static_cast<int>(std::nearbyint(v)); }  // default FE_TONEAREST: halves to even
-float Round(float v) { return std::nearbyint(v); }
+int RoundToInt(float v) {
+    return static_cast<int>(std::nearbyint(v));
+}  // default FE_TONEAREST: halves to even
+float Round(float v) {
+    return std::nearbyint(v);
+}
 
-float Magnitude(Vec3 v) { return std::sqrt(glm::dot(v, v)); }
-float SqrMagnitude(Vec3 v) { return glm::dot(v, v); }
+float Magnitude(Vec3 v) {
+    return std::sqrt(glm::dot(v, v));
+}
+float SqrMagnitude(Vec3 v) {
+    return glm::dot(v, v);
+}
 
 Vec3 Normalize(Vec3 v) {
     float m = Magnitude(v);
     return m > kEpsilonNormal ? v / m : Vec3(0.f);
 }
 
-float Distance(Vec3 a, Vec3 b) { return Magnitude(a - b); }
-Vec3 Lerp(Vec3 a, Vec3 b, float t) { return a + (b - a) * Clamp01(t); }
+float Distance(Vec3 a, Vec3 b) {
+    return Magnitude(a - b);
+}
+Vec3 Lerp(Vec3 a, Vec3 b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
 
 Vec3 MoveTowards(Vec3 current, Vec3 target, float maxDistanceDelta) {
     Vec3 d = target - current;
@@ -105,7 +133,8 @@ Vec3 ProjectOnPlane(Vec3 v, Vec3 n) {
     return v - n * (glm::dot(v, n) / sq);
 }
 
-Vec3 SmoothDamp(Vec3 current, Vec3 target, Vec3& velocity, float smoothTime, float deltaTime, float maxSpeed) {
+Vec3 SmoothDamp(Vec3 current, Vec3 target, Vec3& velocity, float smoothTime, float deltaTime,
+                float maxSpeed) {
     smoothTime = std::max(0.0001f, smoothTime);
     float omega = 2.f / smoothTime;
     float x = omega * deltaTime;
@@ -135,7 +164,9 @@ Quat Euler(float x, float y, float z) {
     return AngleAxis(y, kUp) * AngleAxis(x, kRight) * AngleAxis(z, kForward);
 }
 
-Quat Euler(Vec3 d) { return Euler(d.x, d.y, d.z); }
+Quat Euler(Vec3 d) {
+    return Euler(d.x, d.y, d.z);
+}
 
 Vec3 EulerAngles(Quat q) {
     // Inverse of R = Ry * Rx * Rz; read from the rotation matrix.
@@ -172,13 +203,15 @@ Quat LookRotation(Vec3 forward, Vec3 up) {
     return glm::normalize(glm::quat_cast(m));
 }
 
-Quat Slerp(Quat a, Quat b, float t) { return glm::normalize(glm::slerp(a, b, Clamp01(t))); }
+Quat Slerp(Quat a, Quat b, float t) {
+    return glm::normalize(glm::slerp(a, b, Clamp01(t)));
+}
 
 Quat Lerp(Quat a, Quat b, float t) {
     t = Clamp01(t);
     if (glm::dot(a, b) < 0.f) b = -b;
-    return glm::normalize(Quat(a.w + (b.w - a.w) * t, a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t,
-                               a.z + (b.z - a.z) * t));
+    return glm::normalize(
+        Quat(a.w + (b.w - a.w) * t, a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t));
 }
 
 float Angle(Quat a, Quat b) {

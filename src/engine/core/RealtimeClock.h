@@ -7,8 +7,9 @@
 namespace engine {
 
 class RealtimeClock {
-public:
-    explicit RealtimeClock(bool simulated = true) : simulated_(simulated), start_(std::chrono::steady_clock::now()) {}
+  public:
+    explicit RealtimeClock(bool simulated = true)
+        : simulated_(simulated), start_(std::chrono::steady_clock::now()) {}
 
     // Any thread.
     double Now() const {
@@ -17,9 +18,11 @@ public:
     }
     bool simulated() const { return simulated_; }
     // Main thread, simulated clocks only.
-    void Advance(double seconds) { now_.store(now_.load(std::memory_order_relaxed) + seconds, std::memory_order_release); }
+    void Advance(double seconds) {
+        now_.store(now_.load(std::memory_order_relaxed) + seconds, std::memory_order_release);
+    }
 
-private:
+  private:
     bool simulated_;
     std::chrono::steady_clock::time_point start_;
     std::atomic<double> now_{0.0};

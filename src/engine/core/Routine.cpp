@@ -34,7 +34,9 @@ Pool& ThePool() {
     return pool;
 }
 
-std::size_t ClassOf(std::size_t size) { return (size + kGranule - 1) / kGranule - 1; }
+std::size_t ClassOf(std::size_t size) {
+    return (size + kGranule - 1) / kGranule - 1;
+}
 
 }  // namespace
 
@@ -73,12 +75,15 @@ void Release(void* p, std::size_t size) {
     ThePool().free[c] = b;
 }
 
-std::size_t BlocksReserved() { return ThePool().reserved; }
+std::size_t BlocksReserved() {
+    return ThePool().reserved;
+}
 
 }  // namespace routine_pool
 
 namespace {
-std::suspend_always Wait(RoutineRecord* r, WaitKind kind, double until, std::function<bool()> condition = {}) {
+std::suspend_always Wait(RoutineRecord* r, WaitKind kind, double until,
+                         std::function<bool()> condition = {}) {
     if (r) {
         Engine& e = Engine::Current();
         r->wait = kind;

@@ -40,14 +40,14 @@ enum class WaitKind { None, NextFrame, GameTime, RealTime, Until, While };
 struct RoutineRecord {
     std::coroutine_handle<> leaf;  // innermost frame to resume
     WaitKind wait = WaitKind::None;
-    double until = 0;              // game or real time at which the wait ends
-    long long frame = 0;           // frame the wait began in
+    double until = 0;     // game or real time at which the wait ends
+    long long frame = 0;  // frame the wait began in
     std::function<bool()> condition;
     bool finished = false;
 };
 
 class Routine {
-public:
+  public:
     struct promise_type {
         RoutineRecord* record = nullptr;
         std::coroutine_handle<> continuation;  // the routine awaiting this one, if nested
@@ -123,7 +123,7 @@ public:
     // Hands the frame over to the scheduler.
     Handle release() { return std::exchange(handle_, {}); }
 
-private:
+  private:
     explicit Routine(Handle h) : handle_(h) {}
     Handle handle_;
 };

@@ -18,7 +18,7 @@ namespace engine {
 enum class PrefNamespace { Player, Shared };
 
 class PreferenceStore {
-public:
+  public:
     static constexpr double kFlushSeconds = 2.0;
 
     // path empty: in memory only (tests that do not care about the disk).
@@ -33,7 +33,8 @@ public:
 
     // A key stored with another type reads as the default.
     int GetInt(std::string_view key, int defaultValue = 0, PrefNamespace ns = PrefNamespace::Player) const;
-    float GetFloat(std::string_view key, float defaultValue = 0.f, PrefNamespace ns = PrefNamespace::Player) const;
+    float GetFloat(std::string_view key, float defaultValue = 0.f,
+                   PrefNamespace ns = PrefNamespace::Player) const;
     std::string GetString(std::string_view key, std::string_view defaultValue = "",
                           PrefNamespace ns = PrefNamespace::Player) const;
 
@@ -48,7 +49,7 @@ public:
 
     const std::string& path() const { return path_; }
 
-private:
+  private:
     using Value = std::variant<int32_t, float, std::string>;
     struct Entry {
         Value value;

@@ -1,0 +1,53 @@
+#include "app/LaunchOptions.h"
+
+#include <fmt/format.h>
+#include <CLI/CLI.hpp>
+#include <cmath>
+#include <cstdlib>
+
+namespace app {
+
+std::string DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/parkour";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::string(home) + "/.local/share/parkour";
+    return ".parkour-data";
+}
+
+ParseResult ParseLaunchOptions(int argc, char** argv) {
+    ParseResult result;
+    LaunchOptions& o = result.options;
+    CLI::App cli{"Parkour Rooftops"};
+    cli.add_option("--scene", o.scene, "start scene: build index or name");
+    long long frames = 0;
+    float seconds = 0;
+    auto* framesOpt =
+        cli.add_option("--frames", frames, "run this many frames, then exit")->check(CLI::NonNegativeNumber);
+    auto* secondsOpt = cli.add_option("--seconds", seconds, "run this much game time, then exit")
+                           ->check(CLI::NonNegativeNumber);
+    cli.add_option("--frame-dt", o.frameDt, "real frame time of a headless run (s)")
+        ->check(CLI::Range(1e-4, 1.0).description("a frame time between 0.0001 and 1 s"));
+    cli.add_option("--seed", o.seed, "seed of the random generator");
+    cli.add_option("--data-dir", o.dataDir, "where the preference store lives");
+    cli.add_flag("--offline", o.offline, "report no network");
+    cli.add_option("--log-file", o.logFile, "append the log to this file");
+    cli.add_flag("--quiet", o.quiet, "no log on the console");
+    cli.add_flag("--headless", o.headless, "no window, no sound device");
+    cli.add_flag("--dev", o.dev, "development run (counts as the editor)");
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        result.exitCode = cli.exit(e);
+        return result;
+    } catch (const CLI::ParseError& e) {
+        fmt::print(stderr, "parkour: {}\n", e.what());
+        result.exitCode = 2;
+        return result;
+    }
+    if (framesOpt->count()) o.frames = frames;
+    if (secondsOpt->count()) o.seconds = seconds;
+    if (o.dataDir.empty()) o.dataDir = DefaultDataDir();
+    return result;
+}
+
+}  // namespace app

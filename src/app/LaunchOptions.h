@@ -1,0 +1,34 @@
+#pragma once
+// Command-line options of parkour.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct LaunchOptions {
+    std::string scene = "0";  // build index or name
+    std::optional<long long> frames;
+    std::optional<float> seconds;  // game time
+    double frameDt = 1.0 / 60.0;
+    uint64_t seed = 1;
+    std::string dataDir;
+    bool offline = false;
+    std::string logFile;
+    bool quiet = false;
+    bool headless = false;
+    bool dev = false;
+};
+
+struct ParseResult {
+    LaunchOptions options;
+    // Set when the program should exit at once with this code (help, or a bad option).
+    std::optional<int> exitCode;
+};
+
+// Unknown options and bad values: one clear line on stderr and exit code 2.
+ParseResult ParseLaunchOptions(int argc, char** argv);
+std::string DefaultDataDir();
+
+}  // namespace app
