@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "play/ProgressKeys.h"
+
 namespace content {
 
 void RegisterScenes(engine::Engine& engine) {

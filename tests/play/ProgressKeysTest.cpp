@@ -1,0 +1,48 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "play/ProgressKeys.h"
+
+namespace {
+
+TEST(ProgressKeysTest, OutOfRangeValuesReadAsTheDefaultWithOneWarning) {
+    struct Case {
+        const char* what;
+        int stored;
+        bool store;
+        int character;
+    } cases[] = {{"absent", 0, false, 0},
+                 {"in range", 16, true, 16},
+                 {"negative", -1, true, 11},
+                 {"beyond the list", 17, true, 11}};
+    for (const Case& c : cases) {
+        engine::PreferenceStore prefs("");
+        if (c.store) prefs.SetInt(play::keys::ChoosenCharacter, c.stored);
+        engine::LogCapture log;
+        EXPECT_EQ(play::ReadChosenCharacter(prefs), c.character) << c.what;
+        EXPECT_EQ(log.Count(engine::LogLevel::Warning), c.character == c.stored || !c.store ? 0u : 1u)
+            << c.what;
+    }
+    struct LevelCase {
+        int stored;
+        int scene;
+    } levels[] = {{2, 2}, {11, 11}, {1, 2}, {12, 2}, {-5, 2}};
+    for (const LevelCase& c : levels) {
+        engine::PreferenceStore prefs("");
+        prefs.SetInt(play::keys::LevelProgression, c.stored);
+        EXPECT_EQ(play::ReadLevelProgression(prefs), c.scene) << c.stored;
+    }
+    engine::PreferenceStore empty("");
+    EXPECT_EQ(play::ReadLevelProgression(empty), 2);
+}
+
+TEST(ProgressKeysTest, AbsentModeRunsAsARooftopRace) {
+    engine::PreferenceStore prefs("");
+    EXPECT_FALSE(play::IsOpenWorldMode(prefs));
+    prefs.SetInt(play::keys::ModeIs, play::modes::OpenWorld);
+    EXPECT_TRUE(play::IsOpenWorldMode(prefs));
+    EXPECT_EQ(play::scenes::LevelScene(10), 11);
+}
+
+}  // namespace
