@@ -266,3 +266,37 @@ TEST_F(RemoteConfigTest, AfterTheStartTheServiceAnswersFirst) {
 }
 
 }  // namespace
+
+namespace {
+
+// The whole start runs on the SDK's worker and comes back through the platform queue; every run
+// writes the same lines on the same frames.
+TEST(FirebaseStartThreads, TheStartAndFetchRepeatFrameForFrame) {
+    auto run = [] {
+        coinlume::FirebaseInitializer::Reset();
+        coinlume::FirebaseRemote::Reset();
+        engine::Engine e;
+        auto& sim = firebase::Simulation::Of(e);
+        sim.server().SetValue("AdsSettings", R"({"ShowAllAds":false})");
+        sim.server().fetchSeconds = 0.35;
+        coinlume::AdsManagerSettings manager;
+        coinlume::AdsManagerSettings::SetLive(&manager);
+        engine::LogCapture log;
+        std::vector<std::string> lines;
+        coinlume::FirebaseInitializer::Initialize([] {});
+        for (int frame = 0; frame < 90; ++frame) {
+            e.Tick();
+            for (const std::string& t : log.Texts()) lines.push_back(std::to_string(frame) + " " + t);
+            log.Clear();
+        }
+        EXPECT_FALSE(manager.ShowAllAds);
+        coinlume::AdsManagerSettings::SetLive(nullptr);
+        coinlume::FirebaseInitializer::Reset();
+        return lines;
+    };
+    auto first = run();
+    EXPECT_GE(first.size(), 5u);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(run(), first);
+}
+
+}  // namespace
