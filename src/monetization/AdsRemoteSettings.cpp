@@ -40,7 +40,7 @@ constexpr size_t kMaxErrorChars = 160;
 // Reads the record straight from the parser's events: no document is built, and members that are not
 // fields (of any size or depth) are skipped as they stream past.
 class RecordReader {
-public:
+  public:
     using json = nlohmann::json;
 
     explicit RecordReader(AdsRemoteSettings& record) : record_(record) {}
@@ -56,7 +56,9 @@ public:
         return Scalar("boolean");
     }
     bool number_integer(json::number_integer_t v) { return Integer(static_cast<long double>(v), "integer"); }
-    bool number_unsigned(json::number_unsigned_t v) { return Integer(static_cast<long double>(v), "integer"); }
+    bool number_unsigned(json::number_unsigned_t v) {
+        return Integer(static_cast<long double>(v), "integer");
+    }
     bool number_float(json::number_float_t v, const json::string_t&) { return Integer(v, "number"); }
     bool string(json::string_t&) { return Scalar("string"); }
     bool binary(json::binary_t&) { return Scalar("binary"); }
@@ -86,7 +88,7 @@ public:
     std::vector<std::string> warnings;
     size_t moreWarnings = 0;
 
-private:
+  private:
     bool AtMember() const { return depth_ == 1; }
 
     bool NotAnObject() {
@@ -154,7 +156,8 @@ ParsedAdsSettings AdsRemoteSettings::FromJson(std::string_view text) {
     }
     for (const std::string& w : reader.warnings) engine::Log::Warning("{}: {}", RemoteKey, w);
     if (reader.moreWarnings > 0)
-        engine::Log::Warning("{}: {} more members of the wrong type were ignored", RemoteKey, reader.moreWarnings);
+        engine::Log::Warning("{}: {} more members of the wrong type were ignored", RemoteKey,
+                             reader.moreWarnings);
     out.record = record;
     return out;
 }

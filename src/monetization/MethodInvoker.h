@@ -8,12 +8,12 @@
 namespace coinlume {
 
 class MethodInvoker {
-public:
+  public:
     using Action = std::function<void()>;
 
     struct DelayedActionData {
         Action action;
-        float delay = 0;  // seconds still to wait; may end below zero
+        float delay = 0;               // seconds still to wait; may end below zero
         bool ignoreTimeScale = false;  // true: real (unscaled) frame time; false: game time
 
         // Subtracts this frame's time and runs the action when due. Returns whether it ran. The action
@@ -32,7 +32,7 @@ public:
     // Tests and a fresh run: drops every entry.
     static void Reset();
 
-private:
+  private:
     static std::vector<DelayedActionData> _delayedActions;
     static int m_Count;
 };

@@ -11,7 +11,7 @@ using coinlume::AdmobPaidValue;
 using coinlume::AttributionBridge;
 
 class BridgeTest : public testing_support::ServicesTest {
-protected:
+  protected:
     AttributionBridge& AddBridge(const std::string& key) {
         engine::GameObject& object = e.CreateObject("Attribution");
         auto& bridge = object.AddComponent<AttributionBridge>();
@@ -34,7 +34,8 @@ TEST_F(BridgeTest, StartingWithAnAppKeyStartsTheSdkWithOnlyItsLoggingOn) {
                  init.config.limitAdTracking || !init.config.customerUserId.empty());
     EXPECT_TRUE(init.remote.enabled);
     EXPECT_TRUE(log.Contains("AttributionBridge: init completed with code 0"));
-    EXPECT_TRUE(log.Contains("AttributionBridge: attribution {\"network\":\"Organic\",\"status\":\"organic\"}"));
+    EXPECT_TRUE(
+        log.Contains("AttributionBridge: attribution {\"network\":\"Organic\",\"status\":\"organic\"}"));
 }
 
 TEST_F(BridgeTest, AnAttributionErrorIsLoggedWithItsCode) {

@@ -67,7 +67,9 @@ Simulation& Simulation::Of(engine::Engine& engine) {
     return sim;
 }
 
-Simulation& Simulation::Current() { return Of(engine::Engine::Current()); }
+Simulation& Simulation::Current() {
+    return Of(engine::Engine::Current());
+}
 
 std::shared_ptr<Recorder> Simulation::LiveRecorder() {
     std::lock_guard lock(g_liveMutex);

@@ -24,7 +24,9 @@ SdkWorker::~SdkWorker() {
     if (thread_.joinable()) thread_.join();
 }
 
-double SdkWorker::Now() const { return clock_.Now(); }
+double SdkWorker::Now() const {
+    return clock_.Now();
+}
 
 void SdkWorker::Schedule(double delaySeconds, std::function<void()> job) {
     if (!job) return;

@@ -34,7 +34,7 @@ struct ConfigInfo {
 };
 
 class RemoteConfig {
-public:
+  public:
     explicit RemoteConfig(Simulation& simulation) : sim_(simulation) {}
 
     // Main thread.
@@ -59,14 +59,14 @@ public:
     // The text a default is registered as; none for an unsupported type.
     static std::optional<std::string> DefaultText(const std::any& value);
 
-private:
+  private:
     Simulation& sim_;
     mutable std::mutex mutex_;
     std::map<std::string, std::string, std::less<>> defaults_, fetched_, active_;
     bool fetchedNotActivated_ = false;
     ConfigInfo info_;
-    double lastSuccess_ = -1.0;      // real time of the last successful fetch; < 0: none
-    double throttledUntil_ = -1.0;   // real time before which the server refuses fetches
+    double lastSuccess_ = -1.0;     // real time of the last successful fetch; < 0: none
+    double throttledUntil_ = -1.0;  // real time before which the server refuses fetches
 };
 
 }  // namespace firebase::remote_config

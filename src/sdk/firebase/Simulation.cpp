@@ -25,12 +25,14 @@ Simulation::Simulation(engine::Engine& engine)
       analytics_(std::make_shared<analytics::EventRecorder>()),
       remoteConfig_(std::make_unique<remote_config::RemoteConfig>(*this)),
       worker_(std::make_unique<sdk::SdkWorker>(engine, "Firebase SDK")) {
+    analytics_->AttachClock(&engine.realtimeClock());
     std::lock_guard lock(g_liveMutex);
     g_liveAnalytics = analytics_;
 }
 
 Simulation::~Simulation() {
     worker_.reset();
+    analytics_->AttachClock(nullptr);
     std::lock_guard lock(g_liveMutex);
     if (g_liveAnalytics == analytics_) g_liveAnalytics.reset();
 }
@@ -43,7 +45,9 @@ Simulation& Simulation::Of(engine::Engine& engine) {
     return sim;
 }
 
-Simulation& Simulation::Current() { return Of(engine::Engine::Current()); }
+Simulation& Simulation::Current() {
+    return Of(engine::Engine::Current());
+}
 
 std::shared_ptr<analytics::EventRecorder> Simulation::LiveAnalytics() {
     std::lock_guard lock(g_liveMutex);

@@ -26,7 +26,7 @@ class TaskCompletionSource;
 
 template <class T>
 class Task {
-public:
+  public:
     using Stored = std::conditional_t<std::is_void_v<T>, std::monostate, T>;
     using Continuation = std::function<void(Task<T>)>;
 
@@ -45,9 +45,7 @@ public:
     bool IsCanceled() const { return Status() == TaskStatus::Canceled; }
 
     // Only after a successful completion; reading it earlier is a programming error and throws.
-    Stored Result() const
-        requires(!std::is_void_v<T>)
-    {
+    Stored Result() const requires(!std::is_void_v<T>) {
         if (!state_) throw std::logic_error("Task::Result on an empty task");
         std::lock_guard lock(state_->mutex);
         if (state_->status != TaskStatus::Completed)
@@ -73,7 +71,7 @@ public:
         Post(std::move(continuation));
     }
 
-private:
+  private:
     friend class TaskCompletionSource<T>;
     struct State {
         explicit State(engine::PlatformQueue& q) : queue(&q) {}
@@ -110,7 +108,7 @@ private:
 // The producer's side of a task (the stand-in's worker). Completing a task twice is ignored.
 template <class T>
 class TaskCompletionSource {
-public:
+  public:
     using Stored = typename Task<T>::Stored;
 
     explicit TaskCompletionSource(engine::PlatformQueue& mainThread)
@@ -128,7 +126,7 @@ public:
         task_.Finish(TaskStatus::Canceled, [](auto&) {});
     }
 
-private:
+  private:
     Task<T> task_;
 };
 
