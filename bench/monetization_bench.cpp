@@ -12,7 +12,7 @@ namespace {
 
 // The drain written the plain way: take the lock every frame, then look.
 class MutexDrain {
-  public:
+public:
     __attribute__((noinline)) void ExecuteEvents() {
         std::lock_guard lock(mutex_);
         while (!queue_.empty()) {
@@ -22,7 +22,7 @@ class MutexDrain {
         }
     }
 
-  private:
+private:
     std::mutex mutex_;
     std::deque<std::function<void()>> queue_;
 };

@@ -8,7 +8,7 @@
 namespace coinlume {
 
 class AdConstants {
-  public:
+public:
     static constexpr std::string_view PrivacyPolicyKey = "PrivacyPolicy";
     static constexpr std::string_view UseLogsKey = "UseLogs";
 

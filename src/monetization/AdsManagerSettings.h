@@ -9,7 +9,7 @@
 namespace coinlume {
 
 class AdsManagerSettings {
-  public:
+public:
     AdsManagerSettings() = default;
     virtual ~AdsManagerSettings();
     AdsManagerSettings(const AdsManagerSettings&) = delete;
@@ -42,7 +42,7 @@ class AdsManagerSettings {
     // The ads manager registers itself when it is created; a destroyed one unregisters itself.
     static void SetLive(AdsManagerSettings* settings) { live_ = settings; }
 
-  private:
+private:
     static inline AdsManagerSettings* live_ = nullptr;
 };
 

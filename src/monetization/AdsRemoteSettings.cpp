@@ -40,7 +40,7 @@ constexpr size_t kMaxErrorChars = 160;
 // Reads the record straight from the parser's events: no document is built, and members that are not
 // fields (of any size or depth) are skipped as they stream past.
 class RecordReader {
-  public:
+public:
     using json = nlohmann::json;
 
     explicit RecordReader(AdsRemoteSettings& record) : record_(record) {}
@@ -88,7 +88,7 @@ class RecordReader {
     std::vector<std::string> warnings;
     size_t moreWarnings = 0;
 
-  private:
+private:
     bool AtMember() const { return depth_ == 1; }
 
     bool NotAnObject() {

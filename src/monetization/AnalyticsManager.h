@@ -6,7 +6,7 @@
 namespace coinlume {
 
 class AnalyticsManager {
-  public:
+public:
     enum class AdFormatX {
         Banner = 0,
         MRec = 1,

@@ -9,7 +9,7 @@
 namespace coinlume {
 
 class DebugAds {
-  public:
+public:
     static void Log(DebugTag tag, std::string_view message);
     static void LogWarning(DebugTag tag, std::string_view message);
     static void LogError(DebugTag tag, std::string_view message);

@@ -8,7 +8,7 @@
 namespace coinlume {
 
 class MethodInvoker {
-  public:
+public:
     using Action = std::function<void()>;
 
     struct DelayedActionData {
@@ -32,7 +32,7 @@ class MethodInvoker {
     // Tests and a fresh run: drops every entry.
     static void Reset();
 
-  private:
+private:
     static std::vector<DelayedActionData> _delayedActions;
     static int m_Count;
 };

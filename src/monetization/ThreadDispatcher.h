@@ -12,7 +12,7 @@
 namespace coinlume {
 
 class ThreadDispatcher {
-  public:
+public:
     using Action = std::function<void()>;
 
     // Any thread.
@@ -27,7 +27,7 @@ class ThreadDispatcher {
     // Main thread; tests and a fresh run: drops whatever is queued.
     static void Reset();
 
-  private:
+private:
     static std::recursive_mutex adEventsQueueLock;
     static std::deque<Action> adEventsQueue;
     static constinit std::atomic<bool> adEventsQueueEmpty;

@@ -10,7 +10,7 @@
 namespace coinlume {
 
 class AttributionBridge : public engine::Component {
-  public:
+public:
     // The started bridge; null before the first one has started and after it is destroyed. Read on the
     // ad SDKs' threads.
     static inline std::atomic<AttributionBridge*> instance{nullptr};
@@ -35,7 +35,7 @@ class AttributionBridge : public engine::Component {
     static int AdType(std::string_view label);
     static bool IsWellFormedAppKey(std::string_view key);
 
-  private:
+private:
     static bool ReadyToReport();
     static inline std::atomic<bool> attributionOn_{false};
 };

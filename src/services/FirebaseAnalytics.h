@@ -11,7 +11,7 @@
 namespace coinlume {
 
 class FirebaseAnalytics {
-  public:
+public:
     // Main thread: switches Firebase Analytics collection on.
     static void InitAnalytics();
     // Main thread: passes the consent controller's personalization flag to Firebase as the ad storage,

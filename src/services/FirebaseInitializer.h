@@ -7,7 +7,7 @@
 namespace coinlume {
 
 class FirebaseInitializer {
-  public:
+public:
     // True once the SDK reported its dependencies available and analytics and remote configuration
     // have been started. Read on the ad SDKs' threads by the revenue reports, hence atomic.
     static inline std::atomic<bool> hasInitialized{false};

@@ -16,7 +16,7 @@
 namespace coinlume {
 
 class FirebaseRemote {
-  public:
+public:
     // Registers the defaults with the service and fetches (called by FirebaseInitializer on success).
     static void InitRemoteConfig();
     // Adds or replaces a local default. A string literal is kept as std::string. Defaults added
@@ -35,7 +35,7 @@ class FirebaseRemote {
     // Tests and a fresh run: no defaults, no listeners.
     static void Reset();
 
-  private:
+private:
     static firebase::Task<void> FetchDataAsync();
     static void FetchComplete(const firebase::Task<void>& fetchTask);
     static void ParseData(const std::string& info);

@@ -26,7 +26,7 @@ inline std::string ToString(FetchSource source) {
 
 template <class T>
 class RemoteValue {
-  public:
+public:
     // `sourceCode` is the service's value-source code, kept number for number.
     RemoteValue(T value, int sourceCode)
         : value_(std::move(value)), source_(static_cast<FetchSource>(sourceCode)) {}
@@ -35,7 +35,7 @@ class RemoteValue {
     const T& Value() const { return value_; }
     FetchSource Source() const { return source_; }
 
-  private:
+private:
     T value_;
     FetchSource source_;
 };

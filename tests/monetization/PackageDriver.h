@@ -11,7 +11,7 @@
 namespace testing_support {
 
 class PackageDriver : public engine::Component {
-  public:
+public:
     void LateUpdate() override {
         invoker.ExecuteDelayedActions();
         dispatcher.ExecuteEvents();
@@ -22,7 +22,7 @@ class PackageDriver : public engine::Component {
 
 // A fresh engine with the package's class-wide state reset before and after.
 class PackageState {
-  public:
+public:
     PackageState() { Reset(); }
     ~PackageState() { Reset(); }
     static void Reset() {

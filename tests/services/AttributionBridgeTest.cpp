@@ -11,7 +11,7 @@ using coinlume::AdmobPaidValue;
 using coinlume::AttributionBridge;
 
 class BridgeTest : public testing_support::ServicesTest {
-  protected:
+protected:
     AttributionBridge& AddBridge(const std::string& key) {
         engine::GameObject& object = e.CreateObject("Attribution");
         auto& bridge = object.AddComponent<AttributionBridge>();

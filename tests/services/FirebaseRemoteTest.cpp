@@ -13,7 +13,7 @@ using coinlume::FirebaseInitializer;
 using coinlume::FirebaseRemote;
 
 class RemoteConfigTest : public testing_support::ServicesTest {
-  protected:
+protected:
     // Starts Firebase and waits until the one fetch has been handled (or failed).
     void StartFirebase() {
         FirebaseInitializer::Initialize([this] { ++completions; });

@@ -21,7 +21,7 @@ using Format = coinlume::AnalyticsManager::AdFormatX;
 constexpr const char* kAppKey = "00ff00ff00ff00ff";
 
 class RevenueTest : public testing_support::ServicesTest {
-  protected:
+protected:
     // A started attribution bridge and, unless told otherwise, a Firebase start that succeeded.
     void SetUpReporting(bool firebaseStarted = true) {
         auto& bridge = e.CreateObject("Attribution").AddComponent<AttributionBridge>();

@@ -21,7 +21,7 @@
 namespace testing_support {
 
 class ServicesTest : public ::testing::Test {
-  protected:
+protected:
     ServicesTest() { ResetPackage(); }
     ~ServicesTest() override { ResetPackage(); }
 

@@ -53,7 +53,7 @@ using AttributionCallback =
 using InitCompletedCallback = std::function<void(int code)>;
 
 class AttributionSdk {
-  public:
+public:
     // Main thread.
     static void PreInit(const std::string& appKey);
     // Main thread. Completes after the simulated start: the init-completed callback with kInitSuccess,

@@ -15,7 +15,7 @@ namespace attribution {
 
 // What the game told the SDK. Thread-safe.
 class Recorder {
-  public:
+public:
     struct InitCall {
         std::string appKey;
         Config config;
@@ -32,7 +32,7 @@ class Recorder {
     std::vector<AdImpression> impressions() const;
     bool hasValidKey() const;
 
-  private:
+private:
     mutable std::mutex mutex_;
     std::vector<std::string> preInits_;
     std::vector<InitCall> inits_;
@@ -41,7 +41,7 @@ class Recorder {
 };
 
 class Simulation final : public engine::EngineSystem {
-  public:
+public:
     explicit Simulation(engine::Engine& engine);
     ~Simulation() override;
 
@@ -61,7 +61,7 @@ class Simulation final : public engine::EngineSystem {
     sdk::SdkWorker& worker() { return *worker_; }
     Recorder& recorder() { return *recorder_; }
 
-  private:
+private:
     engine::Engine& engine_;
     std::shared_ptr<Recorder> recorder_;
     std::unique_ptr<sdk::SdkWorker> worker_;

@@ -23,7 +23,7 @@ class RealtimeClock;
 namespace sdk {
 
 class SdkWorker final : public engine::RealtimeService {
-  public:
+public:
     // Registers with the engine as a real-time service; the engine must outlive the worker.
     SdkWorker(engine::Engine& engine, std::string name);
     ~SdkWorker() override;
@@ -39,7 +39,7 @@ class SdkWorker final : public engine::RealtimeService {
     double Now() const;
     bool OnWorkerThread() const { return std::this_thread::get_id() == thread_.get_id(); }
 
-  private:
+private:
     struct Job {
         double due;
         uint64_t order;

@@ -48,7 +48,7 @@ void LogEvent(std::string_view name, std::vector<Parameter> parameters = {});
 
 // The recording side, shared with whoever reads it (tests, tools). Thread-safe.
 class EventRecorder {
-  public:
+public:
     // Empty: memory only. A directory that cannot be written is logged once and memory only is kept.
     void SetDataDir(const std::string& dir);
     std::string filePath() const;
@@ -72,7 +72,7 @@ class EventRecorder {
 
     static bool IsValidName(std::string_view name);
 
-  private:
+private:
     void Append(const LoggedEvent& event);  // with mutex_ held
 
     mutable std::mutex mutex_;

@@ -14,7 +14,7 @@ enum class ValueSource { StaticValue = 0, RemoteValue = 1, DefaultValue = 2 };
 std::string_view ToString(ValueSource source);
 
 class ConfigValue {
-  public:
+public:
     ConfigValue() = default;
     ConfigValue(std::string text, ValueSource source) : text_(std::move(text)), source_(source) {}
 
@@ -28,7 +28,7 @@ class ConfigValue {
     double DoubleValue() const;
     ValueSource Source() const { return source_; }
 
-  private:
+private:
     std::string text_;
     ValueSource source_ = ValueSource::StaticValue;
 };

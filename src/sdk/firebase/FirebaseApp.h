@@ -23,7 +23,7 @@ enum class LogLevel { Verbose, Debug, Info, Warning, Error, Assert };
 std::string_view ToString(LogLevel level);
 
 class FirebaseApp {
-  public:
+public:
     // Main thread. Completes on the worker after the simulated check with Available or the reason the
     // SDK cannot run (Simulation::dependencyStatus).
     static Task<DependencyStatus> CheckAndFixDependenciesAsync();

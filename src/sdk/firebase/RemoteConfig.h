@@ -34,7 +34,7 @@ struct ConfigInfo {
 };
 
 class RemoteConfig {
-  public:
+public:
     explicit RemoteConfig(Simulation& simulation) : sim_(simulation) {}
 
     // Main thread.
@@ -59,7 +59,7 @@ class RemoteConfig {
     // The text a default is registered as; none for an unsupported type.
     static std::optional<std::string> DefaultText(const std::any& value);
 
-  private:
+private:
     Simulation& sim_;
     mutable std::mutex mutex_;
     std::map<std::string, std::string, std::less<>> defaults_, fetched_, active_;

@@ -10,7 +10,7 @@ namespace firebase::remote_config {
 enum class FetchOutcome { Success, Failure, Throttled };
 
 class SimulatedServer {
-  public:
+public:
     double fetchSeconds = 0.2;  // real time a fetch takes
     FetchOutcome outcome = FetchOutcome::Success;
     double throttleSeconds = 60.0;  // a throttled client's wait before the server takes fetches again
@@ -30,7 +30,7 @@ class SimulatedServer {
     int requests() const { return requests_; }
     void CountRequest() { ++requests_; }
 
-  private:
+private:
     std::map<std::string, std::string> values_;
     int requests_ = 0;
 };

@@ -21,7 +21,7 @@
 namespace firebase {
 
 class Simulation final : public engine::EngineSystem {
-  public:
+public:
     explicit Simulation(engine::Engine& engine);
     ~Simulation() override;
 
@@ -57,7 +57,7 @@ class Simulation final : public engine::EngineSystem {
     // Any thread: a line of the SDK's own log, written when `level` reaches the SDK's log level.
     void SdkLog(LogLevel level, std::string_view text) const;
 
-  private:
+private:
     engine::Engine& engine_;
     std::chrono::system_clock::time_point wallOrigin_;
     std::atomic<LogLevel> logLevel_{LogLevel::Info};

@@ -26,7 +26,7 @@ class TaskCompletionSource;
 
 template <class T>
 class Task {
-  public:
+public:
     using Stored = std::conditional_t<std::is_void_v<T>, std::monostate, T>;
     using Continuation = std::function<void(Task<T>)>;
 
@@ -71,7 +71,7 @@ class Task {
         Post(std::move(continuation));
     }
 
-  private:
+private:
     friend class TaskCompletionSource<T>;
     struct State {
         explicit State(engine::PlatformQueue& q) : queue(&q) {}
@@ -108,7 +108,7 @@ class Task {
 // The producer's side of a task (the stand-in's worker). Completing a task twice is ignored.
 template <class T>
 class TaskCompletionSource {
-  public:
+public:
     using Stored = typename Task<T>::Stored;
 
     explicit TaskCompletionSource(engine::PlatformQueue& mainThread)
@@ -126,7 +126,7 @@ class TaskCompletionSource {
         task_.Finish(TaskStatus::Canceled, [](auto&) {});
     }
 
-  private:
+private:
     Task<T> task_;
 };
 

@@ -16,7 +16,7 @@ namespace fa = firebase::analytics;
 using firebase::Simulation;
 
 class AnalyticsStandIn : public ::testing::Test {
-  protected:
+protected:
     void TearDown() override { std::filesystem::remove_all(dir); }
     engine::Engine e;
     Simulation& sim = Simulation::Of(e);

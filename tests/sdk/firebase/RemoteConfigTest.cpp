@@ -17,7 +17,7 @@ namespace rc = firebase::remote_config;
 using firebase::Simulation;
 
 class RemoteConfigStandIn : public ::testing::Test {
-  protected:
+protected:
     // Runs frames until the task has completed and its continuation has run.
     template <class T>
     void Await(const firebase::Task<T>& task) {
@@ -163,7 +163,7 @@ TEST(ConfigValueReadings, ConvertOrThrow) {
 }
 
 class ServerFile : public ::testing::Test {
-  protected:
+protected:
     std::string Write(const std::string& text) {
         std::ofstream(path) << text;
         return path.string();
