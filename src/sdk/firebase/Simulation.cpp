@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "engine/core/Log.h"
+#include "sdk/common/EngineOwned.h"
 
 namespace firebase {
 namespace {
@@ -37,13 +38,7 @@ Simulation::~Simulation() {
     if (g_liveAnalytics == analytics_) g_liveAnalytics.reset();
 }
 
-Simulation& Simulation::Of(engine::Engine& engine) {
-    if (auto* existing = engine.GetSystem<Simulation>()) return *existing;
-    auto created = std::make_unique<Simulation>(engine);
-    Simulation& sim = *created;
-    engine.AddSystem(std::move(created));
-    return sim;
-}
+Simulation& Simulation::Of(engine::Engine& engine) { return sdk::EngineOwned<Simulation>(engine); }
 
 Simulation& Simulation::Current() {
     return Of(engine::Engine::Current());
