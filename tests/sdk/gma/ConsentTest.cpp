@@ -30,8 +30,10 @@ sdk::ConsentProfile Profile(bool inEea, bool accepts = true, double answerDelay 
 }
 
 class ConsentTest : public ::testing::Test {
-protected:
-    void Make(sdk::ConsentProfile profile) { ump = std::make_unique<gma::ump::UserMessagingPlatform>(e, profile); }
+  protected:
+    void Make(sdk::ConsentProfile profile) {
+        ump = std::make_unique<gma::ump::UserMessagingPlatform>(e, profile);
+    }
     void TearDown() override { ump.reset(); }
 
     // Runs an update and waits for its answer.
@@ -45,11 +47,14 @@ protected:
     void ShowIfRequired() {
         ump->LoadAndShowConsentFormIfRequired([this](std::optional<FormError> error) {
             // The keys are in the shared preferences before the dismissal is raised.
-            purposesAtDismissal = e.prefs().GetString(gma::ump::kPurposeConsentsKey, "", PrefNamespace::Shared);
+            purposesAtDismissal =
+                e.prefs().GetString(gma::ump::kPurposeConsentsKey, "", PrefNamespace::Shared);
             log.Add(error ? "error:" + error->Message : "dismissed");
         });
     }
-    std::string Purposes() { return e.prefs().GetString(gma::ump::kPurposeConsentsKey, "<none>", PrefNamespace::Shared); }
+    std::string Purposes() {
+        return e.prefs().GetString(gma::ump::kPurposeConsentsKey, "<none>", PrefNamespace::Shared);
+    }
     int GdprApplies() { return e.prefs().GetInt(gma::ump::kGdprAppliesKey, -1, PrefNamespace::Shared); }
 
     engine::Engine e;
@@ -81,7 +86,8 @@ TEST_F(ConsentTest, InTheEeaTheFormTakesTheFocusAndWritesTheTcfKeysForTheChoice)
         EXPECT_EQ(Purposes(), "<none>");
 
         // The simulated user answers two seconds after the form showed.
-        ASSERT_TRUE(RunUntil(e, [&] { return log.Count("dismissed") == 1; }, sdktest::FramesFor(e, 2.2)));
+        ASSERT_TRUE(RunUntil(
+            e, [&] { return log.Count("dismissed") == 1; }, sdktest::FramesFor(e, 2.2)));
         std::string expected = accepts ? "1111111111" : "0000000000";
         EXPECT_EQ(Purposes(), expected);
         EXPECT_EQ(purposesAtDismissal, expected);
@@ -117,7 +123,8 @@ TEST_F(ConsentTest, OutsideTheEeaAdsCanBeRequestedAtOnceAndNoFormShows) {
     EXPECT_TRUE(focus.changes.empty());
     EXPECT_EQ(Purposes(), "<none>");
 
-    ump->ShowPrivacyOptionsForm([this](std::optional<FormError> error) { log.Add(error ? "po-error" : "po-ok"); });
+    ump->ShowPrivacyOptionsForm(
+        [this](std::optional<FormError> error) { log.Add(error ? "po-error" : "po-ok"); });
     e.Tick();
     EXPECT_EQ(log.Count("po-error"), 1);
 }
@@ -139,7 +146,8 @@ TEST_F(ConsentTest, APersonAnswersWhenTheSimulatedUserDoesNot) {
 TEST_F(ConsentTest, DebugGeographyAppliesOnlyToAListedTestDevice) {
     Make(Profile(false));
     gma::ump::ConsentRequestParameters params;
-    params.DebugSettings = gma::ump::ConsentDebugSettings{gma::ump::DebugGeography::EEA, {"SOME-OTHER-DEVICE"}};
+    params.DebugSettings =
+        gma::ump::ConsentDebugSettings{gma::ump::DebugGeography::EEA, {"SOME-OTHER-DEVICE"}};
     {
         engine::LogCapture capture;
         Update(params);
@@ -168,7 +176,8 @@ TEST_F(ConsentTest, PrivacyOptionsFormRewritesTheKeysAndTheConsentOutlivesTheRun
     sdk::ConsentProfile p = ump->profile();
     p.userAccepts = false;
     ump->SetProfile(p);
-    ump->ShowPrivacyOptionsForm([this](std::optional<FormError> error) { log.Add(error ? "po-error" : "po-ok"); });
+    ump->ShowPrivacyOptionsForm(
+        [this](std::optional<FormError> error) { log.Add(error ? "po-error" : "po-ok"); });
     ASSERT_TRUE(RunUntil(e, [&] { return ump->formShowing().has_value(); }));
     EXPECT_EQ(*ump->formShowing(), FormKind::PrivacyOptions);
     ASSERT_TRUE(RunUntil(e, [&] { return log.Count("po-ok") == 1; }));

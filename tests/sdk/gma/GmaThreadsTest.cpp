@@ -58,7 +58,8 @@ TEST(GmaThreads, EventsComeFromTheWorkerOrThroughThePlatformQueueWithForwardingO
         ASSERT_EQ(log.Count("init"), 1);
         EXPECT_EQ(log.FrameOf("init"), initFrame + (forwarding ? 1 : 0));
 
-        ASSERT_TRUE(sdktest::RunUntil(e, [&] { return log.Count("loaded") == 1 && log.Count("banner") == 1; }));
+        ASSERT_TRUE(
+            sdktest::RunUntil(e, [&] { return log.Count("loaded") == 1 && log.Count("banner") == 1; }));
         inter->Show();
         ASSERT_TRUE(sdktest::RunUntil(e, [&] { return log.Count("closed") == 1; }));
 
@@ -80,7 +81,8 @@ TEST(GmaThreads, ConsentAnswersComeFromTheConsentWorker) {
     gma::ump::UserMessagingPlatform ump(e, profile);
     ump.Update({}, [&](std::optional<gma::ump::FormError>) {
         log.Add("updated");
-        ump.LoadAndShowConsentFormIfRequired([&](std::optional<gma::ump::FormError>) { log.Add("dismissed"); });
+        ump.LoadAndShowConsentFormIfRequired(
+            [&](std::optional<gma::ump::FormError>) { log.Add("dismissed"); });
     });
     ASSERT_TRUE(sdktest::RunUntil(e, [&] { return log.Count("dismissed") == 1; }));
     for (const auto& entry : log.entries()) EXPECT_EQ(entry.thread, ump.workerThreadId());
@@ -118,7 +120,8 @@ TEST(GmaThreads, ShutDownWithLoadsInFlightJoinsAndRunsNoCallbackAfterwards) {
             });
         ads->Initialize([&](const gma::InitializationStatus&) { count(); });
         // Stop while some answers have come, others are due, and (forwarded) some wait in the queue.
-        ASSERT_TRUE(sdktest::RunUntil(e, [&] { return calls > 3 && (!forwarding || !e.platformQueue().Empty()); }));
+        ASSERT_TRUE(
+            sdktest::RunUntil(e, [&] { return calls > 3 && (!forwarding || !e.platformQueue().Empty()); }));
         ads->Shutdown();
         down = true;
         EXPECT_LT(calls.load(), 30 + 4 + 1);

@@ -29,7 +29,7 @@ sdk::AdNetworkProfile TestProfile() {
 }
 
 class GmaTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ads = std::make_unique<gma::MobileAds>(e, TestProfile()); }
     void TearDown() override { ads.reset(); }
 
@@ -42,9 +42,10 @@ protected:
     template <class T>
     Loaded<T> Load(const std::string& unit = "unit") {
         auto result = std::make_shared<std::optional<Loaded<T>>>();
-        T::Load(*ads, unit, gma::AdRequest{}, [result](std::shared_ptr<T> ad, std::optional<gma::LoadAdError> error) {
-            *result = Loaded<T>{std::move(ad), std::move(error)};
-        });
+        T::Load(*ads, unit, gma::AdRequest{},
+                [result](std::shared_ptr<T> ad, std::optional<gma::LoadAdError> error) {
+                    *result = Loaded<T>{std::move(ad), std::move(error)};
+                });
         EXPECT_TRUE(RunUntil(e, [&] { return result->has_value(); }));
         return result->value_or(Loaded<T>{});
     }
@@ -52,10 +53,10 @@ protected:
     void Watch(gma::FullScreenAd& ad) {
         ad.OnAdFullScreenContentOpened += [this] { log.Add("opened"); };
         ad.OnAdFullScreenContentClosed += [this] { log.Add("closed"); };
-        ad.OnAdFullScreenContentFailed += [this](const gma::AdError& error) {
-            log.Add("failed:" + std::to_string(error.GetCode()));
-        };
-        ad.OnAdPaid += [this](const gma::AdValue& v) { log.Add("paid:" + std::to_string(v.Value) + v.CurrencyCode); };
+        ad.OnAdFullScreenContentFailed +=
+            [this](const gma::AdError& error) { log.Add("failed:" + std::to_string(error.GetCode())); };
+        ad.OnAdPaid +=
+            [this](const gma::AdValue& v) { log.Add("paid:" + std::to_string(v.Value) + v.CurrencyCode); };
     }
 
     engine::Engine e;
@@ -178,7 +179,8 @@ TEST_F(GmaTest, InjectedLoadFaultsAndAnEmptyUnitAnswerWithErrors) {
     EXPECT_EQ(Load<gma::InterstitialAd>().error->GetCode(), static_cast<int>(gma::ErrorCode::NetworkError));
     EXPECT_EQ(Load<gma::InterstitialAd>().error->GetCode(), static_cast<int>(gma::ErrorCode::NoFill));
     EXPECT_TRUE(Load<gma::InterstitialAd>().ad);
-    EXPECT_EQ(Load<gma::InterstitialAd>("").error->GetCode(), static_cast<int>(gma::ErrorCode::InvalidRequest));
+    EXPECT_EQ(Load<gma::InterstitialAd>("").error->GetCode(),
+              static_cast<int>(gma::ErrorCode::InvalidRequest));
 }
 
 TEST_F(GmaTest, DisplayFailureRaisesFailedAndPaysNoReward) {
@@ -199,7 +201,8 @@ TEST_F(GmaTest, DisplayFailureRaisesFailedAndPaysNoReward) {
 
 TEST_F(GmaTest, BannerRefreshRaisesLoadedAgainAtTheRefreshInterval) {
     auto view = gma::BannerView::Create(
-        *ads, "banner", gma::AdSize::GetCurrentOrientationAnchoredAdaptiveBannerAdSizeWithWidth(gma::AdSize::FullWidth),
+        *ads, "banner",
+        gma::AdSize::GetCurrentOrientationAnchoredAdaptiveBannerAdSizeWithWidth(gma::AdSize::FullWidth),
         gma::AdPosition::Bottom);
     view->OnBannerAdLoaded += [this] { log.Add("loaded"); };
     view->OnAdPaid += [this](const gma::AdValue&) { log.Add("paid"); };
@@ -237,7 +240,8 @@ TEST_F(GmaTest, BannersAreLabelledRectanglesAtTheirPositions) {
     auto banner = gma::BannerView::Create(
         *ads, "b-unit", gma::AdSize::GetCurrentOrientationAnchoredAdaptiveBannerAdSizeWithWidth(320),
         gma::AdPosition::Top);
-    auto mrec = gma::BannerView::Create(*ads, "m-unit", gma::AdSize::MediumRectangle, gma::AdPosition::BottomRight);
+    auto mrec =
+        gma::BannerView::Create(*ads, "m-unit", gma::AdSize::MediumRectangle, gma::AdPosition::BottomRight);
     banner->LoadAd({});
     mrec->LoadAd({});
     EXPECT_TRUE(ads->VisibleBanners().empty());  // nothing before a creative loads
@@ -280,7 +284,8 @@ TEST_F(GmaTest, CollapsibleRequestLoadsCollapsibleUntilCollapsedOrRefreshed) {
         ads->SetProfile(p);
         log.Clear();
         auto view = gma::BannerView::Create(*ads, "banner", gma::AdSize::Banner, gma::AdPosition::Top);
-        view->OnBannerAdLoaded += [this, v = view.get()] { log.Add(v->IsCollapsible() ? "collapsible" : "plain"); };
+        view->OnBannerAdLoaded +=
+            [this, v = view.get()] { log.Add(v->IsCollapsible() ? "collapsible" : "plain"); };
         view->OnAdFullScreenContentClosed += [this] { log.Add("closed"); };
         gma::AdRequest request;
         request.Extras["collapsible"] = "top";
@@ -301,7 +306,8 @@ TEST_F(GmaTest, CollapsibleRequestLoadsCollapsibleUntilCollapsedOrRefreshed) {
 
 TEST_F(GmaTest, InitializeCompletesOnceForEveryCallerUnlessTheFaultHoldsIt) {
     ads->Initialize([this](const gma::InitializationStatus& s) {
-        EXPECT_EQ(s.getAdapterStatusMap().begin()->second.InitializationState, gma::AdapterStatus::State::Ready);
+        EXPECT_EQ(s.getAdapterStatusMap().begin()->second.InitializationState,
+                  gma::AdapterStatus::State::Ready);
         log.Add("init1");
     });
     ads->Initialize([this](const gma::InitializationStatus&) { log.Add("init2"); });

@@ -31,7 +31,7 @@ sdk::AdNetworkProfile TestProfile() {
 }
 
 class MaxTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         max = std::make_unique<applovin::MaxSdk>(e, TestProfile());
         auto& cb = max->Callbacks();
@@ -44,10 +44,11 @@ protected:
         WatchFullScreen(cb.Interstitial, "inter");
         WatchFullScreen(cb.Rewarded, "rewarded");
         WatchFullScreen(cb.AppOpen, "appopen");
-        cb.Rewarded.OnAdReceivedRewardEvent += [this](const std::string&, const applovin::Reward& r, const AdInfo&) {
-            EXPECT_GT(r.Amount, 0);
-            log.Add("rewarded:reward");
-        };
+        cb.Rewarded.OnAdReceivedRewardEvent +=
+            [this](const std::string&, const applovin::Reward& r, const AdInfo&) {
+                EXPECT_GT(r.Amount, 0);
+                log.Add("rewarded:reward");
+            };
     }
     void TearDown() override { max.reset(); }
 
@@ -59,8 +60,10 @@ protected:
         cb.OnAdLoadFailedEvent += [this, name](const std::string&, const ErrorInfo& e) {
             log.Add(name + ":failed:" + std::to_string(static_cast<int>(e.Code)));
         };
-        cb.OnAdRevenuePaidEvent += [this, name](const std::string&, const AdInfo&) { log.Add(name + ":paid"); };
-        cb.OnAdClickedEvent += [this, name](const std::string&, const AdInfo&) { log.Add(name + ":clicked"); };
+        cb.OnAdRevenuePaidEvent +=
+            [this, name](const std::string&, const AdInfo&) { log.Add(name + ":paid"); };
+        cb.OnAdClickedEvent +=
+            [this, name](const std::string&, const AdInfo&) { log.Add(name + ":clicked"); };
     }
     void WatchFullScreen(applovin::FullScreenCallbacks& cb, const std::string& name) {
         cb.OnAdLoadedEvent += [this, name](const std::string&, const AdInfo& info) {
@@ -70,7 +73,8 @@ protected:
         cb.OnAdLoadFailedEvent += [this, name](const std::string&, const ErrorInfo& e) {
             log.Add(name + ":failed:" + std::to_string(static_cast<int>(e.Code)));
         };
-        cb.OnAdDisplayedEvent += [this, name](const std::string&, const AdInfo&) { log.Add(name + ":displayed"); };
+        cb.OnAdDisplayedEvent +=
+            [this, name](const std::string&, const AdInfo&) { log.Add(name + ":displayed"); };
         cb.OnAdDisplayFailedEvent += [this, name](const std::string&, const ErrorInfo& e, const AdInfo&) {
             log.Add(name + ":displayfailed:" + std::to_string(static_cast<int>(e.Code)));
         };
@@ -138,7 +142,8 @@ TEST_F(MaxTest, InterstitialIsReadyOnceAndItsShowIsAFullScreenOverlayWithFocusLo
     EXPECT_EQ(overlay->network, last.NetworkName);
     EXPECT_EQ(last.Placement, "level_end");
     Settle(5.0);
-    EXPECT_EQ(log.names(), (std::vector<std::string>{"inter:loaded", "inter:displayed", "inter:paid", "inter:hidden"}));
+    EXPECT_EQ(log.names(),
+              (std::vector<std::string>{"inter:loaded", "inter:displayed", "inter:paid", "inter:hidden"}));
     e.Tick();
     EXPECT_EQ(focus.changes, (std::vector<std::string>{"blur", "pause", "resume", "focus"}));
     EXPECT_FALSE(max->CurrentFullScreen());
@@ -204,8 +209,8 @@ TEST_F(MaxTest, AppOpenShowsAndHidesWithFocusChanges) {
     max->ShowAppOpenAd("appopen-unit");
     Settle(5.0);
     e.Tick();
-    EXPECT_EQ(log.names(),
-              (std::vector<std::string>{"appopen:loaded", "appopen:displayed", "appopen:paid", "appopen:hidden"}));
+    EXPECT_EQ(log.names(), (std::vector<std::string>{"appopen:loaded", "appopen:displayed", "appopen:paid",
+                                                     "appopen:hidden"}));
     EXPECT_EQ(focus.changes, (std::vector<std::string>{"blur", "pause", "resume", "focus"}));
 }
 
@@ -371,18 +376,19 @@ std::vector<std::pair<std::string, long long>> RunScenario(std::uint64_t seed) {
     p.loadLatencyJitterSeconds = 2.0;
     p.format(AdFormat::Interstitial).fillRate = 0.5;
     applovin::MaxSdk max(e, p);
-    max.Callbacks().Interstitial.OnAdLoadedEvent += [&](const std::string&, const AdInfo& info) {
-        log.Add("loaded " + info.NetworkName);
-    };
-    max.Callbacks().Interstitial.OnAdLoadFailedEvent += [&](const std::string&, const ErrorInfo&) {
-        log.Add("failed");
-    };
-    max.Callbacks().Interstitial.OnAdHiddenEvent += [&](const std::string&, const AdInfo&) { log.Add("hidden"); };
+    max.Callbacks().Interstitial.OnAdLoadedEvent +=
+        [&](const std::string&, const AdInfo& info) { log.Add("loaded " + info.NetworkName); };
+    max.Callbacks().Interstitial.OnAdLoadFailedEvent +=
+        [&](const std::string&, const ErrorInfo&) { log.Add("failed"); };
+    max.Callbacks().Interstitial.OnAdHiddenEvent +=
+        [&](const std::string&, const AdInfo&) { log.Add("hidden"); };
     max.InitializeSdk();
     for (int i = 0; i < 15; ++i) {
         e.RunFrames(200);
-        if (max.IsInterstitialReady("i")) max.ShowInterstitial("i");
-        else max.LoadInterstitial("i");
+        if (max.IsInterstitialReady("i"))
+            max.ShowInterstitial("i");
+        else
+            max.LoadInterstitial("i");
     }
     e.RunFrames(600);
     std::vector<std::pair<std::string, long long>> out;

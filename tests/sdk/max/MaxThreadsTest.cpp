@@ -44,9 +44,8 @@ TEST(MaxThreads, EventsComeFromTheWorkerOrThroughThePlatformQueueWhenInvokedOnTh
             max.ShowRewardedAd(unit);
         };
         cb.Rewarded.OnAdDisplayedEvent += [&](const std::string&, const AdInfo&) { log.Add("displayed"); };
-        cb.Rewarded.OnAdReceivedRewardEvent += [&](const std::string&, const applovin::Reward&, const AdInfo&) {
-            log.Add("reward");
-        };
+        cb.Rewarded.OnAdReceivedRewardEvent +=
+            [&](const std::string&, const applovin::Reward&, const AdInfo&) { log.Add("reward"); };
         cb.Rewarded.OnAdHiddenEvent += [&](const std::string&, const AdInfo&) { log.Add("hidden"); };
         max.InitializeSdk();
 
@@ -98,11 +97,13 @@ TEST(MaxThreads, ShutDownWithLoadsInFlightJoinsAndRunsNoCallbackAfterwards) {
             count();
             max->ShowInterstitial(unit);  // one shows, the others fail: more events in flight
         };
-        cb.Interstitial.OnAdDisplayFailedEvent += [&](const std::string&, const ErrorInfo&, const AdInfo&) { count(); };
+        cb.Interstitial.OnAdDisplayFailedEvent +=
+            [&](const std::string&, const ErrorInfo&, const AdInfo&) { count(); };
         cb.Interstitial.OnAdHiddenEvent += [&](const std::string&, const AdInfo&) { count(); };
         cb.Banner.OnAdLoadedEvent += [&](const std::string&, const AdInfo&) { count(); };
         max->InitializeSdk();
-        ASSERT_TRUE(sdktest::RunUntil(e, [&] { return calls > 5 && (!mainThread || !e.platformQueue().Empty()); }));
+        ASSERT_TRUE(
+            sdktest::RunUntil(e, [&] { return calls > 5 && (!mainThread || !e.platformQueue().Empty()); }));
         max->Shutdown();
         down = true;
         // Calls after shut-down do nothing.
