@@ -52,6 +52,9 @@ class OverlaySource {
     virtual bool CloseFullScreenAd() = 0;
     // The person's tap on a visible banner; false when no visible banner has that id.
     virtual bool ClickBanner(int overlayId) = 0;
+    // The person's tap on a button of the current panel, by its index in `buttons`; false when
+    // there is no such button.
+    virtual bool PressPanelButton(int /*index*/) { return false; }
 };
 
 // Screen facts the layout needs, read on the main thread.

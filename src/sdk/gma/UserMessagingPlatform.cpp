@@ -238,6 +238,11 @@ bool UserMessagingPlatform::Answer(unsigned serial, bool accept, bool simulatedU
     return true;
 }
 
+bool UserMessagingPlatform::PressPanelButton(int index) {
+    if (index != 0 && index != 1) return false;
+    return AnswerForm(index == 0);
+}
+
 std::optional<FormKind> UserMessagingPlatform::formShowing() const {
     std::lock_guard lock(mutex_);
     if (!form_) return std::nullopt;

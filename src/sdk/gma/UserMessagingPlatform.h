@@ -106,6 +106,8 @@ class UserMessagingPlatform final : public sdk::OverlaySource {
     std::optional<sdk::PanelOverlay> CurrentPanel() const override;
     bool CloseFullScreenAd() override { return false; }
     bool ClickBanner(int) override { return false; }
+    // 0 accepts, 1 rejects.
+    bool PressPanelButton(int index) override;
 
     // Main thread. Joins the worker, drops pending answers: no callback runs after this returns.
     void Shutdown();

@@ -186,6 +186,8 @@ bool MaxSdk::CloseDebugger() {
     return was;
 }
 
+bool MaxSdk::PressPanelButton(int index) { return index == 0 && CloseDebugger(); }
+
 std::optional<MaxSdk::Debugger> MaxSdk::debuggerShowing() const {
     std::lock_guard lock(mutex_);
     return debugger_;

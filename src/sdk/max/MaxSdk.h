@@ -153,6 +153,7 @@ class MaxSdk final : public sdk::OverlaySource {
     std::optional<sdk::PanelOverlay> CurrentPanel() const override;  // the debugger
     bool CloseFullScreenAd() override;
     bool ClickBanner(int overlayId) override;
+    bool PressPanelButton(int index) override;  // 0 closes the debugger
 
     // Main thread. Joins the worker and closes event delivery: no handler runs after this returns.
     void Shutdown();

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "sdk/SdkTestSupport.h"
+#include "sdk/gma/SharedPreferences.h"
 #include "sdk/gma/UserMessagingPlatform.h"
 
 namespace {
@@ -52,10 +53,11 @@ class ConsentTest : public ::testing::Test {
             log.Add(error ? "error:" + error->Message : "dismissed");
         });
     }
+    // As the package reads them.
     std::string Purposes() {
-        return e.prefs().GetString(gma::ump::kPurposeConsentsKey, "<none>", PrefNamespace::Shared);
+        return gma::SharedPreferences(e).GetString(gma::ump::kPurposeConsentsKey, "<none>");
     }
-    int GdprApplies() { return e.prefs().GetInt(gma::ump::kGdprAppliesKey, -1, PrefNamespace::Shared); }
+    int GdprApplies() { return gma::SharedPreferences(e).GetInt(gma::ump::kGdprAppliesKey, -1); }
 
     engine::Engine e;
     EventLog log{e};
@@ -136,8 +138,9 @@ TEST_F(ConsentTest, APersonAnswersWhenTheSimulatedUserDoesNot) {
     e.RunFrames(sdktest::FramesFor(e, 30.0));
     ASSERT_TRUE(ump->formShowing());
     EXPECT_EQ(log.Count("dismissed"), 0);
-    EXPECT_TRUE(ump->AnswerForm(false));
-    EXPECT_FALSE(ump->AnswerForm(true));  // the form has gone
+    EXPECT_FALSE(ump->PressPanelButton(2));
+    EXPECT_TRUE(ump->PressPanelButton(1));  // "Reject"
+    EXPECT_FALSE(ump->AnswerForm(true));    // the form has gone
     e.Tick();
     EXPECT_EQ(log.Count("dismissed"), 1);
     EXPECT_EQ(Purposes(), "0000000000");

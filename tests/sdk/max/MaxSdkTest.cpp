@@ -363,8 +363,9 @@ TEST_F(MaxTest, ConsentFlagsTabletTestDebuggersAndVerboseLogging) {
     EXPECT_EQ(panel->title, "MAX Creative Debugger");
     ASSERT_EQ(panel->lines.size(), 1u);
     EXPECT_NE(panel->lines[0].find("INTER  inter-unit"), std::string::npos);
-    EXPECT_TRUE(max->CloseDebugger());
+    EXPECT_TRUE(max->PressPanelButton(0));  // "Close"
     EXPECT_FALSE(max->CurrentPanel());
+    EXPECT_FALSE(max->CloseDebugger());
 }
 
 std::vector<std::pair<std::string, long long>> RunScenario(std::uint64_t seed) {
