@@ -99,7 +99,8 @@ void FullScreenAd::LoadAd(MobileAds& ads, sdk::AdFormat format, const std::strin
 
 class InterstitialAd final : public FullScreenAd {
   public:
-    // Static load with unit, request and callback (ad or error).
+    // Static load with unit, request and callback. The callback gets the ad or the error, on the
+    // GMA worker thread (main thread with forwarding on); so do RewardedAd::Load and AppOpenAd::Load.
     static void Load(MobileAds& ads, const std::string& adUnitId, const AdRequest& request,
                      LoadCallback<InterstitialAd> callback) {
         LoadAd<InterstitialAd>(ads, sdk::AdFormat::Interstitial, adUnitId, request, std::move(callback));
