@@ -93,7 +93,7 @@ bool SdkWorker::SettledLocked(double realtime) const {
 void SdkWorker::SettleUntil(double realtime) {
     if (OnWorkerThread()) return;  // would wait for itself
     std::unique_lock lock(mutex_);
-    if (realtime > allowedUntil_) allowedUntil_ = realtime;
+    allowedUntil_ = realtime;
     if (SettledLocked(realtime)) return;  // nothing due: no need to wake the thread
     settling_ = true;
     wake_.notify_all();

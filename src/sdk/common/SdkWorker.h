@@ -78,7 +78,8 @@ class SdkWorker final : public engine::RealtimeService {
     std::map<Key, std::function<void()>> timers_;
     std::unordered_map<TimerId, double> dueOf_;
     TimerId nextId_ = 1;
-    // Simulated clock: timers due up to allowedUntil_ may run, and only while a settle is under way.
+    // Simulated clock: timers due up to allowedUntil_ (the settle's time) may run, only while a settle
+    // is under way.
     double allowedUntil_ = -1.0;
     bool settling_ = false;
     bool running_ = false;  // an action is executing right now
