@@ -7,9 +7,9 @@
 
 namespace engine {
 
-// Mono 16-bit samples at a rate of their own; the backend converts to the device's format.
+// Mono samples in [-1, 1] at a rate of their own; the backend converts to the device's format.
 struct PcmView {
-    std::span<const int16_t> samples;
+    std::span<const float> samples;
     int sampleRate = 44100;
     const void* identity = nullptr;  // stable per clip: the backend caches its conversion under it
 };
@@ -25,8 +25,8 @@ class AudioBackend {
     virtual void SetVolume(VoiceId voice, float volume) = 0;
     virtual void Stop(VoiceId voice) = 0;
     virtual bool IsPlaying(VoiceId voice) const = 0;
-    // The global pause: every voice holds where it is.
-    virtual void SetPaused(bool paused) = 0;
+    // A paused voice holds where it is.
+    virtual void SetPaused(VoiceId voice, bool paused) = 0;
     // A cached clip is going away (its identity may be reused).
     virtual void Forget(const void* identity) = 0;
 };
@@ -38,7 +38,7 @@ class SilentAudioBackend : public AudioBackend {
     void SetVolume(VoiceId, float) override {}
     void Stop(VoiceId) override {}
     bool IsPlaying(VoiceId) const override { return false; }
-    void SetPaused(bool) override {}
+    void SetPaused(VoiceId, bool) override {}
     void Forget(const void*) override {}
 };
 

@@ -55,7 +55,7 @@ MixerAudioBackend::Converted* MixerAudioBackend::Convert(const PcmView& clip) {
         auto i = static_cast<size_t>(pos);
         double t = pos - static_cast<double>(i);
         double a = clip.samples[i], b = clip.samples[std::min(i + 1, clip.samples.size() - 1)];
-        auto s = static_cast<int16_t>(std::lround(a + (b - a) * t));
+        auto s = static_cast<int16_t>(std::lround(std::clamp(a + (b - a) * t, -1.0, 1.0) * 32767.0));
         for (int ch = 0; ch < deviceChannels_; ++ch) c.frames[f * static_cast<size_t>(deviceChannels_) + ch] = s;
     }
     c.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(c.frames.data()),
@@ -78,27 +78,34 @@ VoiceId MixerAudioBackend::Play(const PcmView& clip, float volume, bool loop) {
     return channel + kChannels * (generation & 0xFFFFF);
 }
 
+int MixerAudioBackend::ChannelOf(VoiceId voice) const {
+    if (voice < 0) return -1;
+    int channel = voice % kChannels;
+    return (generation_[static_cast<size_t>(channel)] & 0xFFFFF) == voice / kChannels ? channel : -1;
+}
+
 void MixerAudioBackend::SetVolume(VoiceId voice, float volume) {
-    if (voice < 0 || !IsPlaying(voice)) return;
-    Mix_Volume(voice % kChannels, static_cast<int>(std::lround(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME)));
+    int channel = ChannelOf(voice);
+    if (channel < 0) return;
+    Mix_Volume(channel, static_cast<int>(std::lround(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME)));
 }
 
 void MixerAudioBackend::Stop(VoiceId voice) {
-    if (voice < 0) return;
-    int channel = voice % kChannels;
-    if ((generation_[static_cast<size_t>(channel)] & 0xFFFFF) != voice / kChannels) return;
-    Mix_HaltChannel(channel);
+    int channel = ChannelOf(voice);
+    if (channel >= 0) Mix_HaltChannel(channel);
 }
 
 bool MixerAudioBackend::IsPlaying(VoiceId voice) const {
-    if (voice < 0) return false;
-    int channel = voice % kChannels;
-    if ((generation_[static_cast<size_t>(channel)] & 0xFFFFF) != voice / kChannels) return false;
-    return Mix_Playing(channel) != 0;
+    int channel = ChannelOf(voice);
+    return channel >= 0 && Mix_Playing(channel) != 0;
 }
 
-void MixerAudioBackend::SetPaused(bool paused) {
-    paused ? Mix_Pause(-1) : Mix_Resume(-1);
+void MixerAudioBackend::SetPaused(VoiceId voice, bool paused) {
+    int channel = ChannelOf(voice);
+    if (channel < 0) return;
+    bool now = Mix_Paused(channel) != 0;
+    if (paused && !now) Mix_Pause(channel);
+    if (!paused && now) Mix_Resume(channel);
 }
 
 void MixerAudioBackend::Forget(const void* identity) {

@@ -22,7 +22,7 @@ class MixerAudioBackend : public AudioBackend {
     void SetVolume(VoiceId voice, float volume) override;
     void Stop(VoiceId voice) override;
     bool IsPlaying(VoiceId voice) const override;
-    void SetPaused(bool paused) override;
+    void SetPaused(VoiceId voice, bool paused) override;
     void Forget(const void* identity) override;
 
   private:
@@ -32,6 +32,7 @@ class MixerAudioBackend : public AudioBackend {
         Mix_Chunk* chunk = nullptr;
     };
     Converted* Convert(const PcmView& clip);
+    int ChannelOf(VoiceId voice) const;  // -1 when the voice is stale
     int deviceRate_ = 44100, deviceChannels_ = 2;
     std::unordered_map<const void*, Converted> cache_;
     // A voice id is channel + kChannels × generation, so a stale id never controls a reused channel.
