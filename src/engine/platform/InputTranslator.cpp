@@ -221,16 +221,18 @@ void InputTranslator::UpdateKeyboardJoystick() {
     Input& input = engine_.input();
     bool wanted = leftHeld_ || rightHeld_;
     KeyboardJoystickTarget* target = wanted ? engine_.FindObjectOfType<KeyboardJoystickTarget>() : nullptr;
-    if (!target || target->halfWidth() <= 0.f) {
+    Vec2 min{0.f}, max{0.f};
+    if (!target || !target->enabled() || !target->ScreenRect(min, max)) {
         if (keyboardFingerDown_) input.QueuePointer({id, PointerPhase::Up, keyboardFinger_});
         keyboardFingerDown_ = false;
         return;
     }
     float direction = (rightHeld_ ? 1.f : 0.f) - (leftHeld_ ? 1.f : 0.f);
-    Vec2 position = target->center() + Vec2(direction * target->deflection * target->halfWidth(), 0.f);
+    Vec2 centre = (min + max) * 0.5f;
+    Vec2 position = centre + Vec2(direction * target->deflection * (max.x - min.x) * 0.5f, 0.f);
     if (!keyboardFingerDown_) {
         keyboardFingerDown_ = true;
-        keyboardFinger_ = target->center();
+        keyboardFinger_ = centre;
         input.QueuePointer({id, PointerPhase::Down, keyboardFinger_});
     }
     if (position != keyboardFinger_) {

@@ -12,15 +12,15 @@ class KeyboardJoystickTarget : public Component {
   public:
     static constexpr int kKeyboardPointerId = 9;
 
-    // Screen pixels, origin bottom-left: where the virtual finger goes down. The joystick's owner
-    // keeps it current (a joystick that floats takes the area it accepts touches in).
+    // Screen pixels, origin bottom-left: where the virtual finger goes down, used when the object
+    // has no RectTransform (with one, its screen rectangle is the target).
     Vec2 screenMin{0.f};
     Vec2 screenMax{0.f};
     // How far the finger moves from the centre, as a fraction of the half width.
     float deflection = 0.8f;
 
-    Vec2 center() const { return (screenMin + screenMax) * 0.5f; }
-    float halfWidth() const { return (screenMax.x - screenMin.x) * 0.5f; }
+    // The target's screen rectangle now; false when it is empty.
+    bool ScreenRect(Vec2& min, Vec2& max) const;
 };
 
 }  // namespace engine

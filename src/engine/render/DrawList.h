@@ -83,6 +83,8 @@ struct UiQuad {
     Vec2 min{0.f}, max{0.f};
     Vec4 color{1.f};
     UiSprite sprite = UiSprite::Solid;
+    TextureId texture = 0;                   // 0: the sprite shape from the UI atlas
+    Vec2 uvMin{0.f}, uvMax{1.f};             // of a texture's region
     UiFill fill = UiFill::None;
     float fillAmount = 1.f;
     bool fillClockwise = true;

@@ -1,9 +1,9 @@
 #pragma once
-// GL textures by id. Id 0 is plain white; others are registered from RGBA8 pixels (procedural
-// textures of materials, sprite sheets) and uploaded on first use.
+// Texture ids by content texture name, and their GL textures. Id 0 is plain white. Assigning an
+// id touches no GL (the scene collector does it headless too); Bind uploads a texture's pixels
+// from the TextureLibrary the first time it is drawn, so it needs the GL context.
 #include <epoxy/gl.h>
 
-#include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -12,6 +12,8 @@
 
 namespace engine {
 
+class TextureLibrary;
+
 class TextureCache {
   public:
     TextureCache() = default;
@@ -19,22 +21,23 @@ class TextureCache {
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
 
-    // Same key, same id (the pixels of a known key are not replaced).
-    TextureId Register(const std::string& key, int width, int height, std::vector<uint8_t> rgba, bool repeat = true);
-    TextureId Find(const std::string& key) const;
-    // Binds the texture to unit 0 (white for an unknown id).
+    // Empty name: 0. A name the library lacks draws white (logged once, at upload).
+    TextureId IdFor(const std::string& name);
+    const std::string& NameOf(TextureId id) const;
+    void SetLibrary(const TextureLibrary* library) { library_ = library; }
+    // Binds the texture to unit 0.
     void Bind(TextureId id);
 
   private:
     struct Entry {
-        int width = 0, height = 0;
-        std::vector<uint8_t> pixels;
-        bool repeat = true;
+        std::string name;
         GLuint gl = 0;
+        bool tried = false;
     };
     GLuint Upload(Entry& e);
     std::vector<Entry> entries_;
-    std::unordered_map<std::string, TextureId> byKey_;
+    std::unordered_map<std::string, TextureId> byName_;
+    const TextureLibrary* library_ = nullptr;
     GLuint white_ = 0;
 };
 

@@ -8,7 +8,7 @@
 
 namespace engine {
 
-class Renderer {
+class GlRenderer {
   public:
     // Logs and returns false when a shader does not build.
     bool Init();

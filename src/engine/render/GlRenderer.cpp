@@ -1,12 +1,12 @@
-#include "engine/render/Renderer.h"
+#include "engine/render/GlRenderer.h"
 
 namespace engine {
 
-bool Renderer::Init() {
+bool GlRenderer::Init() {
     return scene_.Init() && ui_.Init();
 }
 
-RenderStats Renderer::Render(const DrawList& list, int width, int height) {
+RenderStats GlRenderer::Render(const DrawList& list, int width, int height) {
     RenderStats stats;
     scene_.Draw(list, textures_, width, height, stats);
     ui_.Draw(list, width, height, stats);
