@@ -26,7 +26,7 @@ class RenderSystem : public EngineSystem {
 
     // The next drawn frame is kept (CapturedFrame) and, with a path, written as PNG.
     void CaptureNextFrame(std::string pngPath = {});
-    const std::optional<Image>& capturedFrame() const { return captured_; }
+    const std::optional<FrameImage>& capturedFrame() const { return captured_; }
     bool captureFailed() const { return captureFailed_; }
     // Shows a small frame-time overlay fed by the pacer.
     void ShowFrameTimes(const FramePacer* pacer) { pacer_ = pacer; }
@@ -47,7 +47,7 @@ class RenderSystem : public EngineSystem {
     RenderStats stats_;
     bool captureRequested_ = false, captureFailed_ = false, drawing_ = true;
     std::string capturePath_;
-    std::optional<Image> captured_;
+    std::optional<FrameImage> captured_;
     const FramePacer* pacer_ = nullptr;
 };
 

@@ -66,6 +66,7 @@ bool NameHas(const std::string& name, std::string_view word) {
 UiSprite ShapeOf(const Sprite& sprite) {
     if (sprite.empty()) return UiSprite::Solid;
     const std::string& n = sprite.name;
+    if (NameHas(n, "rounded") || NameHas(n, "panel") || NameHas(n, "button")) return UiSprite::Rounded;
     if (NameHas(n, "ring")) return UiSprite::Ring;
     if (NameHas(n, "circle") || NameHas(n, "knob") || NameHas(n, "handle") || NameHas(n, "dot") ||
         NameHas(n, "round") || NameHas(n, "joystick"))

@@ -11,8 +11,8 @@
 
 namespace engine {
 
-Image ReadFramebuffer(int width, int height) {
-    Image image;
+FrameImage ReadFramebuffer(int width, int height) {
+    FrameImage image;
     image.width = width;
     image.height = height;
     std::vector<uint8_t> bottomUp(static_cast<size_t>(width) * height * 4);
@@ -27,7 +27,7 @@ Image ReadFramebuffer(int width, int height) {
     return image;
 }
 
-bool WritePng(const Image& image, const std::string& path) {
+bool WritePng(const FrameImage& image, const std::string& path) {
     if (image.width <= 0 || image.height <= 0) {
         Log::Error("screenshot: nothing to write to {}", path);
         return false;

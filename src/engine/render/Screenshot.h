@@ -6,7 +6,7 @@
 
 namespace engine {
 
-struct Image {
+struct FrameImage {
     int width = 0, height = 0;
     std::vector<uint8_t> rgba;  // rows top-down
     // Pixel at (x, y) with y counted from the top.
@@ -14,8 +14,8 @@ struct Image {
 };
 
 // The bound read framebuffer's colour, rows top-down.
-Image ReadFramebuffer(int width, int height);
+FrameImage ReadFramebuffer(int width, int height);
 // Logs and returns false when the file cannot be written.
-bool WritePng(const Image& image, const std::string& path);
+bool WritePng(const FrameImage& image, const std::string& path);
 
 }  // namespace engine
