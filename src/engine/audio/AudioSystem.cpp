@@ -64,22 +64,31 @@ void AudioSystem::Sync(AudioSource& s, Track& t, bool globallyPaused, float mast
     t.wasPlaying = playing;
     t.lastTime = s.time();
 
-    // One-shots: the model appends new ones with no time played yet; they advance from the next
-    // frame on (unless paused, in which case they stay fresh and are not started twice).
+    // One-shots: the model appends new ones at the end and drops finished ones without reordering
+    // the rest, and every survivor has played at least as long as at the last sync. Walking both
+    // lists in order, an entry that matches no survivor is new.
     const auto& shots = s.oneShots();
     if (shots.empty() && !s.mainClipPlaying()) {
         for (VoiceId v : t.shots) backend_->Stop(v);
         t.shots.clear();
     }
-    int fresh = 0;
-    for (auto it = shots.rbegin(); it != shots.rend() && it->time <= 0.f; ++it) ++fresh;
-    if (fresh < t.freshShotsStarted) t.freshShotsStarted = 0;
-    for (int i = static_cast<int>(shots.size()) - fresh + t.freshShotsStarted; i < static_cast<int>(shots.size()); ++i) {
-        const AudioSource::Voice& shot = shots[static_cast<size_t>(i)];
+    size_t j = 0;
+    for (const AudioSource::Voice& shot : shots) {
+        bool old = false;
+        while (j < t.lastShots.size()) {
+            auto [clip, played] = t.lastShots[j++];
+            if (clip == shot.clip.get() && shot.time + 1e-5f >= played) {
+                old = true;
+                break;
+            }
+        }
+        if (old) continue;
+        j = t.lastShots.size();
         VoiceId v = Start(shot.clip, volume * shot.volumeScale, false);
         if (v >= 0) t.shots.push_back(v);
     }
-    t.freshShotsStarted = fresh;
+    t.lastShots.clear();
+    for (const AudioSource::Voice& shot : shots) t.lastShots.emplace_back(shot.clip.get(), shot.time);
     std::erase_if(t.shots, [&](VoiceId v) { return !backend_->IsPlaying(v); });
     for (VoiceId v : t.shots) backend_->SetPaused(v, paused);
 }

@@ -33,7 +33,8 @@ class AudioSystem : public EngineSystem {
         const AudioClip* mainClip = nullptr;
         float lastTime = 0.f;
         bool wasPlaying = false;
-        int freshShotsStarted = 0;
+        // The source's one-shots at the last sync (clip, seconds played), to tell new ones apart.
+        std::vector<std::pair<const AudioClip*, float>> lastShots;
         std::vector<VoiceId> shots;
         bool seen = false;
     };
