@@ -13,7 +13,7 @@ namespace {
 // Size classes of 64 bytes up to 4 KiB; blocks are carved from 64 KiB slabs and never returned.
 constexpr std::size_t kGranule = 64;
 constexpr std::size_t kClasses = 64;
-constexpr std::size_t kSlab = 64 * 1024;
+constexpr std::size_t kSlab = std::size_t{64} * 1024;
 
 struct FreeBlock {
     FreeBlock* next;
