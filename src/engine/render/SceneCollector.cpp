@@ -154,17 +154,33 @@ void SceneCollector::CollectMeshes(Engine& engine, DrawList& out) {
         }
         return inst;
     };
+    // The static set's signature from cheap facts: which renderers, their transforms' versions,
+    // their meshes and their materials' contents (hashed once per material and frame).
+    materialHashes_.clear();
+    auto materialHash = [&](const Material* m) {
+        for (const auto& [material, hash] : materialHashes_)
+            if (material == m) return hash;
+        uint64_t h = 1469598103934665603ull;
+        if (m) {
+            Vec2 offset = m->GetTextureOffset(Material::kBaseMap), scale = m->GetTextureScale(Material::kBaseMap);
+            size_t texture = std::hash<std::string>{}(m->texture);
+            Mix(h, &m->color, sizeof m->color);
+            Mix(h, &offset, sizeof offset);
+            Mix(h, &scale, sizeof scale);
+            Mix(h, &texture, sizeof texture);
+        }
+        if (materialHashes_.size() < 32) materialHashes_.emplace_back(m, h);
+        return h;
+    };
     for (MeshRenderer* r : renderers) {
         if (!r->enabled() || !r->isStatic) continue;
-        MeshBucketKey key;
-        MeshInstance inst = instanceOf(*r, key);
         const void* ptr = r;
         unsigned version = r->transform().version();
+        uint64_t material = materialHash(r->sharedMaterial.get());
         Mix(signature, &ptr, sizeof ptr);
         Mix(signature, &version, sizeof version);
-        Mix(signature, &key, sizeof key);
-        Mix(signature, &inst.color, sizeof inst.color);
-        Mix(signature, &inst.uvOffsetScale, sizeof inst.uvOffsetScale);
+        Mix(signature, &r->mesh, sizeof r->mesh);
+        Mix(signature, &material, sizeof material);
     }
     bool staticChanged = signature != staticSignature_;
     if (staticChanged) {

@@ -39,6 +39,7 @@ class SceneCollector {
     uint64_t staticSignature_ = 0;
     uint64_t staticVersion_ = 0;
     std::vector<Canvas*> canvases_;
+    std::vector<std::pair<const void*, uint64_t>> materialHashes_;
     std::string overlay_;
 };
 
