@@ -26,15 +26,24 @@ struct Rgb {
     int r, g, b;
 };
 
-// Renders offscreen (SDL_VIDEODRIVER=offscreen; Mesa gives a real GL context without a display).
+// One offscreen window (SDL_VIDEODRIVER=offscreen; Mesa gives a real GL context without a
+// display) for the whole binary. It is never closed: closing unloads the GL driver, whose own
+// start-up allocations would then show up as leaks under LeakSanitizer.
+SdlWindow* SharedWindow() {
+    static SdlWindow* window = [] {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        return SdlWindow::Open({kWidth, kHeight, false, true, false}).release();
+    }();
+    return window;
+}
+
 struct RenderTest : ::testing::Test {
-    std::unique_ptr<SdlWindow> window;
+    SdlWindow* window = nullptr;
     std::unique_ptr<Engine> engine;
     RenderSystem* render = nullptr;
 
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        window = SdlWindow::Open({kWidth, kHeight, false, true, false});
+        window = SharedWindow();
         ASSERT_NE(window, nullptr) << "no OpenGL 3.3 context offscreen";
         engine = std::make_unique<Engine>();
         auto system = RenderSystem::Create(*engine, *window);
