@@ -211,11 +211,8 @@ bool GlyphAtlas::Layout(const UiText& text, std::vector<PlacedGlyph>& out) {
     float boxWidth = text.max.x - text.min.x;
 
     // Break into lines: explicit breaks, and greedy word wrapping when the box has a width.
-    struct Line {
-        size_t begin, end;
-        float width;
-    };
-    std::vector<Line> lines;
+    std::vector<Line>& lines = lines_;
+    lines.clear();
     size_t lineStart = 0, lastSpace = SIZE_MAX;
     float width = 0, widthAtSpace = 0;
     for (size_t i = 0; i <= codepoints_.size(); ++i) {

@@ -79,6 +79,11 @@ class GlyphAtlas {
     int dirtyMin_ = 0, dirtyMax_ = kSize;
     AtlasRegion sprites_[4];
     std::vector<uint32_t> codepoints_;
+    struct Line {
+        size_t begin, end;
+        float width;
+    };
+    std::vector<Line> lines_;  // scratch of Layout, kept between calls
 };
 
 // UTF-8 to code points; invalid bytes become U+FFFD.
