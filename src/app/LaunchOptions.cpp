@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <CLI/CLI.hpp>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 namespace app {
@@ -12,6 +13,16 @@ std::string DefaultDataDir() {
     if (const char* home = std::getenv("HOME"); home && *home)
         return std::string(home) + "/.local/share/parkour";
     return ".parkour-data";
+}
+
+bool ParseWindowSize(const std::string& text, int& width, int& height) {
+    int w = 0, h = 0;
+    char x = 0, extra = 0;
+    if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X')) return false;
+    if (w < 160 || h < 160 || w > 8192 || h > 8192) return false;
+    width = w;
+    height = h;
+    return true;
 }
 
 ParseResult ParseLaunchOptions(int argc, char** argv) {
@@ -34,6 +45,11 @@ ParseResult ParseLaunchOptions(int argc, char** argv) {
     cli.add_flag("--quiet", o.quiet, "no log on the console");
     cli.add_flag("--headless", o.headless, "no window, no sound device");
     cli.add_flag("--dev", o.dev, "development run (counts as the editor)");
+    std::string window;
+    cli.add_option("--window", window, "window size in pixels, WxH (default 1280x720)");
+    cli.add_flag("--fullscreen", o.fullscreen, "full-screen window");
+    cli.add_option("--screenshot", o.screenshot, "render offscreen and write the last frame to this PNG");
+    cli.add_flag("--fps", o.showFrameTimes, "show a frame-time overlay");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -41,6 +57,11 @@ ParseResult ParseLaunchOptions(int argc, char** argv) {
         return result;
     } catch (const CLI::ParseError& e) {
         fmt::print(stderr, "parkour: {}\n", e.what());
+        result.exitCode = 2;
+        return result;
+    }
+    if (!window.empty() && !ParseWindowSize(window, o.windowWidth, o.windowHeight)) {
+        fmt::print(stderr, "parkour: --window: '{}' is not WxH with sides from 160 to 8192\n", window);
         result.exitCode = 2;
         return result;
     }

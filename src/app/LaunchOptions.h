@@ -19,6 +19,10 @@ struct LaunchOptions {
     bool quiet = false;
     bool headless = false;
     bool dev = false;
+    int windowWidth = 1280, windowHeight = 720;
+    bool fullscreen = false;
+    std::string screenshot;  // PNG path: render --seconds of game time offscreen, write the last frame
+    bool showFrameTimes = false;
 };
 
 struct ParseResult {
@@ -30,5 +34,7 @@ struct ParseResult {
 // Unknown options and bad values: one clear line on stderr and exit code 2.
 ParseResult ParseLaunchOptions(int argc, char** argv);
 std::string DefaultDataDir();
+// "1280x720": both sides from 160 to 8192 pixels.
+bool ParseWindowSize(const std::string& text, int& width, int& height);
 
 }  // namespace app

@@ -2,11 +2,19 @@
 #include <csignal>
 #include <filesystem>
 
+#include <SDL2/SDL.h>
+
 #include "app/LaunchOptions.h"
 #include "content/SceneCatalog.h"
+#include "engine/audio/AudioBackend.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/platform/FramePacer.h"
+#include "engine/platform/PlatformSystem.h"
+#include "engine/platform/SdlWindow.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/render/RenderSystem.h"
 
 namespace {
 
@@ -24,6 +32,23 @@ bool StartScene(engine::Engine& e, const std::string& scene) {
     return true;
 }
 
+// The window of a windowed or screenshot run; nullptr for --headless or when none opens (then the
+// run goes on headless). A screenshot run without a display falls back to the offscreen driver.
+std::unique_ptr<engine::SdlWindow> OpenWindow(const app::LaunchOptions& o) {
+    if (o.headless) return nullptr;
+    engine::WindowOptions wo;
+    wo.width = o.windowWidth;
+    wo.height = o.windowHeight;
+    wo.fullscreen = o.fullscreen && o.screenshot.empty();
+    wo.hidden = !o.screenshot.empty();
+    if (wo.hidden && !std::getenv("SDL_VIDEODRIVER")) {
+        engine::LogCapture quiet;  // the first try may fail for want of a display; the second says why
+        if (auto w = engine::SdlWindow::Open(wo)) return w;
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    }
+    return engine::SdlWindow::Open(wo);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -39,14 +64,40 @@ int main(int argc, char** argv) {
     std::error_code ec;
     std::filesystem::create_directories(o.dataDir, ec);
 
+    bool screenshot = !o.screenshot.empty();
+    if (screenshot && !o.seconds && !o.frames) {
+        std::fprintf(stderr, "parkour: --screenshot needs --seconds or --frames\n");
+        return 2;
+    }
+    std::unique_ptr<engine::SdlWindow> window = OpenWindow(o);
+    if (screenshot && !window) {
+        std::fprintf(stderr, "parkour: --screenshot needs an OpenGL context and none could be made\n");
+        return 1;
+    }
+
     engine::EngineOptions eo;
-    eo.headless = true;  // the window backend takes over here once it exists
+    // A window runs in real time; --headless and screenshots run on the fixed frame time.
+    eo.headless = !window || screenshot;
     eo.frameDt = o.frameDt;
     eo.seed = o.seed;
     eo.prefsPath = o.dataDir + "/prefs.sqlite";
     engine::Engine e(eo);
     e.application().isEditor = o.dev;
     if (o.offline) e.application().OverrideReachability(engine::NetworkReachability::NotReachable);
+
+    engine::RenderSystem* render = nullptr;
+    engine::FramePacer pacer;
+    if (window) {
+        e.AddSystem(std::make_unique<engine::PlatformSystem>(e, *window));
+        if (!screenshot) e.AddSystem(std::make_unique<engine::AudioSystem>(e, engine::OpenAudioBackend()));
+        if (auto r = engine::RenderSystem::Create(e, *window)) {
+            render = r.get();
+            if (o.showFrameTimes) render->ShowFrameTimes(&pacer);
+            e.AddSystem(std::move(r));
+        } else if (screenshot) {
+            return 1;
+        }
+    }
 
     content::RegisterPrefabs(e);
     content::RegisterScenes(e);
@@ -64,10 +115,30 @@ int main(int argc, char** argv) {
     std::signal(SIGTERM, OnSignal);
     double targetTime = o.seconds ? e.time() + *o.seconds : -1;
     double realLimit = o.seconds ? 10.0 * *o.seconds + 60.0 : -1;
+    if (screenshot) render->SetDrawing(false);
     for (long long frame = 0; !e.application().quitRequested() && !g_interrupted; ++frame) {
         if (o.frames && frame >= *o.frames) break;
         if (o.seconds && (e.time() + 1e-9 >= targetTime || e.unscaledTime() >= realLimit)) break;
-        e.Tick();
+        if (screenshot) {
+            // Only the last frame is drawn and kept.
+            bool last = o.frames ? frame + 1 >= *o.frames
+                                 : e.time() + o.frameDt * e.timeScale() + 1e-9 >= targetTime ||
+                                       e.unscaledTime() + o.frameDt >= realLimit;
+            if (last) render->CaptureNextFrame(o.screenshot);
+            e.Tick();
+            continue;
+        }
+        if (!window) {
+            e.Tick();
+            continue;
+        }
+        double dt = pacer.BeginFrame();
+        e.Tick(dt);
+        pacer.EndFrame(e.application().targetFrameRate);
+    }
+    if (screenshot && (!render->capturedFrame() || render->captureFailed())) {
+        std::fprintf(stderr, "parkour: the screenshot was not written\n");
+        return 1;
     }
     e.prefs().Save();
     engine::Log::Info("parkour: ran {} frames, {:.2f} s of game time", e.frameCount(), e.time());

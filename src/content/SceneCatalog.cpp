@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "content/ShowcaseScene.h"
 #include "play/ProgressKeys.h"
 
 namespace content {
@@ -14,6 +15,8 @@ void RegisterScenes(engine::Engine& engine) {
         engine.RegisterScene(level + 1, fmt::format("Level{}", level), nullptr);
     engine.RegisterScene(12, "bricks", nullptr);
     engine.RegisterScene(13, "industrial", nullptr);
+    // Outside the build: every presentation model at once (the README picture, the screenshot test).
+    engine.RegisterScene(-1, "showcase", BuildShowcase);
 }
 
 void RegisterPrefabs(engine::Engine& /*engine*/) {}

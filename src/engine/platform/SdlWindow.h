@@ -1,0 +1,43 @@
+#pragma once
+// The SDL2 window and its OpenGL 3.3 core context. Opening fails softly: Open returns nullptr
+// after one log line, and the caller runs headless instead.
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+
+namespace engine {
+
+struct WindowOptions {
+    int width = 1280;
+    int height = 720;
+    bool fullscreen = false;
+    bool hidden = false;  // offscreen rendering (screenshots, tests)
+    bool vsync = true;
+    std::string title = "Parkour Rooftops";
+};
+
+class SdlWindow {
+  public:
+    static std::unique_ptr<SdlWindow> Open(const WindowOptions& options);
+    ~SdlWindow();
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    // Drawable size in pixels (may differ from the window size on high-density screens).
+    int drawableWidth() const;
+    int drawableHeight() const;
+    bool vsync() const { return vsync_; }
+    void Swap();
+    SDL_Window* handle() const { return window_; }
+    const std::string& glRenderer() const { return glRenderer_; }
+
+  private:
+    SdlWindow() = default;
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+    bool vsync_ = false;
+    std::string glRenderer_;
+};
+
+}  // namespace engine

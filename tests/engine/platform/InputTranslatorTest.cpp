@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/platform/InputTranslator.h"
+#include "engine/platform/KeyboardJoystickTarget.h"
+#include "engine/present/Canvas.h"
+#include "engine/present/EventSystem.h"
+#include "engine/present/Image.h"
+#include "engine/present/RectTransform.h"
+
+using namespace engine;
+
+namespace {
+
+// Records the pointer ids of the downs and drags that reach it through the event system.
+struct TouchRecorder : Component, IPointerDownHandler, IDragHandler {
+    std::vector<int> downs, drags;
+    void OnPointerDown(const PointerEventData& e) override { downs.push_back(e.pointerId); }
+    void OnDrag(const PointerEventData& e) override { drags.push_back(e.pointerId); }
+};
+
+SDL_Event Finger(Uint32 type, SDL_FingerID id, float x, float y) {
+    SDL_Event e{};
+    e.tfinger.type = type;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;  // normalised, origin top-left
+    e.tfinger.y = y;
+    return e;
+}
+
+SDL_Event KeyEvent(Uint32 type, SDL_Keycode key) {
+    SDL_Event e{};
+    e.key.type = type;
+    e.key.keysym.sym = key;
+    return e;
+}
+
+struct InputTranslatorTest : ::testing::Test {
+    Engine engine;
+    InputTranslator input{engine};
+    void SetUp() override {
+        engine.application().screenWidth = 1920;
+        engine.application().screenHeight = 1080;
+        input.SetScreen(1920, 1080);
+    }
+    // One frame: the events are translated, then the engine's frame takes what they queued.
+    void Frame(std::initializer_list<SDL_Event> events) {
+        for (const SDL_Event& e : events) input.Handle(e);
+        input.EndFrame();
+        engine.Tick();
+    }
+    TouchRecorder& Panel(GameObject& canvas, Vec2 min, Vec2 size) {
+        GameObject& o = engine.CreateObject("panel", &canvas.transform());
+        auto& rt = o.AddComponent<RectTransform>();
+        rt.anchorMin = rt.anchorMax = rt.pivot = {0.f, 0.f};
+        rt.anchoredPosition = min;
+        rt.sizeDelta = size;
+        o.AddComponent<Image>();
+        return o.AddComponent<TouchRecorder>();
+    }
+};
+
+TEST_F(InputTranslatorTest, TwoFingersReachTheEventSystemWithTheirOwnPointerIds) {
+    engine.CreateObject("EventSystem").AddComponent<EventSystem>();
+    GameObject& canvas = engine.CreateObject("Canvas");
+    canvas.AddComponent<Canvas>();
+    // Left and right halves of the screen (canvas units equal pixels at 1920×1080).
+    TouchRecorder& left = Panel(canvas, {0.f, 0.f}, {960.f, 1080.f});
+    TouchRecorder& right = Panel(canvas, {960.f, 0.f}, {960.f, 1080.f});
+
+    Frame({Finger(SDL_FINGERDOWN, 501, 0.25f, 0.5f), Finger(SDL_FINGERDOWN, 777, 0.75f, 0.5f)});
+    Frame({Finger(SDL_FINGERMOTION, 501, 0.27f, 0.5f), Finger(SDL_FINGERMOTION, 777, 0.77f, 0.5f)});
+    Frame({});
+
+    EXPECT_EQ(left.downs, std::vector<int>{1});
+    EXPECT_EQ(right.downs, std::vector<int>{2});
+    EXPECT_EQ(left.drags, std::vector<int>{1});
+    EXPECT_EQ(right.drags, std::vector<int>{2});
+    EXPECT_EQ(engine.input().touchCount(), 2);
+
+    // A lifted finger frees its id; the next finger takes it.
+    Frame({Finger(SDL_FINGERUP, 501, 0.27f, 0.5f)});
+    Frame({Finger(SDL_FINGERDOWN, 900, 0.1f, 0.5f)});
+    Frame({});
+    EXPECT_EQ(left.downs, (std::vector<int>{1, 1}));
+    EXPECT_EQ(input.activeFingers(), 2);
+}
+
+TEST_F(InputTranslatorTest, TwoFingerDragAndPinchDriveTheMouseAxesForOneFrame) {
+    Frame({Finger(SDL_FINGERDOWN, 1, 0.4f, 0.5f), Finger(SDL_FINGERDOWN, 2, 0.6f, 0.5f)});
+    // Both fingers 96 px right and 54 px up (SDL's y grows downward): the centre moves as much.
+    Frame({Finger(SDL_FINGERMOTION, 1, 0.45f, 0.45f), Finger(SDL_FINGERMOTION, 2, 0.65f, 0.45f)});
+    EXPECT_NEAR(engine.input().GetAxis("Mouse X"), 96.f * InputTranslator::kPixelToAxis, 1e-3f);
+    EXPECT_NEAR(engine.input().GetAxis("Mouse Y"), 54.f * InputTranslator::kPixelToAxis, 1e-3f);
+    EXPECT_NEAR(engine.input().GetAxis("Mouse ScrollWheel"), 0.f, 1e-4f);
+
+    // Spreading apart by 192 px zooms in; the centre stays.
+    Frame({Finger(SDL_FINGERMOTION, 1, 0.40f, 0.45f), Finger(SDL_FINGERMOTION, 2, 0.70f, 0.45f)});
+    EXPECT_NEAR(engine.input().GetAxis("Mouse ScrollWheel"), 192.f * InputTranslator::kPinchToAxis, 1e-3f);
+    EXPECT_NEAR(engine.input().GetAxis("Mouse X"), 0.f, 1e-3f);
+
+    Frame({});
+    EXPECT_EQ(engine.input().GetAxis("Mouse X"), 0.f);
+    EXPECT_EQ(engine.input().GetAxis("Mouse ScrollWheel"), 0.f);
+}
+
+TEST_F(InputTranslatorTest, KeysMoveAVirtualFingerOnTheKeyboardJoystickTarget) {
+    auto& target = engine.CreateObject("joystick").AddComponent<KeyboardJoystickTarget>();
+    target.screenMin = {100.f, 100.f};
+    target.screenMax = {300.f, 300.f};
+    constexpr int id = KeyboardJoystickTarget::kKeyboardPointerId;
+
+    Frame({KeyEvent(SDL_KEYDOWN, SDLK_d)});
+    const auto& events = engine.input().pointerEvents();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].pointerId, id);
+    EXPECT_EQ(events[0].phase, PointerPhase::Down);
+    EXPECT_EQ(events[0].position, Vec2(200.f, 200.f));
+    EXPECT_EQ(events[1].phase, PointerPhase::Move);
+    EXPECT_EQ(events[1].position, Vec2(200.f + 0.8f * 100.f, 200.f));
+
+    // Both keys: back to the centre; none: the finger lifts.
+    Frame({});
+    EXPECT_TRUE(engine.input().pointerEvents().empty());
+    Frame({KeyEvent(SDL_KEYDOWN, SDLK_LEFT)});
+    ASSERT_FALSE(engine.input().pointerEvents().empty());
+    EXPECT_EQ(engine.input().pointerEvents().back().position, Vec2(200.f, 200.f));
+    Frame({KeyEvent(SDL_KEYUP, SDLK_LEFT), KeyEvent(SDL_KEYUP, SDLK_d)});
+    ASSERT_FALSE(engine.input().pointerEvents().empty());
+    EXPECT_EQ(engine.input().pointerEvents().back().phase, PointerPhase::Up);
+    EXPECT_EQ(engine.input().touchCount(), 0);
+}
+
+TEST_F(InputTranslatorTest, KeysAndWindowEventsMapToTheGameKeysAndApplicationEvents) {
+    Frame({KeyEvent(SDL_KEYDOWN, SDLK_AC_BACK), KeyEvent(SDL_KEYDOWN, SDLK_SPACE)});
+    EXPECT_TRUE(engine.input().GetKeyDown(Key::Back));
+    EXPECT_TRUE(engine.input().GetKeyDown(Key::Jump));
+    Frame({});
+    EXPECT_FALSE(engine.input().GetKeyDown(Key::Jump));
+    EXPECT_TRUE(engine.input().GetKey(Key::Jump));
+    Frame({KeyEvent(SDL_KEYUP, SDLK_SPACE)});
+    EXPECT_FALSE(engine.input().GetKey(Key::Jump));
+
+    SDL_Event minimise{}, restore{}, blur{};
+    minimise.window.type = restore.window.type = blur.window.type = SDL_WINDOWEVENT;
+    minimise.window.event = SDL_WINDOWEVENT_MINIMIZED;
+    restore.window.event = SDL_WINDOWEVENT_RESTORED;
+    blur.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    Frame({minimise, blur});
+    EXPECT_TRUE(engine.applicationPaused());
+    EXPECT_FALSE(engine.applicationFocused());
+    Frame({restore});
+    EXPECT_FALSE(engine.applicationPaused());
+}
+
+}  // namespace
