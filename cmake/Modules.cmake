@@ -23,13 +23,12 @@ function(parkour_tests name)
   add_executable(${name}_tests ${sources})
   target_include_directories(${name}_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name}_tests PRIVATE ${ARG_LIBS} parkour_test_support GTest::gtest GTest::gmock)
-  gtest_discover_tests(${name}_tests
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
+  # The test main sets SDL_VIDEODRIVER=offscreen and SDL_AUDIODRIVER=dummy for every test.
+  gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 60)
   # Threaded suites: a second discovery pass labelled for the TSan run.
   gtest_discover_tests(${name}_tests
     TEST_FILTER "*Threads*"
     TEST_SUFFIX ".threads"
     DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS threads ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
+    PROPERTIES LABELS threads)
 endfunction()

@@ -59,6 +59,7 @@ void Engine::Tick(double realDt) {
     time_ += deltaTime_;
 
     // 1. Platform events.
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->PollInput();
     input_.BeginFrame();
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->PlatformEvents();
     {

@@ -39,7 +39,8 @@ class PreferenceStore;
 class EngineSystem {
   public:
     virtual ~EngineSystem() = default;
-    virtual void PlatformEvents() {}         // step 1
+    virtual void PollInput() {}              // step 1, before the frame takes the queued input
+    virtual void PlatformEvents() {}         // step 1, after it
     virtual void FixedStep(float /*dt*/) {}  // step 2, after every FixedUpdate
     virtual void Render() {}                 // step 6
     virtual void FrameEnd() {}               // after step 7

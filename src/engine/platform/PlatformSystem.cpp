@@ -21,7 +21,7 @@ void PlatformSystem::UpdateScreenSize() {
     engine_.application().screenHeight = pixelsH;
 }
 
-void PlatformSystem::PlatformEvents() {
+void PlatformSystem::PollInput() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         if (event.type == SDL_WINDOWEVENT && (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||

@@ -11,7 +11,7 @@ class SdlWindow;
 class PlatformSystem : public EngineSystem {
   public:
     PlatformSystem(Engine& engine, SdlWindow& window);
-    void PlatformEvents() override;
+    void PollInput() override;
     InputTranslator& translator() { return translator_; }
 
   private:
