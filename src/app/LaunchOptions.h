@@ -19,6 +19,7 @@ struct LaunchOptions {
     bool quiet = false;
     bool headless = false;
     bool dev = false;
+    bool manual = false;  // the arena's runner in manual mode
 };
 
 struct ParseResult {

@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
     if (o.offline) e.application().OverrideReachability(engine::NetworkReachability::NotReachable);
 
     content::RegisterPrefabs(e);
-    content::RegisterScenes(e);
+    content::RegisterScenes(e, {.arenaManual = o.manual});
     std::string catalogue;
     for (const engine::SceneInfo& s : e.registeredScenes())
         catalogue += fmt::format("{}{} {}", catalogue.empty() ? "" : ", ", s.buildIndex, s.name);

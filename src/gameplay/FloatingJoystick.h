@@ -7,6 +7,7 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/present/Color.h"
 #include "engine/present/Image.h"
+#include "engine/present/PointerEvents.h"
 #include "engine/present/RectTransform.h"
 #include "play/ProgressKeys.h"
 

@@ -10,6 +10,7 @@
 //
 // The action gates (`can...`) keep each move from starting twice: routines started while a move
 // is under way end at once.
+#include <limits>
 #include <memory>
 #include <span>
 
@@ -147,12 +148,15 @@ class PlayerScript : public engine::Component {
 
   private:
     bool Ray(engine::Vec3 origin, engine::Vec3 direction, float length) const;
+    float BodyRadius() const;
+    engine::Vec3 LimitedForwardMove(engine::Vec3 move) const;
     void SenseFrontAndTop();
     void SenseGround(bool footsteps);
     void SenseSideWall(engine::Vec3 direction, bool& onWall, int parameter, engine::Vec3 jumpDirection);
     void ApplyAirRules(float dt);
     void TiltBody(float mX);
     void ManualFootsteps(float deflection);
+    void StopFootsteps() const;
     void TakeDefaults();
     bool RaceRunning() const;
     engine::AudioSource* RunnerAudio() const;
@@ -181,6 +185,7 @@ class PlayerScript : public engine::Component {
     bool autoMove = false;
     bool PlaySoundWalk = false;
     int i = 0;  // 0 until the first landing of the level
+    float wallAheadDistance = std::numeric_limits<float>::infinity();  // nearest front or top ray hit of this step (infinity: none)
 };
 
 }  // namespace gameplay
