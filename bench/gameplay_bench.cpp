@@ -34,7 +34,8 @@ constexpr long long kStepsPerFrame = 8;
 
 void Report(benchmark::State& state, std::size_t allocs, std::size_t poolBefore, long long steps) {
     state.counters["allocs_per_step"] = static_cast<double>(allocs) / static_cast<double>(steps);
-    state.counters["pool_blocks_added"] = static_cast<double>(engine::routine_pool::BlocksReserved() - poolBefore);
+    state.counters["pool_blocks_added"] =
+        static_cast<double>(engine::routine_pool::BlocksReserved() - poolBefore);
 }
 
 // Runs a frame outside the measurement, keeping the runner where the benchmark wants it.

@@ -34,7 +34,8 @@ ParseResult ParseLaunchOptions(int argc, char** argv) {
     cli.add_flag("--quiet", o.quiet, "no log on the console");
     cli.add_flag("--headless", o.headless, "no window, no sound device");
     cli.add_flag("--dev", o.dev, "development run (counts as the editor)");
-    cli.add_flag("--manual", o.manual, "arena: walk the runner with the manual joystick and the orbit camera");
+    cli.add_flag("--manual", o.manual,
+                 "arena: walk the runner with the manual joystick and the orbit camera");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {

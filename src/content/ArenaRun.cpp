@@ -27,13 +27,15 @@ void ArenaRun::Go() {
     // three writes: the race flag, the runner's input gate and, in auto mode, its run animation.
     if (play::GameManager::Instance) play::GameManager::Instance->gameStarted = true;
     runner->canMove = true;
-    if (!manual && runner->playerAnimator) runner->playerAnimator->SetBool(gameplay::runner_animation::CanRun, true);
+    if (!manual && runner->playerAnimator)
+        runner->playerAnimator->SetBool(gameplay::runner_animation::CanRun, true);
     engine::Log::Info("arena: go, {} mode", runner->autoMoveMode() ? "auto" : "manual");
 }
 
 void ArenaRun::Note(const char* what) const {
     engine::Vec3 p = runner->transform().position();
-    engine::Log::Info("arena: {} at x={:.2f} y={:.2f} z={:.2f} (t={:.2f}s)", what, p.x, p.y, p.z, engine().time());
+    engine::Log::Info("arena: {} at x={:.2f} y={:.2f} z={:.2f} (t={:.2f}s)", what, p.x, p.y, p.z,
+                      engine().time());
 }
 
 void ArenaRun::FixedUpdate() {

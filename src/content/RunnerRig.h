@@ -22,6 +22,7 @@ inline constexpr float kRunnerHeight = 1.8f;
 inline constexpr float kRunnerMarkerInset = 0.1f;  // ray markers sit this far inside the ends
 
 // `feet`: where the bottom of the capsule rests.
-gameplay::PlayerScript& BuildPlayerRunner(engine::Engine& engine, engine::Vec3 feet, RunnerRigOptions options = {});
+gameplay::PlayerScript& BuildPlayerRunner(engine::Engine& engine, engine::Vec3 feet,
+                                          RunnerRigOptions options = {});
 
 }  // namespace content

@@ -25,7 +25,8 @@ void CameraRotate::Init() {
     rotation = currentRotation = desiredRotation = cam.rotation();
     xDeg = math::Angle(math::kRight, cam.right());
     yDeg = math::Angle(math::kUp, cam.up());
-    position = targetObject->transform().position() - (rotation * math::kForward * currentDistance + targetOffset);
+    position =
+        targetObject->transform().position() - (rotation * math::kForward * currentDistance + targetOffset);
 }
 
 float CameraRotate::ClampAngle(float angle, float min, float max) {
@@ -50,12 +51,13 @@ void CameraRotate::LateUpdate() {
     rotation = math::Lerp(currentRotation, desiredRotation, zoomDampening * kRateStep);
     cam.SetRotation(rotation);
 
-    desiredDistance -= input.GetAxis(kAxisScroll) * kRateStep * static_cast<float>(zoomSpeed) *
-                       std::fabs(desiredDistance);
+    desiredDistance -=
+        input.GetAxis(kAxisScroll) * kRateStep * static_cast<float>(zoomSpeed) * std::fabs(desiredDistance);
     desiredDistance = math::Clamp(desiredDistance, minDistance, maxDistance);
     currentDistance += (desiredDistance - currentDistance) * math::Clamp01(zoomDampening * kRateStep);
 
-    position = targetObject->transform().position() - (rotation * math::kForward * currentDistance + targetOffset);
+    position =
+        targetObject->transform().position() - (rotation * math::kForward * currentDistance + targetOffset);
     cam.SetPosition(position);
 }
 

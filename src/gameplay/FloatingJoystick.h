@@ -26,7 +26,8 @@ class FloatingJoystick : public Base {
 
     void OnPointerDown(const engine::PointerEventData& eventData) override {
         if (!this->Accepts(eventData) || !this->usable()) return;
-        if (this->background) this->background->anchoredPosition = this->ScreenPointToAnchoredPosition(eventData.position);
+        if (this->background)
+            this->background->anchoredPosition = this->ScreenPointToAnchoredPosition(eventData.position);
         ApplyAlpha(kTouchedAlpha);
         engine::PreferenceStore& prefs = this->engine().prefs();
         if (!prefs.HasKey(play::keys::JoystickTut)) {
@@ -47,7 +48,8 @@ class FloatingJoystick : public Base {
         return this->handle ? this->handle->gameObject().template GetComponent<engine::Image>() : nullptr;
     }
     engine::Image* BackgroundImage() const {
-        return this->background ? this->background->gameObject().template GetComponent<engine::Image>() : nullptr;
+        return this->background ? this->background->gameObject().template GetComponent<engine::Image>()
+                                : nullptr;
     }
     void ApplyAlpha(float alpha) {
         handleBgColor.a = alpha;

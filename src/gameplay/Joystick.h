@@ -27,8 +27,9 @@ class Joystick : public engine::Component,
                  public engine::IPointerUpHandler {
   public:
     // Scene values.
-    float handleRange = 1.f;  // fraction of the background's radius the handle may travel; made non-negative at start
-    float deadZone = 0.f;     // radii; made non-negative at start
+    float handleRange =
+        1.f;  // fraction of the background's radius the handle may travel; made non-negative at start
+    float deadZone = 0.f;  // radii; made non-negative at start
     JoystickAxisOptions axisOptions = JoystickAxisOptions::Both;
     bool snapX = false, snapY = false;
     engine::Handle<engine::RectTransform> background;

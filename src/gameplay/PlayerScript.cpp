@@ -37,7 +37,7 @@ constexpr Vec3 kLeftWallForce{0.2f, 1.f, 0.f};
 constexpr Vec3 kRightWallForce{-0.2f, 1.f, 0.f};
 constexpr float kTiltThreshold = 0.2f;
 constexpr float kWalkDeflection = 0.65f;
-constexpr float kManualTurnRate = 10.f;  // × step length: the slerp factor toward the heading
+constexpr float kManualTurnRate = 10.f;   // × step length: the slerp factor toward the heading
 constexpr float kWallClearance = 0.005f;  // metres left between the body and a wall ahead
 }  // namespace
 
@@ -153,8 +153,8 @@ void PlayerScript::SenseFrontAndTop() {
     // The two rays reach past the climb length when this step's forward move is longer, so that
     // the move can stop at a wall ahead (see LimitedForwardMove); the states use the climb length.
     Vec3 forward = transform().forward();
-    float reach = std::max(climpUpRayCastMaxDistance, BodyRadius() + forwardMoveSpeed * engine::Time::deltaTime() +
-                                                          kWallClearance);
+    float reach = std::max(climpUpRayCastMaxDistance,
+                           BodyRadius() + forwardMoveSpeed * engine::Time::deltaTime() + kWallClearance);
     wallAheadDistance = std::numeric_limits<float>::infinity();
     auto cast = [&](const engine::Handle<engine::GameObject>& marker) {
         if (!marker) return false;

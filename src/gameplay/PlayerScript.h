@@ -185,7 +185,8 @@ class PlayerScript : public engine::Component {
     bool autoMove = false;
     bool PlaySoundWalk = false;
     int i = 0;  // 0 until the first landing of the level
-    float wallAheadDistance = std::numeric_limits<float>::infinity();  // nearest front or top ray hit of this step (infinity: none)
+    float wallAheadDistance =
+        std::numeric_limits<float>::infinity();  // nearest front or top ray hit of this step (infinity: none)
 };
 
 }  // namespace gameplay

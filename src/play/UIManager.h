@@ -17,9 +17,9 @@ class UIManager : public engine::Component {
     // The level's one UI: the first created; cleared when it is destroyed.
     inline static UIManager* Instance = nullptr;
 
-    engine::Handle<gameplay::FloatingJoystickAuto> AutoJoyStick;  // read by the runner in auto mode
+    engine::Handle<gameplay::FloatingJoystickAuto> AutoJoyStick;      // read by the runner in auto mode
     engine::Handle<gameplay::FloatingJoystickManual> ManualJoystick;  // read in manual mode
-    engine::Handle<engine::GameObject> ziplineBtn;  // the zipline button
+    engine::Handle<engine::GameObject> ziplineBtn;                    // the zipline button
 
     void Awake() override;
     void OnDestroy() override;

@@ -13,7 +13,9 @@ using engine::Vec3;
 class ConstantSpeed : public engine::Component {
   public:
     Vec3 velocity{0.f, 0.f, 7.f};
-    void FixedUpdate() override { transform().Translate(velocity * engine::Time::deltaTime(), engine::Space::World); }
+    void FixedUpdate() override {
+        transform().Translate(velocity * engine::Time::deltaTime(), engine::Space::World);
+    }
 };
 
 TEST(CameraControlsTest, TheRaceCameraTrailsAConstantSpeedRunnerByAConstantDistance) {
@@ -29,7 +31,9 @@ TEST(CameraControlsTest, TheRaceCameraTrailsAConstantSpeedRunnerByAConstantDista
     cam.transform().SetPosition(follow.offset);
     engine::Quat rotation = cam.transform().rotation();
 
-    auto lag = [&] { return runnerObject.transform().position() + follow.offset - cam.transform().position(); };
+    auto lag = [&] {
+        return runnerObject.transform().position() + follow.offset - cam.transform().position();
+    };
     e.RunSeconds(3.f);
     Vec3 early = lag();
     e.RunSeconds(2.f);

@@ -56,7 +56,8 @@ TEST(CameraRotateTest, ClampAngleWrapsOnceThenClamps) {
     struct Case {
         float angle, expected;
     } cases[] = {{95, 80}, {-95, -80}, {370, 10}, {-370, -10}, {725, 80}, {40, 40}};
-    for (const Case& c : cases) EXPECT_FLOAT_EQ(CameraRotate::ClampAngle(c.angle, -80, 80), c.expected) << c.angle;
+    for (const Case& c : cases)
+        EXPECT_FLOAT_EQ(CameraRotate::ClampAngle(c.angle, -80, 80), c.expected) << c.angle;
 }
 
 TEST(CameraRotateTest, WithoutATargetOneIsCreatedAheadOfTheCamera) {

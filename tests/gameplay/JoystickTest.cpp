@@ -12,10 +12,10 @@ using engine::PointerPhase;
 using engine::Vec2;
 using gameplay::JoystickAxisOptions;
 
-constexpr float kScale = 2.f;                   // screen pixels per canvas unit
-constexpr float kRadius = 50.f;                 // background radius, canvas units
-constexpr float kRadiusPx = kRadius * kScale;   // the same on the screen
-constexpr Vec2 kTouch{300.f, 200.f};            // where the finger goes down, pixels
+constexpr float kScale = 2.f;                  // screen pixels per canvas unit
+constexpr float kRadius = 50.f;                // background radius, canvas units
+constexpr float kRadiusPx = kRadius * kScale;  // the same on the screen
+constexpr Vec2 kTouch{300.f, 200.f};           // where the finger goes down, pixels
 
 // A joystick over the bottom-left quarter of a 1920×1080 screen, its own rectangle pivoted at its
 // centre and the background anchored there too, on a canvas scaled by 2.
@@ -67,6 +67,9 @@ struct Stage : engine::testing::UiFixture {
 };
 
 TEST(JoystickTest, DeflectionDeadZoneAxesSnappingAndRange) {
+    constexpr auto kBoth = JoystickAxisOptions::Both;
+    constexpr auto kHorizontal = JoystickAxisOptions::Horizontal;
+    constexpr auto kVertical = JoystickAxisOptions::Vertical;
     struct Case {
         const char* what;
         bool manual;
@@ -74,25 +77,27 @@ TEST(JoystickTest, DeflectionDeadZoneAxesSnappingAndRange) {
         JoystickAxisOptions axes;
         bool snap;
         Vec2 radii;
-        Vec2 input;     // raw
-        Vec2 reading;   // Horizontal, Vertical
+        Vec2 input;    // raw
+        Vec2 reading;  // Horizontal, Vertical
     } cases[] = {
-        {"beyond the rim", false, 0, 1, JoystickAxisOptions::Both, false, {2.5f, 0}, {1, 0}, {1, 0}},
-        {"half way", false, 0, 1, JoystickAxisOptions::Both, false, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}},
-        {"inside the dead zone", false, 0.2f, 1, JoystickAxisOptions::Both, false, {0.15f, 0}, {0, 0}, {0, 0}},
-        {"past the dead zone", false, 0.2f, 1, JoystickAxisOptions::Both, false, {0.25f, 0}, {0.25f, 0}, {0.25f, 0}},
-        {"snapped near up", false, 0, 1, JoystickAxisOptions::Both, true, {0.3f, 0.9f}, {0.3f, 0.9f}, {0, 1}},
-        {"snapped diagonal", false, 0, 1, JoystickAxisOptions::Both, true, {-0.5f, -0.5f}, {-0.5f, -0.5f}, {-1, -1}},
-        {"horizontal only, snapped", false, 0, 1, JoystickAxisOptions::Horizontal, true, {0.3f, 0.9f}, {0.3f, 0}, {1, 0}},
-        {"vertical only", false, 0, 1, JoystickAxisOptions::Vertical, false, {0.3f, 0.9f}, {0, 0.9f}, {0, 0.9f}},
-        {"negative range", false, 0, -1, JoystickAxisOptions::Both, false, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}},
-        {"negative dead zone", false, -0.2f, 1, JoystickAxisOptions::Both, false, {0.15f, 0}, {0, 0}, {0, 0}},
-        {"manual ignores snapping", true, 0, 1, JoystickAxisOptions::Both, true, {0.3f, 0.9f}, {0.3f, 0.9f}, {0.3f, 0.9f}},
+        // clang-format off
+        {"beyond the rim",           false, 0,     1,  kBoth,       false, {2.5f, 0},    {1, 0},        {1, 0}},
+        {"half way",                 false, 0,     1,  kBoth,       false, {0.5f, 0},    {0.5f, 0},     {0.5f, 0}},
+        {"inside the dead zone",     false, 0.2f,  1,  kBoth,       false, {0.15f, 0},   {0, 0},        {0, 0}},
+        {"past the dead zone",       false, 0.2f,  1,  kBoth,       false, {0.25f, 0},   {0.25f, 0},    {0.25f, 0}},
+        {"snapped near up",          false, 0,     1,  kBoth,       true,  {0.3f, 0.9f}, {0.3f, 0.9f},  {0, 1}},
+        {"snapped diagonal",         false, 0,     1,  kBoth,       true,  {-0.5f, -0.5f}, {-0.5f, -0.5f}, {-1, -1}},
+        {"horizontal only, snapped", false, 0,     1,  kHorizontal, true,  {0.3f, 0.9f}, {0.3f, 0},     {1, 0}},
+        {"vertical only",            false, 0,     1,  kVertical,   false, {0.3f, 0.9f}, {0, 0.9f},     {0, 0.9f}},
+        {"negative range",           false, 0,     -1, kBoth,       false, {0.5f, 0},    {0.5f, 0},     {0.5f, 0}},
+        {"negative dead zone",       false, -0.2f, 1,  kBoth,       false, {0.15f, 0},   {0, 0},        {0, 0}},
+        {"manual ignores snapping",  true,  0,     1,  kBoth,       true,  {0.3f, 0.9f}, {0.3f, 0.9f},  {0.3f, 0.9f}},
+        // clang-format on
     };
     for (const Case& c : cases) {
         Stage fixture;  // a fresh engine per case
         Stage::Parts p = c.manual ? fixture.Make<gameplay::FloatingJoystickManual>(fixture.canvas)
-                           : fixture.Make<gameplay::FloatingJoystickAuto>(fixture.canvas);
+                                  : fixture.Make<gameplay::FloatingJoystickAuto>(fixture.canvas);
         p.joystick->deadZone = c.deadZone;
         p.joystick->handleRange = c.handleRange;
         p.joystick->axisOptions = c.axes;

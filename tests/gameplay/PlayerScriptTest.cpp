@@ -83,7 +83,8 @@ TEST(PlayerScriptTest, BesideAWallInTheAirTheRunnerWallRuns) {
     } pure[] = {{{0, 0, 1}, {0, -5, 3}, {0, -1, 1.5f}},
                 {{0, 0, 1}, {0, 40, 3}, {0, 30, 1.5f}},
                 {{0.6f, 0, 0.8f}, {2, 0.5f, 0}, {0.6f, 0.5f, 1.2f}}};
-    for (const Pure& c : pure) ExpectNear(PlayerScript::WallRunVelocity(c.forward, c.velocity), c.expected, 1e-6f, "pure");
+    for (const Pure& c : pure)
+        ExpectNear(PlayerScript::WallRunVelocity(c.forward, c.velocity), c.expected, 1e-6f, "pure");
 
     for (Vec3 v : {Vec3(0, -5, 3), Vec3(0, 40, 3)}) {
         RunnerWorld w({.floor = false});
@@ -162,8 +163,9 @@ TEST(PlayerScriptTest, ManualSpeedFollowsTheStickAndAStillStickFreezesRotation) 
         EXPECT_EQ(w.animator->GetBool(anim::CanRun), c.canRun) << c.deflection;
         // A pushed stick frees the yaw only; a still one freezes the rotations and frees the positions.
         using engine::RigidbodyConstraints;
-        EXPECT_EQ(w.body->constraints(), c.canRun ? RigidbodyConstraints::FreezeAll & ~RigidbodyConstraints::FreezeRotationY
-                                                  : RigidbodyConstraints::FreezeRotation)
+        EXPECT_EQ(w.body->constraints(),
+                  c.canRun ? RigidbodyConstraints::FreezeAll & ~RigidbodyConstraints::FreezeRotationY
+                           : RigidbodyConstraints::FreezeRotation)
             << c.deflection;
     }
 }
@@ -211,13 +213,14 @@ TEST(PlayerScriptTest, TheLookAheadJumpsAtWhatIsAheadWithinItsReach) {
     auto ramp = [](RunnerWorld& w, float slopeDegrees) {
         float a = slopeDegrees * engine::math::kDeg2Rad;
         Vec3 normal{0.f, std::cos(a), -std::sin(a)}, upSlope{0.f, std::sin(a), std::cos(a)};
-        engine::GameObject& box = w.Box(Vec3(0.f, 0.1f, 0.9f) - 0.5f * normal + 2.5f * upSlope, {4.f, 1.f, 6.f});
+        engine::GameObject& box =
+            w.Box(Vec3(0.f, 0.1f, 0.9f) - 0.5f * normal + 2.5f * upSlope, {4.f, 1.f, 6.f});
         box.transform().SetRotation(engine::math::AngleAxis(-slopeDegrees, engine::math::kRight));
     };
     struct Case {
         const char* what;
         bool stored, testManual;
-        float wallAt;   // face of a wall ahead (0: none)
+        float wallAt;     // face of a wall ahead (0: none)
         float rampSlope;  // degrees (0: none)
         bool jumps;
     } cases[] = {{"auto, wall at 1.5", false, false, 1.5f, 0, true},
@@ -246,7 +249,8 @@ TEST(PlayerScriptTest, TheModelLeansIntoAStrafe) {
     w.runner->canMove = false;
     w.ui->AutoJoyStick->input = {0.1f, 0.f};
     w.e.RunSeconds(0.5f);
-    EXPECT_NEAR(engine::math::Angle(w.runner->playerBody->transform().rotation(), engine::math::kIdentity), 0.f, 1e-3f)
+    EXPECT_NEAR(engine::math::Angle(w.runner->playerBody->transform().rotation(), engine::math::kIdentity),
+                0.f, 1e-3f)
         << "no lean below 0.2, and a held runner cannot strafe";
     w.runner->canMove = true;
     w.runner->forwardMoveSpeed = 0.f;
