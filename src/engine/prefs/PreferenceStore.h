@@ -3,15 +3,20 @@
 // are bound parameters. Writes reach the disk on Save, on pause and quit, and at most
 // kFlushSeconds after a change. A damaged file is set aside (logged) and the store starts empty.
 // Two namespaces share the file: the game's preferences and the platform's shared preferences.
+//
+// Every value lives in memory; reads never touch the disk. Pending changes are written in one
+// transaction (write-ahead log, full sync), so a crash loses at most the unsaved changes and
+// leaves a file that opens. Main thread only.
+#include <array>
 #include <cstdint>
-#include <memory>
-#include <optional>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <variant>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace engine {
 
@@ -21,7 +26,8 @@ class PreferenceStore {
   public:
     static constexpr double kFlushSeconds = 2.0;
 
-    // path empty: in memory only (tests that do not care about the disk).
+    // path empty: in memory only (tests that do not care about the disk). A missing parent
+    // directory is created.
     explicit PreferenceStore(std::string path);
     ~PreferenceStore();
     PreferenceStore(const PreferenceStore&) = delete;
@@ -42,25 +48,41 @@ class PreferenceStore {
     void SetFloat(std::string_view key, float value, PrefNamespace ns = PrefNamespace::Player);
     void SetString(std::string_view key, std::string_view value, PrefNamespace ns = PrefNamespace::Player);
 
-    // Writes every pending change to the disk now.
+    // Writes every pending change to the disk now. A failed write is logged and retried by Tick.
     void Save();
-    // Called by the engine each frame with real time: flushes changes older than kFlushSeconds.
+    // Called by the engine each frame with real time (seconds): flushes changes older than kFlushSeconds.
     void Tick(double realtime);
 
     const std::string& path() const { return path_; }
+    // True while changes reach a file: false for an empty path and after the file could not be used.
+    bool persistent() const { return db_ != nullptr; }
 
   private:
     using Value = std::variant<int32_t, float, std::string>;
     struct Entry {
         Value value;
-        bool dirty = false;
-        bool deleted = false;
+        bool dirty = false;    // differs from the file
+        bool deleted = false;  // removed; erased from the table once the file agrees
     };
-    using Table = std::unordered_map<std::string, Entry>;
+    struct KeyHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view key) const noexcept { return std::hash<std::string_view>{}(key); }
+    };
+    // Transparent lookup: reads by string_view do not allocate.
+    using Table = std::unordered_map<std::string, Entry, KeyHash, std::equal_to<>>;
+    enum class OpenResult { Ok, Damaged, Failed };
 
     void Open();
-    bool LoadAll();
-    void SetAside(const char* reason);
+    OpenResult OpenDatabase(std::string& reason);
+    OpenResult LoadAll(std::string& reason);
+    void CloseDatabase();
+    // Moves the file (and its journal files) to <path>.damaged-<UTC time>; false when it stays.
+    bool SetAside(const std::string& reason);
+    // Writes the pending changes in one transaction; returns the SQLite result code.
+    int WritePending(std::string& error);
+    void MarkSaved();
+    void MarkDirty();
+
     Table& TableFor(PrefNamespace ns) { return ns == PrefNamespace::Player ? player_ : shared_; }
     const Table& TableFor(PrefNamespace ns) const { return ns == PrefNamespace::Player ? player_ : shared_; }
     const Value* Find(std::string_view key, PrefNamespace ns) const;
@@ -68,10 +90,15 @@ class PreferenceStore {
 
     std::string path_;
     sqlite3* db_ = nullptr;
+    sqlite3_stmt* upsert_ = nullptr;
+    sqlite3_stmt* deleteKey_ = nullptr;
+    sqlite3_stmt* deleteNamespace_ = nullptr;
     Table player_, shared_;
+    std::array<bool, 2> clearPending_{};  // DeleteAll not yet written, by namespace
     bool dirty_ = false;
-    double dirtySince_ = -1;
+    double dirtySince_ = -1;  // real time of the oldest unsaved change (at most)
     double lastTick_ = 0;
+    bool saveFailing_ = false;  // the last write failed; logged once until one succeeds
 };
 
 }  // namespace engine

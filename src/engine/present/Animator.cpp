@@ -46,8 +46,7 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
     controller_ = std::move(controller);
     warned_.clear();
     params_.clear();
-    layers_.clear();
-    restCaptured_ = false;
+    layers_.clear();  // the rest pose stays: the object may be mid-clip right now
     if (!controller_) return;
     const AnimatorController& c = *controller_;
     for (const std::string& problem : c.Validate())

@@ -6,7 +6,8 @@
 // A button returns true when a pointer went down inside its rectangle (in this or an earlier
 // frame) and comes up inside it in this frame; each such press is taken by the first button that
 // claims it. Every control also records a draw command (with the GUI colour, which may be fully
-// transparent) that a backend draws after OnGUI; the list starts empty each frame.
+// transparent) that a backend draws after OnGUI; the list starts empty each frame. The GUI state
+// is made by the first control call (or GuiState::Of); presses begun before that are not seen.
 #include <string>
 #include <string_view>
 #include <vector>
