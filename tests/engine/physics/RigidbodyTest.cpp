@@ -180,6 +180,12 @@ TEST(RigidbodyTest, BadValuesAreLoggedAndIgnored) {
     EXPECT_EQ(o.transform().position(), Vec3(0, 1, 0));
     EXPECT_EQ(log.Count("mass"), 2u);
     EXPECT_EQ(log.Count("not finite"), 2u);
+
+    // A broken pose from game code leaves the body where it was.
+    o.transform().SetPosition(Vec3(0, std::nanf(""), 0));
+    e.Tick();
+    EXPECT_EQ(o.transform().position(), Vec3(0, 1, 0));
+    EXPECT_EQ(log.Count("non-finite pose"), 1u);
 }
 
 // The same scene run twice must give the same bits: eight runners jumping along boxes of varied

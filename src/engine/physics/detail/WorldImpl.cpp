@@ -14,6 +14,8 @@ namespace {
 // The pair filter replaces Bullet's group/mask test, so the proxy's group holds the layer bit and
 // its mask only this flag.
 constexpr int kRayTransparent = 1;
+// Adding at least this many static colliders at once (and an eighth of all) rebuilds the broadphase.
+constexpr size_t kBulkStatics = 64;
 
 btTransform Pose(Vec3 position, Quat rotation, const btVector3& frameOffset) {
     btTransform t(ToBt(rotation), ToBt(position));
@@ -226,7 +228,7 @@ void WorldImpl::Place(ColliderState& s) {
     } else {
         own.kind = s.trigger ? SimKind::StaticTrigger : SimKind::Static;
         own.staticIndex = static_cast<int>(statics_.size());
-        statics_.push_back(&own);
+        statics_.push_back(StaticEntry{&object, 0, 0, &own});
     }
     MarkDirty(own);
 }
@@ -258,7 +260,7 @@ void WorldImpl::TakeOut(SimObject& sim) {
     if (sim.staticIndex >= 0) {
         int index = sim.staticIndex;
         statics_[index] = statics_.back();
-        statics_[index]->staticIndex = index;
+        statics_[index].sim->staticIndex = index;
         statics_.pop_back();
         sim.staticIndex = -1;
     }
@@ -278,6 +280,7 @@ void WorldImpl::MarkDirty(SimObject& sim) {
 // --- Building Bullet objects ---------------------------------------------------------------
 
 void WorldImpl::Flush() {
+    size_t staticsBuilt = 0;
     // A rebuild never marks another object, but stay safe if that changes.
     while (!dirty_.empty()) {
         std::vector<SimObject*> batch;
@@ -285,8 +288,19 @@ void WorldImpl::Flush() {
         for (SimObject* sim : batch) {
             sim->dirty = false;
             Rebuild(*sim);
+            staticsBuilt += sim->staticIndex >= 0;
         }
     }
+    if (staticsBuilt >= kBulkStatics && staticsBuilt * 8 >= statics_.size()) SettleStaticTree();
+}
+
+void WorldImpl::SettleStaticTree() {
+    // New proxies sit in the broadphase's dynamic tree, inserted one by one: along a course that
+    // makes a chain, and a ray walks it from end to end. Two broadphase passes move proxies that
+    // did not move into the fixed tree; then both trees are rebuilt top-down.
+    broadphase_.calculateOverlappingPairs(&dispatcher_);
+    broadphase_.calculateOverlappingPairs(&dispatcher_);
+    broadphase_.optimize();
 }
 
 void WorldImpl::BuildShape(ColliderState& s, Vec3 scale) {
@@ -365,6 +379,11 @@ void WorldImpl::Rebuild(SimObject& sim) {
         position = t.position();
         rotation = t.rotation();
     }
+    if (!IsFinite(position) || !IsFinite(rotation)) {
+        Log::Warning("physics: '{}' has a non-finite pose; its collider is placed at the origin", object.name);
+        position = Vec3(0.f);
+        rotation = math::kIdentity;
+    }
 
     btCollisionShape* shape = &emptyShape_;
     sim.compound.reset();
@@ -425,6 +444,11 @@ void WorldImpl::Rebuild(SimObject& sim) {
         }
     }
     sim.version = t.version();
+    if (sim.staticIndex >= 0) {
+        StaticEntry& entry = statics_[static_cast<size_t>(sim.staticIndex)];
+        entry.version = sim.version;
+        entry.layer = sim.rawLayer;
+    }
 
     bool kinematicBody = sim.kind == SimKind::Body && sim.bodyState->rigidbody->isKinematic_;
     sim.moving = sim.kind == SimKind::Body || sim.kind == SimKind::AttachedTrigger;
@@ -529,21 +553,27 @@ Quat WorldImpl::BodyRotation(const BodyState& b) const {
 // --- The step ------------------------------------------------------------------------------
 
 void WorldImpl::PollStatics() {
-    for (size_t i = 0; i < statics_.size(); ++i) {
-        SimObject& s = *statics_[i];
-        const GameObject& o = *s.object;
+    for (StaticEntry& entry : statics_) {
+        const GameObject& o = *entry.object;
         unsigned version = o.transform().version();
-        if (version == s.version && o.layer == s.rawLayer) continue;
+        if (version == entry.version && o.layer == entry.layer) continue;
+        SimObject& s = *entry.sim;
         if (s.dirty) continue;
-        if (o.layer != s.rawLayer || o.transform().lossyScale() != s.colliders[0]->builtScale) {
+        if (o.layer != entry.layer || o.transform().lossyScale() != s.colliders[0]->builtScale) {
             MarkDirty(s);
             continue;
         }
-        btTransform pose = Pose(o.transform().position(), o.transform().rotation(), s.frameOffset);
+        s.version = entry.version = version;
+        Vec3 position = o.transform().position();
+        Quat rotation = o.transform().rotation();
+        if (!IsFinite(position) || !IsFinite(rotation)) {
+            Log::Warning("physics: '{}' was moved to a non-finite pose; its collider stays where it was", o.name);
+            continue;
+        }
+        btTransform pose = Pose(position, rotation, s.frameOffset);
         s.body.setWorldTransform(pose);
         s.body.setInterpolationWorldTransform(pose);
         world_.updateSingleAabb(&s.body);
-        s.version = version;
     }
 }
 
@@ -561,6 +591,11 @@ void WorldImpl::SyncBody(BodyState& b) {
         for (ColliderState* c : b.triggers) MarkDirty(*c->own);
     }
     unsigned version = t.version();
+    if (version != b.version && (!IsFinite(t.position()) || !IsFinite(t.rotation()))) {
+        Log::Warning("physics: '{}' was moved to a non-finite pose; the body stays where it was", o.name);
+        t.SetPositionAndRotation(b.position, b.rotation);
+        version = b.version = t.version();
+    }
     if (version != b.version) {
         Vec3 scale = t.lossyScale();
         for (ColliderState* c : b.sim.colliders)

@@ -181,6 +181,7 @@ private:
     void MarkDirty(SimObject& sim);
     void TakeOut(SimObject& sim);
     void Flush();
+    void SettleStaticTree();
     void Rebuild(SimObject& sim);
     void BuildShape(ColliderState& s, Vec3 scale);
     void SetupBodyDynamics(BodyState& b);
@@ -217,7 +218,15 @@ private:
 
     std::vector<ColliderState*> colliders_;  // registered
     std::vector<BodyState*> bodies_;         // registered, in registration order
-    std::vector<SimObject*> statics_;        // own objects of static colliders and static triggers
+    // Own objects of static colliders and static triggers, polled for moves every step: kept
+    // compact so that the poll touches little more than each object's transform.
+    struct StaticEntry {
+        const GameObject* object;
+        unsigned version;  // transform version when last placed
+        int layer;         // layer field when last built
+        SimObject* sim;
+    };
+    std::vector<StaticEntry> statics_;
     std::vector<SimObject*> dirty_;          // waiting for a rebuild, in the order they changed
     uint32_t nextColliderId_ = 0;
 
