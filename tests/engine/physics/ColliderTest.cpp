@@ -95,3 +95,24 @@ TEST(ColliderTest, LyingCapsuleAndScaledObjects) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ColliderTest, ColliderOnAChildOfABodyNeitherHoldsNorTriggersIt) {
+    engine::Engine e(StepPerFrame());
+    MakeBox(e, "ground", Vec3(0, -0.5f, 0), Vec3(10, 1, 10));
+    engine::GameObject& runner = MakeRunner(e, "runner", Vec3(0, 3, 0));
+    auto& events = runner.AddComponent<EventRecorder>();
+    // A model part with a solid box inside the capsule, and a pick-up zone around it.
+    engine::GameObject& part = e.CreateObject("part", &runner.transform());
+    part.AddComponent<engine::BoxCollider>(Vec3(0.f), Vec3(0.5f));
+    engine::GameObject& zone = e.CreateObject("zone", &runner.transform());
+    zone.AddComponent<engine::SphereCollider>(Vec3(0.f), 1.5f).SetIsTrigger(true);
+    e.RunFrames(100);
+    EXPECT_NEAR(runner.transform().position().y, 1.f, 0.02f);
+    EXPECT_NEAR(runner.transform().position().x, 0.f, 1e-4f);
+    EXPECT_TRUE(events.enters.empty());
+    EXPECT_EQ(events.contacts, std::vector<std::string>{"ground"});
+}
+
+}  // namespace

@@ -147,15 +147,23 @@ TEST(TriggerCallbackTest, CallbacksMayDisableDeactivateOrDestroy) {
         auto& rb = b.AddComponent<ReactingVolume>(reaction);
         engine::GameObject& runner = MakeRunner(e, "runner", Vec3(0, 1, 0));
         runner.GetComponent<engine::Rigidbody>()->SetUseGravity(false);
-        auto& runnerEvents = runner.AddComponent<EventRecorder>();
+        engine::Handle<EventRecorder> runnerEvents(&runner.AddComponent<EventRecorder>());
+        engine::Handle<ReactingVolume> ha(&ra), hb(&rb);
         e.RunFrames(5);
 
-        EXPECT_EQ(ra.enters, 1);
-        EXPECT_LE(rb.enters, 1);
         // Whoever heard of an enter hears of at most one exit, and nobody hears an exit alone.
-        EXPECT_LE(ra.exits, ra.enters);
-        EXPECT_LE(rb.exits, rb.enters);
-        EXPECT_LE(runnerEvents.exits.size(), runnerEvents.enters.size());
+        if (ha) {
+            EXPECT_EQ(ha->enters, 1);
+            EXPECT_LE(ha->exits, ha->enters);
+        }
+        if (hb) {
+            EXPECT_LE(hb->enters, 1);
+            EXPECT_LE(hb->exits, hb->enters);
+        }
+        if (runnerEvents) {
+            EXPECT_LE(runnerEvents->exits.size(), runnerEvents->enters.size());
+        }
+        EXPECT_TRUE(ha || reaction == R::DestroySelf);
     }
 }
 

@@ -737,6 +737,11 @@ bool WorldImpl::PairAllowed(const SimObject& a, const SimObject& b) const {
             for (const ColliderState* cb : b.colliders)
                 if (cb->collider->ignoreCount_ && IsIgnored(*ca->collider, *cb->collider)) return false;
         }
+    // A collider on a child of a body moves with it as static geometry: it must not hold the
+    // body (nor tell the body it entered itself).
+    if ((a.moving && b.object->transform().IsChildOf(a.object->transform())) ||
+        (b.moving && a.object->transform().IsChildOf(b.object->transform())))
+        return false;
     return true;
 }
 
