@@ -27,7 +27,9 @@ void* CountingBulletAlloc(size_t size) {
     g_bulletAllocations.fetch_add(1, std::memory_order_relaxed);
     return std::malloc(size);
 }
-void BulletFree(void* p) { std::free(p); }
+void BulletFree(void* p) {
+    std::free(p);
+}
 const bool g_bulletCounting = [] {
     btAlignedAllocSetCustom(CountingBulletAlloc, BulletFree);
     return true;
@@ -35,7 +37,7 @@ const bool g_bulletCounting = [] {
 
 // Reports allocations per iteration of the loop that ran between construction and Report.
 class AllocationMeter {
-public:
+  public:
     AllocationMeter() : heap_(bench::AllocationCount()), bullet_(g_bulletAllocations.load()) {}
     void Report(benchmark::State& state) const {
         auto per = [&](size_t n) { return static_cast<double>(n) / static_cast<double>(state.iterations()); };
@@ -43,7 +45,7 @@ public:
         state.counters["bullet_allocs_per_step"] = per(g_bulletAllocations.load() - bullet_);
     }
 
-private:
+  private:
     size_t heap_, bullet_;
 };
 
@@ -70,13 +72,16 @@ std::vector<BoxSpec> Course(int boxes) {
         int row = i / kLanes, lane = i % kLanes;
         float top = 0.1f * static_cast<float>((row * 7 + lane * 3) % 4);
         if (row % 20 == 10 && lane == (row / 20) % kLanes) top += 1.2f;
-        out.push_back({Vec3(-3.f + kTile * static_cast<float>(lane), top - 0.5f, kTile * static_cast<float>(row) + 1.f),
-                       Vec3(kTile, 1.f, kTile)});
+        out.push_back(
+            {Vec3(-3.f + kTile * static_cast<float>(lane), top - 0.5f, kTile * static_cast<float>(row) + 1.f),
+             Vec3(kTile, 1.f, kTile)});
     }
     return out;
 }
 
-float CourseLength(int boxes) { return kTile * static_cast<float>(boxes / kLanes); }
+float CourseLength(int boxes) {
+    return kTile * static_cast<float>(boxes / kLanes);
+}
 
 struct RaySpec {
     Vec3 origin, direction;
@@ -93,7 +98,9 @@ std::vector<RaySpec> Rays(int boxes) {
     };
     for (int i = 0; i < 1024; ++i) {
         Vec3 origin(-4.f + 8.f * next(), 0.05f + 1.5f * next(), CourseLength(boxes) * next());
-        Vec3 direction = i % 2 == 0 ? Vec3(0, -1, 0) : i % 4 == 1 ? Vec3(0, 0, 1) : Vec3(next() < 0.5f ? -1.f : 1.f, 0, 0);
+        Vec3 direction = i % 2 == 0   ? Vec3(0, -1, 0)
+                         : i % 4 == 1 ? Vec3(0, 0, 1)
+                                      : Vec3(next() < 0.5f ? -1.f : 1.f, 0, 0);
         rays.push_back({origin, direction});
     }
     return rays;
@@ -151,10 +158,13 @@ void SettleTree(btDbvtBroadphase& broadphase, btDispatcher& dispatcher) {
 // tree rebuilt after loading, one internal step per call, runners kept awake, closest-hit rays
 // through btCollisionWorld::rayTest.
 class RawCourse {
-public:
+  public:
     explicit RawCourse(int boxes)
-        : dispatcher_(&config_), world_(&dispatcher_, &broadphase_, &solver_, &config_), length_(CourseLength(boxes)),
-          boxShape_(btVector3(kTile / 2, 0.5f, kTile / 2)), capsule_(kRadius, kHeight - 2 * kRadius) {
+        : dispatcher_(&config_),
+          world_(&dispatcher_, &broadphase_, &solver_, &config_),
+          length_(CourseLength(boxes)),
+          boxShape_(btVector3(kTile / 2, 0.5f, kTile / 2)),
+          capsule_(kRadius, kHeight - 2 * kRadius) {
         world_.setGravity(btVector3(0, -9.81f, 0));
         world_.setForceUpdateAllAabbs(false);
         for (const BoxSpec& b : Course(boxes)) {
@@ -208,9 +218,10 @@ public:
         for (size_t i = 0; i < runners_.size(); ++i) poses_[i] = runners_[i]->getWorldTransform();
     }
 
-private:
+  private:
     btVector3 Start(int i) const {
-        return btVector3(-3.f + kTile * static_cast<float>(i % kLanes), 1.5f, 2.f + 6.f * static_cast<float>(i / kLanes));
+        return btVector3(-3.f + kTile * static_cast<float>(i % kLanes), 1.5f,
+                         2.f + 6.f * static_cast<float>(i / kLanes));
     }
     bool Ray(const btVector3& from, const btVector3& dir, float length) {
         btVector3 to = from + dir * length;
@@ -232,7 +243,7 @@ private:
     std::vector<std::unique_ptr<btRigidBody>> statics_, runners_;
     btAlignedObjectArray<btTransform> poses_;
 
-public:
+  public:
     ~RawCourse() {
         for (auto& r : runners_) world_.removeRigidBody(r.get());
         for (auto& s : statics_) world_.removeRigidBody(s.get());
@@ -278,7 +289,7 @@ BENCHMARK(BM_RaycastClosest_RawBullet)->Arg(100)->Arg(1000)->Arg(10000);
 // The runner logic of RawCourse::Step, through the engine: transform reads, Physics::Raycast and
 // Rigidbody velocity writes; wrapping at the course end moves the transform.
 class BenchRunner : public engine::Component {
-public:
+  public:
     BenchRunner(int index, float courseLength) : index_(index), length_(courseLength) {}
     void Awake() override { body_ = gameObject().GetComponent<engine::Rigidbody>(); }
     void FixedUpdate() override {
@@ -304,10 +315,11 @@ public:
         body_->SetVelocity(v);
     }
     static Vec3 Start(int i) {
-        return Vec3(-3.f + kTile * static_cast<float>(i % kLanes), 1.5f, 2.f + 6.f * static_cast<float>(i / kLanes));
+        return Vec3(-3.f + kTile * static_cast<float>(i % kLanes), 1.5f,
+                    2.f + 6.f * static_cast<float>(i / kLanes));
     }
 
-private:
+  private:
     int index_;
     float length_;
     engine::Rigidbody* body_ = nullptr;

@@ -17,7 +17,7 @@ using namespace physics_test;
 // Ground: a 10 × 1 × 10 box whose top face is y = 0 and whose edges are x, z = ±5. The other
 // shapes stand far enough apart that each ray can reach only the one it is aimed at.
 class RaycastTest : public ::testing::Test {
-protected:
+  protected:
     RaycastTest() : e(StepPerFrame()) {
         engine::LayerMask::SetLayerName(8, "environment");
         ground = &MakeBox(e, "ground", Vec3(0, -0.5f, 0), Vec3(10, 1, 10));
@@ -47,20 +47,24 @@ struct RayCase {
 TEST_F(RaycastTest, HitsMatchTheAnalyticAnswer) {
     const float r2 = std::sqrt(2.f);
     const RayCase cases[] = {
-        {"starting on the top face, down", Vec3(1, 0, 1), Vec3(0, -1, 0), 0.35f, "ground", 0.f, Vec3(0, 1, 0)},
+        {"starting on the top face, down", Vec3(1, 0, 1), Vec3(0, -1, 0), 0.35f, "ground", 0.f,
+         Vec3(0, 1, 0)},
         {"starting on the top face, up", Vec3(1, 0, 1), Vec3(0, 1, 0), 10.f, std::nullopt, 0, Vec3(0)},
         {"starting on the top face, along it", Vec3(1, 0, 1), Vec3(1, 0, 0), 10.f, std::nullopt, 0, Vec3(0)},
-        {"1 mm above the top face", Vec3(1, 0.001f, 1), Vec3(0, -1, 0), 0.35f, "ground", 0.001f, Vec3(0, 1, 0)},
+        {"1 mm above the top face", Vec3(1, 0.001f, 1), Vec3(0, -1, 0), 0.35f, "ground", 0.001f,
+         Vec3(0, 1, 0)},
         {"1 cm beside the box edge", Vec3(5.01f, 0.1f, 0), Vec3(0, -1, 0), 2.f, std::nullopt, 0, Vec3(0)},
-        {"1 cm inside the box edge", Vec3(4.99f, 0.1f, 0), Vec3(0, -1, 0), 2.f, "ground", 0.1f, Vec3(0, 1, 0)},
-        {"slanted onto the side face", Vec3(7, 0, 0), Vec3(-1, -0.2f, 0), 10.f, "ground", std::sqrt(4.f + 0.16f),
-         Vec3(1, 0, 0)},
+        {"1 cm inside the box edge", Vec3(4.99f, 0.1f, 0), Vec3(0, -1, 0), 2.f, "ground", 0.1f,
+         Vec3(0, 1, 0)},
+        {"slanted onto the side face", Vec3(7, 0, 0), Vec3(-1, -0.2f, 0), 10.f, "ground",
+         std::sqrt(4.f + 0.16f), Vec3(1, 0, 0)},
         {"inside the box, down", Vec3(0, -0.5f, 0), Vec3(0, -1, 0), 10.f, std::nullopt, 0, Vec3(0)},
         {"inside the box, sideways", Vec3(0, -0.5f, 0), Vec3(1, 0, 0), 10.f, std::nullopt, 0, Vec3(0)},
         {"shorter than the gap", Vec3(1, 0.5f, 1), Vec3(0, -1, 0), 0.49f, std::nullopt, 0, Vec3(0)},
         {"rotated box, off-centre", Vec3(15, 0, 0.3f), Vec3(1, 0, 0), 10.f, "rotated box", 5.3f - r2,
          Vec3(-1, 0, 1) / r2},
-        {"rotated box, passing its corner", Vec3(15, 0, r2 + 0.01f), Vec3(1, 0, 0), 10.f, std::nullopt, 0, Vec3(0)},
+        {"rotated box, passing its corner", Vec3(15, 0, r2 + 0.01f), Vec3(1, 0, 0), 10.f, std::nullopt, 0,
+         Vec3(0)},
         {"capsule side", Vec3(-5, 5.5f, 30), Vec3(1, 0, 0), 10.f, "capsule", 4.5f, Vec3(-1, 0, 0)},
         {"capsule top", Vec3(0, 10, 30), Vec3(0, -1, 0), 10.f, "capsule", 3.5f, Vec3(0, 1, 0)},
         {"capsule rounded end", Vec3(-5, 6.2f, 30), Vec3(1, 0, 0), 10.f, "capsule", 5.f - std::sqrt(0.21f),
@@ -87,8 +91,10 @@ TEST_F(RaycastTest, HitsMatchTheAnalyticAnswer) {
 
 TEST_F(RaycastTest, LayerMaskSelectsWhatIsHit) {
     Vec3 origin(1, 1, 1);
-    EXPECT_TRUE(engine::Physics::Raycast(origin, engine::math::kDown, 2.f, engine::LayerMask::GetMask({"environment"})));
-    EXPECT_FALSE(engine::Physics::Raycast(origin, engine::math::kDown, 2.f, engine::LayerMask::GetMask({"Default"})));
+    EXPECT_TRUE(engine::Physics::Raycast(origin, engine::math::kDown, 2.f,
+                                         engine::LayerMask::GetMask({"environment"})));
+    EXPECT_FALSE(
+        engine::Physics::Raycast(origin, engine::math::kDown, 2.f, engine::LayerMask::GetMask({"Default"})));
     EXPECT_TRUE(engine::Physics::Raycast(origin, engine::math::kDown, 2.f));  // the default mask has layer 8
 
     // A change of the object's layer is seen from the next step on.

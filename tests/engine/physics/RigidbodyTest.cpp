@@ -198,12 +198,14 @@ std::vector<Vec3> RunCourse() {
     std::vector<engine::GameObject*> runners;
     for (int i = 0; i < 8; ++i) {
         engine::GameObject& r = MakeRunner(e, "runner", Vec3(-3.5f + static_cast<float>(i), 1.5f, 0));
-        r.GetComponent<engine::Rigidbody>()->SetVelocity(Vec3(static_cast<float>(i % 3) - 1.f, 0, 4.f + 0.3f * static_cast<float>(i)));
+        r.GetComponent<engine::Rigidbody>()->SetVelocity(
+            Vec3(static_cast<float>(i % 3) - 1.f, 0, 4.f + 0.3f * static_cast<float>(i)));
         runners.push_back(&r);
     }
     for (int step = 0; step < 1000; ++step) {
         if (step % 50 == 0)
-            for (engine::GameObject* r : runners) r->GetComponent<engine::Rigidbody>()->AddForce(Vec3(0, 4, 1), ForceMode::Impulse);
+            for (engine::GameObject* r : runners)
+                r->GetComponent<engine::Rigidbody>()->AddForce(Vec3(0, 4, 1), ForceMode::Impulse);
         e.Tick();
     }
     std::vector<Vec3> out;

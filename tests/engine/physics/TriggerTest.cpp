@@ -11,7 +11,7 @@ using namespace physics_test;
 
 // Moves its object with Translate every fixed step, as the game's runners do.
 class Mover : public engine::Component {
-public:
+  public:
     explicit Mover(Vec3 step) : step(step) {}
     void FixedUpdate() override { transform().Translate(step, engine::Space::World); }
     Vec3 step;
@@ -20,7 +20,7 @@ public:
 // A trigger volume at z = 10 (2 m deep) and a weightless capsule body at z = 0 that a Mover
 // drives through it at 0.1 m per step: inside from about step 86 to step 115.
 class TriggerTest : public ::testing::Test {
-protected:
+  protected:
     TriggerTest() : e(StepPerFrame()) {
         volume = &MakeBox(e, "volume", Vec3(0, 1, 10), Vec3(4, 2, 2));
         volume->GetComponent<engine::BoxCollider>()->SetIsTrigger(true);
@@ -82,19 +82,20 @@ struct LeaveCase {
 
 TEST(TriggerLeaveTest, EveryWayOfLeavingGivesTheVolumeExactlyOneExit) {
     const LeaveCase cases[] = {
-        {"collider disabled", [](engine::Engine&, engine::GameObject& r) {
+        {"collider disabled",
+         [](engine::Engine&, engine::GameObject& r) {
              r.GetComponent<engine::CapsuleCollider>()->SetEnabled(false);
          }},
         {"object deactivated", [](engine::Engine&, engine::GameObject& r) { r.SetActive(false); }},
         {"object destroyed", [](engine::Engine& e, engine::GameObject& r) { e.Destroy(r); }},
-        {"collider destroyed", [](engine::Engine& e, engine::GameObject& r) {
+        {"collider destroyed",
+         [](engine::Engine& e, engine::GameObject& r) {
              e.Destroy(*r.GetComponent<engine::CapsuleCollider>());
          }},
         {"body removed, collider left behind as static geometry",
          [](engine::Engine& e, engine::GameObject& r) { e.Destroy(*r.GetComponent<engine::Rigidbody>()); }},
-        {"teleported away", [](engine::Engine&, engine::GameObject& r) {
-             r.transform().SetPosition(Vec3(0, 1, -50));
-         }},
+        {"teleported away",
+         [](engine::Engine&, engine::GameObject& r) { r.transform().SetPosition(Vec3(0, 1, -50)); }},
     };
     for (const LeaveCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -116,16 +117,24 @@ TEST(TriggerLeaveTest, EveryWayOfLeavingGivesTheVolumeExactlyOneExit) {
 // Reacts to an enter the way game volumes do: the coin hides itself, the kill volume removes
 // the runner.
 class ReactingVolume : public engine::Component {
-public:
+  public:
     enum class Reaction { DisableOwnCollider, DeactivateOther, DestroyOther, DestroySelf };
     explicit ReactingVolume(Reaction r) : reaction(r) {}
     void OnTriggerEnter(engine::Collider& other) override {
         ++enters;
         switch (reaction) {
-            case Reaction::DisableOwnCollider: gameObject().GetComponent<engine::BoxCollider>()->SetEnabled(false); break;
-            case Reaction::DeactivateOther: other.gameObject().SetActive(false); break;
-            case Reaction::DestroyOther: engine().Destroy(other.gameObject()); break;
-            case Reaction::DestroySelf: engine().Destroy(gameObject()); break;
+            case Reaction::DisableOwnCollider:
+                gameObject().GetComponent<engine::BoxCollider>()->SetEnabled(false);
+                break;
+            case Reaction::DeactivateOther:
+                other.gameObject().SetActive(false);
+                break;
+            case Reaction::DestroyOther:
+                engine().Destroy(other.gameObject());
+                break;
+            case Reaction::DestroySelf:
+                engine().Destroy(gameObject());
+                break;
         }
     }
     void OnTriggerExit(engine::Collider&) override { ++exits; }

@@ -37,8 +37,10 @@ SimObject::SimObject(btCollisionShape* initialShape)
 }
 
 bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const {
-    auto* a = static_cast<const SimObject*>(static_cast<btCollisionObject*>(proxy0->m_clientObject)->getUserPointer());
-    auto* b = static_cast<const SimObject*>(static_cast<btCollisionObject*>(proxy1->m_clientObject)->getUserPointer());
+    auto* a = static_cast<const SimObject*>(
+        static_cast<btCollisionObject*>(proxy0->m_clientObject)->getUserPointer());
+    auto* b = static_cast<const SimObject*>(
+        static_cast<btCollisionObject*>(proxy1->m_clientObject)->getUserPointer());
     return world_.PairAllowed(*a, *b);
 }
 
@@ -365,9 +367,9 @@ void WorldImpl::Rebuild(SimObject& sim) {
 
     Vec3 position;
     Quat rotation;
-    BodyState* owner = sim.kind == SimKind::Body ? sim.bodyState
+    BodyState* owner = sim.kind == SimKind::Body              ? sim.bodyState
                        : sim.kind == SimKind::AttachedTrigger ? sim.colliders[0]->follows
-                                                             : nullptr;
+                                                              : nullptr;
     if (owner) {
         PoseOf(*owner, position, rotation);
         if (sim.kind == SimKind::Body) {
@@ -380,7 +382,8 @@ void WorldImpl::Rebuild(SimObject& sim) {
         rotation = t.rotation();
     }
     if (!IsFinite(position) || !IsFinite(rotation)) {
-        Log::Warning("physics: '{}' has a non-finite pose; its collider is placed at the origin", object.name);
+        Log::Warning("physics: '{}' has a non-finite pose; its collider is placed at the origin",
+                     object.name);
         position = Vec3(0.f);
         rotation = math::kIdentity;
     }
@@ -396,7 +399,8 @@ void WorldImpl::Rebuild(SimObject& sim) {
     } else if (sim.colliders.size() > 1) {
         sim.compound = std::make_unique<btCompoundShape>(false, static_cast<int>(sim.colliders.size()));
         for (ColliderState* c : sim.colliders) {
-            sim.compound->addChildShape(btTransform(btQuaternion::getIdentity(), c->scaledCenter), c->shape.get());
+            sim.compound->addChildShape(btTransform(btQuaternion::getIdentity(), c->scaledCenter),
+                                        c->shape.get());
             c->offsetInSim = c->scaledCenter;
         }
         shape = sim.compound.get();
@@ -475,8 +479,9 @@ void WorldImpl::SetupBodyDynamics(BodyState& b) {
         btCollisionShape* shape = body.getCollisionShape();
         if (shape && shape != &emptyShape_) shape->calculateLocalInertia(rb.mass_, inertia);
         body.setMassProps(rb.mass_, inertia);
-        flags = body.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT |
-                                             btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        flags = body.getCollisionFlags() &
+                ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT |
+                  btCollisionObject::CF_NO_CONTACT_RESPONSE);
         body.setCollisionFlags(flags);
         body.updateInertiaTensor();
     }
@@ -502,7 +507,8 @@ void WorldImpl::ApplyFactors(BodyState& b) {
     auto free = [c](RigidbodyConstraints flag) { return HasAll(c, flag) ? btScalar(0) : btScalar(1); };
     btVector3 linear(free(RigidbodyConstraints::FreezePositionX), free(RigidbodyConstraints::FreezePositionY),
                      free(RigidbodyConstraints::FreezePositionZ));
-    btVector3 angular(free(RigidbodyConstraints::FreezeRotationX), free(RigidbodyConstraints::FreezeRotationY),
+    btVector3 angular(free(RigidbodyConstraints::FreezeRotationX),
+                      free(RigidbodyConstraints::FreezeRotationY),
                       free(RigidbodyConstraints::FreezeRotationZ));
     btRigidBody& body = b.sim.body;
     body.setLinearFactor(linear);
@@ -567,7 +573,8 @@ void WorldImpl::PollStatics() {
         Vec3 position = o.transform().position();
         Quat rotation = o.transform().rotation();
         if (!IsFinite(position) || !IsFinite(rotation)) {
-            Log::Warning("physics: '{}' was moved to a non-finite pose; its collider stays where it was", o.name);
+            Log::Warning("physics: '{}' was moved to a non-finite pose; its collider stays where it was",
+                         o.name);
             continue;
         }
         btTransform pose = Pose(position, rotation, s.frameOffset);
@@ -763,8 +770,8 @@ void WorldImpl::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
         SimObject* sa = a.state_ ? a.state_->sim : nullptr;
         SimObject* sb = b.state_ ? b.state_->sim : nullptr;
         if (sa && sb && sa->inWorld && sb->inWorld)
-            broadphase_.getOverlappingPairCache()->removeOverlappingPair(sa->body.getBroadphaseHandle(),
-                                                                          sb->body.getBroadphaseHandle(), &dispatcher_);
+            broadphase_.getOverlappingPairCache()->removeOverlappingPair(
+                sa->body.getBroadphaseHandle(), sb->body.getBroadphaseHandle(), &dispatcher_);
     } else {
         std::erase_if(ignored_, [&](const auto& p) {
             return (p.first == &a && p.second == &b) || (p.first == &b && p.second == &a);
@@ -788,8 +795,10 @@ void WorldImpl::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
         struct Remover : btOverlapCallback {
             const WorldImpl* world;
             bool processOverlap(btBroadphasePair& pair) override {
-                auto* a = static_cast<const SimObject*>(static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject)->getUserPointer());
-                auto* b = static_cast<const SimObject*>(static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject)->getUserPointer());
+                auto* a = static_cast<const SimObject*>(
+                    static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject)->getUserPointer());
+                auto* b = static_cast<const SimObject*>(
+                    static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject)->getUserPointer());
                 return !world->PairAllowed(*a, *b);
             }
         } remover;
