@@ -6,8 +6,9 @@
 namespace engine {
 
 class CapsuleCollider : public Collider {
-public:
-    explicit CapsuleCollider(Vec3 center = Vec3(0.f), float radius = 0.5f, float height = 2.f, bool upright = true);
+  public:
+    explicit CapsuleCollider(Vec3 center = Vec3(0.f), float radius = 0.5f, float height = 2.f,
+                             bool upright = true);
 
     float radius() const { return radius_; }
     void SetRadius(float radius);
@@ -17,7 +18,7 @@ public:
     void SetUpright(bool upright);
     ColliderShape shape() const override;
 
-private:
+  private:
     float radius_;
     float height_;
     bool upright_;

@@ -6,12 +6,18 @@
 
 namespace engine {
 
-Rigidbody* RaycastHit::rigidbody() const { return collider ? collider->attachedRigidbody() : nullptr; }
-Transform& RaycastHit::transform() const { return collider->transform(); }
+Rigidbody* RaycastHit::rigidbody() const {
+    return collider ? collider->attachedRigidbody() : nullptr;
+}
+Transform& RaycastHit::transform() const {
+    return collider->transform();
+}
 
 namespace Physics {
 namespace {
-PhysicsWorld* CurrentWorld() { return Engine::HasCurrent() ? PhysicsWorld::Find(Engine::Current()) : nullptr; }
+PhysicsWorld* CurrentWorld() {
+    return Engine::HasCurrent() ? PhysicsWorld::Find(Engine::Current()) : nullptr;
+}
 }  // namespace
 
 std::optional<RaycastHit> Raycast(Vec3 origin, Vec3 direction, float maxDistance, int layerMask) {
@@ -38,7 +44,9 @@ Vec3 gravity() {
     return world ? world->gravity() : Vec3(0.f, -9.81f, 0.f);
 }
 
-void SetGravity(Vec3 gravity) { PhysicsWorld::Of(Engine::Current()).SetGravity(gravity); }
+void SetGravity(Vec3 gravity) {
+    PhysicsWorld::Of(Engine::Current()).SetGravity(gravity);
+}
 
 void SyncTransforms() {
     if (PhysicsWorld* world = CurrentWorld()) world->SyncTransforms();

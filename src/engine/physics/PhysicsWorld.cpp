@@ -17,16 +17,25 @@ PhysicsWorld& PhysicsWorld::Of(Engine& engine) {
     return ref;
 }
 
-PhysicsWorld* PhysicsWorld::Find(const Engine& engine) { return engine.GetSystem<PhysicsWorld>(); }
+PhysicsWorld* PhysicsWorld::Find(const Engine& engine) {
+    return engine.GetSystem<PhysicsWorld>();
+}
 
-void PhysicsWorld::FixedStep(float dt) { impl_->Step(dt); }
+void PhysicsWorld::FixedStep(float dt) {
+    impl_->Step(dt);
+}
 
-std::optional<RaycastHit> PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, int layerMask) {
+std::optional<RaycastHit> PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance,
+                                                int layerMask) {
     return impl_->Raycast(origin, direction, maxDistance, layerMask);
 }
 
-void PhysicsWorld::IgnoreCollision(Collider& a, Collider& b, bool ignore) { impl_->IgnoreCollision(a, b, ignore); }
-bool PhysicsWorld::IsIgnoringCollision(const Collider& a, const Collider& b) const { return impl_->IsIgnored(a, b); }
+void PhysicsWorld::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
+    impl_->IgnoreCollision(a, b, ignore);
+}
+bool PhysicsWorld::IsIgnoringCollision(const Collider& a, const Collider& b) const {
+    return impl_->IsIgnored(a, b);
+}
 
 void PhysicsWorld::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
     impl_->IgnoreLayerCollision(layerA, layerB, ignore);
@@ -37,9 +46,15 @@ bool PhysicsWorld::GetIgnoreLayerCollision(int layerA, int layerB) const {
     return !impl_->LayersMeet(layerA, layerB);
 }
 
-Vec3 PhysicsWorld::gravity() const { return impl_->gravity(); }
-void PhysicsWorld::SetGravity(Vec3 gravity) { impl_->SetGravity(gravity); }
-void PhysicsWorld::SyncTransforms() { impl_->SyncTransforms(); }
+Vec3 PhysicsWorld::gravity() const {
+    return impl_->gravity();
+}
+void PhysicsWorld::SetGravity(Vec3 gravity) {
+    impl_->SetGravity(gravity);
+}
+void PhysicsWorld::SyncTransforms() {
+    impl_->SyncTransforms();
+}
 
 int PhysicsWorld::NameToLayer(std::string_view name) const {
     const auto& names = impl_->layerNames();
@@ -61,6 +76,8 @@ void PhysicsWorld::SetLayerName(int layer, std::string name) {
     impl_->layerNames()[static_cast<size_t>(layer)] = std::move(name);
 }
 
-long long PhysicsWorld::stepCount() const { return impl_->stepCount(); }
+long long PhysicsWorld::stepCount() const {
+    return impl_->stepCount();
+}
 
 }  // namespace engine

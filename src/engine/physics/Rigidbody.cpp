@@ -15,7 +15,8 @@ using physics_detail::ToVec3;
 namespace {
 bool CheckFinite(Vec3 v, const char* what, const Rigidbody& rb) {
     if (IsFinite(v)) return true;
-    Log::Warning("Rigidbody on '{}': {} ({}, {}, {}) is not finite; ignored", rb.gameObject().name, what, v.x, v.y, v.z);
+    Log::Warning("Rigidbody on '{}': {} ({}, {}, {}) is not finite; ignored", rb.gameObject().name, what, v.x,
+                 v.y, v.z);
     return false;
 }
 }  // namespace
@@ -38,7 +39,8 @@ void Rigidbody::OnDisable() {
 
 void Rigidbody::SetMass(float mass) {
     if (!(mass > 0.f) || !std::isfinite(mass)) {
-        Log::Warning("Rigidbody on '{}': mass {} must be positive and finite; unchanged", gameObject().name, mass);
+        Log::Warning("Rigidbody on '{}': mass {} must be positive and finite; unchanged", gameObject().name,
+                     mass);
         return;
     }
     mass_ = mass;
@@ -98,10 +100,16 @@ void Rigidbody::AddForce(Vec3 v, ForceMode mode) {
     btRigidBody& body = state_->sim.body;
     btVector3 f = ToBt(v);
     switch (mode) {
-        case ForceMode::Force: body.applyCentralForce(f); break;
+        case ForceMode::Force:
+            body.applyCentralForce(f);
+            break;
         // Forces are cleared after every step, so this changes the velocity by exactly v·dt.
-        case ForceMode::Acceleration: body.applyCentralForce(f / body.getInvMass()); break;
-        case ForceMode::Impulse: body.applyCentralImpulse(f); break;
+        case ForceMode::Acceleration:
+            body.applyCentralForce(f / body.getInvMass());
+            break;
+        case ForceMode::Impulse:
+            body.applyCentralImpulse(f);
+            break;
         case ForceMode::VelocityChange:
             body.setLinearVelocity(body.getLinearVelocity() + f * body.getLinearFactor());
             break;

@@ -45,13 +45,16 @@ constexpr RigidbodyConstraints operator&(RigidbodyConstraints a, RigidbodyConstr
     return static_cast<RigidbodyConstraints>(static_cast<unsigned>(a) & static_cast<unsigned>(b));
 }
 constexpr RigidbodyConstraints operator~(RigidbodyConstraints a) {
-    return static_cast<RigidbodyConstraints>(~static_cast<unsigned>(a) & static_cast<unsigned>(RigidbodyConstraints::FreezeAll));
+    return static_cast<RigidbodyConstraints>(~static_cast<unsigned>(a) &
+                                             static_cast<unsigned>(RigidbodyConstraints::FreezeAll));
 }
 // True when every flag of `flags` is set in `c`.
-constexpr bool HasAll(RigidbodyConstraints c, RigidbodyConstraints flags) { return (c & flags) == flags; }
+constexpr bool HasAll(RigidbodyConstraints c, RigidbodyConstraints flags) {
+    return (c & flags) == flags;
+}
 
 class Rigidbody : public Component {
-public:
+  public:
     Rigidbody();
     ~Rigidbody() override;
 
@@ -83,7 +86,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     friend class physics_detail::WorldImpl;
     float mass_ = 1.f;
     bool useGravity_ = true;

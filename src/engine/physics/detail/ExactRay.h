@@ -16,8 +16,8 @@ struct LocalRayHit {
 bool RayBox(const btVector3& origin, const btVector3& dir, const btVector3& h, btScalar maxT, btScalar skin,
             LocalRayHit& hit);
 // Capsule: the points within `radius` of the segment from -halfSegment to +halfSegment on `axis`.
-bool RayCapsule(const btVector3& origin, const btVector3& dir, btScalar radius, btScalar halfSegment, int axis,
-                btScalar maxT, btScalar skin, LocalRayHit& hit);
+bool RayCapsule(const btVector3& origin, const btVector3& dir, btScalar radius, btScalar halfSegment,
+                int axis, btScalar maxT, btScalar skin, LocalRayHit& hit);
 // Sphere of `radius` around the origin.
 bool RaySphere(const btVector3& origin, const btVector3& dir, btScalar radius, btScalar maxT, btScalar skin,
                LocalRayHit& hit);

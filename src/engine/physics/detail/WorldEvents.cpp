@@ -61,8 +61,9 @@ void WorldImpl::CollectTouches() {
                 continue;
             }
             bool aFirst = ca->id < cb->id;
-            touches_.push_back(Touch{key, aFirst ? ca : cb, aFirst ? cb : ca, ca->trigger || cb->trigger, distance <= 0,
-                                     distance, (p.m_positionWorldOnA + p.m_positionWorldOnB) * btScalar(0.5),
+            touches_.push_back(Touch{key, aFirst ? ca : cb, aFirst ? cb : ca, ca->trigger || cb->trigger,
+                                     distance <= 0, distance,
+                                     (p.m_positionWorldOnA + p.m_positionWorldOnB) * btScalar(0.5),
                                      aFirst ? p.m_normalWorldOnB : -p.m_normalWorldOnB});
         }
     }
@@ -94,9 +95,9 @@ void WorldImpl::DiffPairs() {
             if (p.trigger) {
                 // A trigger pair lasts while its manifold has any point; none left: the exit.
                 if (p.announced)
-                    events_.push_back(PendingEvent{EventKind::TriggerExit, p.announced, p.key,
-                                                   Handle<Collider>(p.a->collider), Handle<Collider>(p.b->collider),
-                                                   p.a->id, p.b->id, Vec3(0.f), Vec3(0.f), Vec3(0.f)});
+                    events_.push_back(PendingEvent{
+                        EventKind::TriggerExit, p.announced, p.key, Handle<Collider>(p.a->collider),
+                        Handle<Collider>(p.b->collider), p.a->id, p.b->id, Vec3(0.f), Vec3(0.f), Vec3(0.f)});
             } else if (++p.missed <= kContactHoldSteps) {
                 nextPairs_.push_back(p);
             }
@@ -105,10 +106,12 @@ void WorldImpl::DiffPairs() {
             // A trigger is entered only once the shapes really overlap.
             if (t.trigger && !t.penetrating) continue;
             nextPairs_.push_back(PairState{t.key, t.a, t.b, t.trigger, 0, 0});
-            Vec3 relative = t.trigger ? Vec3(0.f) : ToVec3(VelocityBeforeStep(*t.a) - VelocityBeforeStep(*t.b));
-            events_.push_back(PendingEvent{t.trigger ? EventKind::TriggerEnter : EventKind::CollisionEnter, 0, t.key,
-                                           Handle<Collider>(t.a->collider), Handle<Collider>(t.b->collider), t.a->id,
-                                           t.b->id, ToVec3(t.point), ToVec3(t.normal), relative});
+            Vec3 relative =
+                t.trigger ? Vec3(0.f) : ToVec3(VelocityBeforeStep(*t.a) - VelocityBeforeStep(*t.b));
+            events_.push_back(PendingEvent{t.trigger ? EventKind::TriggerEnter : EventKind::CollisionEnter, 0,
+                                           t.key, Handle<Collider>(t.a->collider),
+                                           Handle<Collider>(t.b->collider), t.a->id, t.b->id, ToVec3(t.point),
+                                           ToVec3(t.normal), relative});
         } else {
             PairState p = pairs_[i++];
             ++j;
@@ -125,7 +128,9 @@ WorldImpl::PairState* WorldImpl::FindPair(uint64_t key) {
     return it != pairs_.end() && it->key == key ? &*it : nullptr;
 }
 
-bool WorldImpl::Live(const Collider* c, uint32_t id) const { return c && c->state_ && c->state_->id == id; }
+bool WorldImpl::Live(const Collider* c, uint32_t id) const {
+    return c && c->state_ && c->state_->id == id;
+}
 
 void WorldImpl::DeliverEvents() {
     // Callbacks may disable, deactivate or destroy objects, or cast rays: events_ is only read
@@ -158,12 +163,12 @@ void WorldImpl::Deliver(const PendingEvent& e) {
         }
         case EventKind::CollisionEnter: {
             if (!live()) return;
-            Collision toA{e.b.get(), &e.b->gameObject(), e.b->attachedRigidbody(), e.point, e.normal,
-                          e.relativeVelocity};
+            Collision toA{e.b.get(), &e.b->gameObject(), e.b->attachedRigidbody(),
+                          e.point,   e.normal,           e.relativeVelocity};
             SendCollision(e.a->gameObject(), toA);
             if (!live()) return;
-            Collision toB{e.a.get(), &e.a->gameObject(), e.a->attachedRigidbody(), e.point, -e.normal,
-                          -e.relativeVelocity};
+            Collision toB{e.a.get(), &e.a->gameObject(), e.a->attachedRigidbody(),
+                          e.point,   -e.normal,          -e.relativeVelocity};
             SendCollision(e.b->gameObject(), toB);
             break;
         }

@@ -14,6 +14,8 @@ namespace {
 // The pair filter replaces Bullet's group/mask test, so the proxy's group holds the layer bit and
 // its mask only this flag.
 constexpr int kRayTransparent = 1;
+// Adding at least this many static colliders at once (and an eighth of all) rebuilds the broadphase.
+constexpr size_t kBulkStatics = 64;
 
 btTransform Pose(Vec3 position, Quat rotation, const btVector3& frameOffset) {
     btTransform t(ToBt(rotation), ToBt(position));
@@ -35,8 +37,10 @@ SimObject::SimObject(btCollisionShape* initialShape)
 }
 
 bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const {
-    auto* a = static_cast<const SimObject*>(static_cast<btCollisionObject*>(proxy0->m_clientObject)->getUserPointer());
-    auto* b = static_cast<const SimObject*>(static_cast<btCollisionObject*>(proxy1->m_clientObject)->getUserPointer());
+    auto* a = static_cast<const SimObject*>(
+        static_cast<btCollisionObject*>(proxy0->m_clientObject)->getUserPointer());
+    auto* b = static_cast<const SimObject*>(
+        static_cast<btCollisionObject*>(proxy1->m_clientObject)->getUserPointer());
     return world_.PairAllowed(*a, *b);
 }
 
@@ -226,7 +230,7 @@ void WorldImpl::Place(ColliderState& s) {
     } else {
         own.kind = s.trigger ? SimKind::StaticTrigger : SimKind::Static;
         own.staticIndex = static_cast<int>(statics_.size());
-        statics_.push_back(&own);
+        statics_.push_back(StaticEntry{&object, 0, 0, &own});
     }
     MarkDirty(own);
 }
@@ -258,7 +262,7 @@ void WorldImpl::TakeOut(SimObject& sim) {
     if (sim.staticIndex >= 0) {
         int index = sim.staticIndex;
         statics_[index] = statics_.back();
-        statics_[index]->staticIndex = index;
+        statics_[index].sim->staticIndex = index;
         statics_.pop_back();
         sim.staticIndex = -1;
     }
@@ -278,6 +282,7 @@ void WorldImpl::MarkDirty(SimObject& sim) {
 // --- Building Bullet objects ---------------------------------------------------------------
 
 void WorldImpl::Flush() {
+    size_t staticsBuilt = 0;
     // A rebuild never marks another object, but stay safe if that changes.
     while (!dirty_.empty()) {
         std::vector<SimObject*> batch;
@@ -285,8 +290,19 @@ void WorldImpl::Flush() {
         for (SimObject* sim : batch) {
             sim->dirty = false;
             Rebuild(*sim);
+            staticsBuilt += sim->staticIndex >= 0;
         }
     }
+    if (staticsBuilt >= kBulkStatics && staticsBuilt * 8 >= statics_.size()) SettleStaticTree();
+}
+
+void WorldImpl::SettleStaticTree() {
+    // New proxies sit in the broadphase's dynamic tree, inserted one by one: along a course that
+    // makes a chain, and a ray walks it from end to end. Two broadphase passes move proxies that
+    // did not move into the fixed tree; then both trees are rebuilt top-down.
+    broadphase_.calculateOverlappingPairs(&dispatcher_);
+    broadphase_.calculateOverlappingPairs(&dispatcher_);
+    broadphase_.optimize();
 }
 
 void WorldImpl::BuildShape(ColliderState& s, Vec3 scale) {
@@ -351,9 +367,9 @@ void WorldImpl::Rebuild(SimObject& sim) {
 
     Vec3 position;
     Quat rotation;
-    BodyState* owner = sim.kind == SimKind::Body ? sim.bodyState
+    BodyState* owner = sim.kind == SimKind::Body              ? sim.bodyState
                        : sim.kind == SimKind::AttachedTrigger ? sim.colliders[0]->follows
-                                                             : nullptr;
+                                                              : nullptr;
     if (owner) {
         PoseOf(*owner, position, rotation);
         if (sim.kind == SimKind::Body) {
@@ -364,6 +380,12 @@ void WorldImpl::Rebuild(SimObject& sim) {
     } else {
         position = t.position();
         rotation = t.rotation();
+    }
+    if (!IsFinite(position) || !IsFinite(rotation)) {
+        Log::Warning("physics: '{}' has a non-finite pose; its collider is placed at the origin",
+                     object.name);
+        position = Vec3(0.f);
+        rotation = math::kIdentity;
     }
 
     btCollisionShape* shape = &emptyShape_;
@@ -377,7 +399,8 @@ void WorldImpl::Rebuild(SimObject& sim) {
     } else if (sim.colliders.size() > 1) {
         sim.compound = std::make_unique<btCompoundShape>(false, static_cast<int>(sim.colliders.size()));
         for (ColliderState* c : sim.colliders) {
-            sim.compound->addChildShape(btTransform(btQuaternion::getIdentity(), c->scaledCenter), c->shape.get());
+            sim.compound->addChildShape(btTransform(btQuaternion::getIdentity(), c->scaledCenter),
+                                        c->shape.get());
             c->offsetInSim = c->scaledCenter;
         }
         shape = sim.compound.get();
@@ -425,6 +448,11 @@ void WorldImpl::Rebuild(SimObject& sim) {
         }
     }
     sim.version = t.version();
+    if (sim.staticIndex >= 0) {
+        StaticEntry& entry = statics_[static_cast<size_t>(sim.staticIndex)];
+        entry.version = sim.version;
+        entry.layer = sim.rawLayer;
+    }
 
     bool kinematicBody = sim.kind == SimKind::Body && sim.bodyState->rigidbody->isKinematic_;
     sim.moving = sim.kind == SimKind::Body || sim.kind == SimKind::AttachedTrigger;
@@ -451,8 +479,9 @@ void WorldImpl::SetupBodyDynamics(BodyState& b) {
         btCollisionShape* shape = body.getCollisionShape();
         if (shape && shape != &emptyShape_) shape->calculateLocalInertia(rb.mass_, inertia);
         body.setMassProps(rb.mass_, inertia);
-        flags = body.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT |
-                                             btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        flags = body.getCollisionFlags() &
+                ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT |
+                  btCollisionObject::CF_NO_CONTACT_RESPONSE);
         body.setCollisionFlags(flags);
         body.updateInertiaTensor();
     }
@@ -478,7 +507,8 @@ void WorldImpl::ApplyFactors(BodyState& b) {
     auto free = [c](RigidbodyConstraints flag) { return HasAll(c, flag) ? btScalar(0) : btScalar(1); };
     btVector3 linear(free(RigidbodyConstraints::FreezePositionX), free(RigidbodyConstraints::FreezePositionY),
                      free(RigidbodyConstraints::FreezePositionZ));
-    btVector3 angular(free(RigidbodyConstraints::FreezeRotationX), free(RigidbodyConstraints::FreezeRotationY),
+    btVector3 angular(free(RigidbodyConstraints::FreezeRotationX),
+                      free(RigidbodyConstraints::FreezeRotationY),
                       free(RigidbodyConstraints::FreezeRotationZ));
     btRigidBody& body = b.sim.body;
     body.setLinearFactor(linear);
@@ -529,21 +559,28 @@ Quat WorldImpl::BodyRotation(const BodyState& b) const {
 // --- The step ------------------------------------------------------------------------------
 
 void WorldImpl::PollStatics() {
-    for (size_t i = 0; i < statics_.size(); ++i) {
-        SimObject& s = *statics_[i];
-        const GameObject& o = *s.object;
+    for (StaticEntry& entry : statics_) {
+        const GameObject& o = *entry.object;
         unsigned version = o.transform().version();
-        if (version == s.version && o.layer == s.rawLayer) continue;
+        if (version == entry.version && o.layer == entry.layer) continue;
+        SimObject& s = *entry.sim;
         if (s.dirty) continue;
-        if (o.layer != s.rawLayer || o.transform().lossyScale() != s.colliders[0]->builtScale) {
+        if (o.layer != entry.layer || o.transform().lossyScale() != s.colliders[0]->builtScale) {
             MarkDirty(s);
             continue;
         }
-        btTransform pose = Pose(o.transform().position(), o.transform().rotation(), s.frameOffset);
+        s.version = entry.version = version;
+        Vec3 position = o.transform().position();
+        Quat rotation = o.transform().rotation();
+        if (!IsFinite(position) || !IsFinite(rotation)) {
+            Log::Warning("physics: '{}' was moved to a non-finite pose; its collider stays where it was",
+                         o.name);
+            continue;
+        }
+        btTransform pose = Pose(position, rotation, s.frameOffset);
         s.body.setWorldTransform(pose);
         s.body.setInterpolationWorldTransform(pose);
         world_.updateSingleAabb(&s.body);
-        s.version = version;
     }
 }
 
@@ -561,6 +598,11 @@ void WorldImpl::SyncBody(BodyState& b) {
         for (ColliderState* c : b.triggers) MarkDirty(*c->own);
     }
     unsigned version = t.version();
+    if (version != b.version && (!IsFinite(t.position()) || !IsFinite(t.rotation()))) {
+        Log::Warning("physics: '{}' was moved to a non-finite pose; the body stays where it was", o.name);
+        t.SetPositionAndRotation(b.position, b.rotation);
+        version = b.version = t.version();
+    }
     if (version != b.version) {
         Vec3 scale = t.lossyScale();
         for (ColliderState* c : b.sim.colliders)
@@ -702,6 +744,11 @@ bool WorldImpl::PairAllowed(const SimObject& a, const SimObject& b) const {
             for (const ColliderState* cb : b.colliders)
                 if (cb->collider->ignoreCount_ && IsIgnored(*ca->collider, *cb->collider)) return false;
         }
+    // A collider on a child of a body moves with it as static geometry: it must not hold the
+    // body (nor tell the body it entered itself).
+    if ((a.moving && b.object->transform().IsChildOf(a.object->transform())) ||
+        (b.moving && a.object->transform().IsChildOf(b.object->transform())))
+        return false;
     return true;
 }
 
@@ -723,8 +770,8 @@ void WorldImpl::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
         SimObject* sa = a.state_ ? a.state_->sim : nullptr;
         SimObject* sb = b.state_ ? b.state_->sim : nullptr;
         if (sa && sb && sa->inWorld && sb->inWorld)
-            broadphase_.getOverlappingPairCache()->removeOverlappingPair(sa->body.getBroadphaseHandle(),
-                                                                          sb->body.getBroadphaseHandle(), &dispatcher_);
+            broadphase_.getOverlappingPairCache()->removeOverlappingPair(
+                sa->body.getBroadphaseHandle(), sb->body.getBroadphaseHandle(), &dispatcher_);
     } else {
         std::erase_if(ignored_, [&](const auto& p) {
             return (p.first == &a && p.second == &b) || (p.first == &b && p.second == &a);
@@ -748,8 +795,10 @@ void WorldImpl::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
         struct Remover : btOverlapCallback {
             const WorldImpl* world;
             bool processOverlap(btBroadphasePair& pair) override {
-                auto* a = static_cast<const SimObject*>(static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject)->getUserPointer());
-                auto* b = static_cast<const SimObject*>(static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject)->getUserPointer());
+                auto* a = static_cast<const SimObject*>(
+                    static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject)->getUserPointer());
+                auto* b = static_cast<const SimObject*>(
+                    static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject)->getUserPointer());
                 return !world->PairAllowed(*a, *b);
             }
         } remover;

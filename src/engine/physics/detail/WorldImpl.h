@@ -43,16 +43,16 @@ struct BodyState;
 
 struct ColliderState {
     Collider* collider = nullptr;
-    uint32_t id = 0;                   // unique per registration; orders pairs deterministically
-    bool trigger = false;              // as registered (a change re-registers)
-    SimObject* sim = nullptr;          // where its shape lives: its own object or its body's
-    std::unique_ptr<SimObject> own;    // its own object, when static or an attached trigger
-    BodyState* follows = nullptr;      // attached trigger: the body it moves with
+    uint32_t id = 0;                 // unique per registration; orders pairs deterministically
+    bool trigger = false;            // as registered (a change re-registers)
+    SimObject* sim = nullptr;        // where its shape lives: its own object or its body's
+    std::unique_ptr<SimObject> own;  // its own object, when static or an attached trigger
+    BodyState* follows = nullptr;    // attached trigger: the body it moves with
     std::unique_ptr<btCollisionShape> shape;
     ShapeGeometry geometry;
-    btVector3 scaledCenter{0, 0, 0};   // centre in the object's axes, times the object's scale
-    btVector3 offsetInSim{0, 0, 0};    // centre in the sim object's frame
-    Vec3 builtScale{0.f};              // object scale the shape was built for
+    btVector3 scaledCenter{0, 0, 0};  // centre in the object's axes, times the object's scale
+    btVector3 offsetInSim{0, 0, 0};   // centre in the sim object's frame
+    Vec3 builtScale{0.f};             // object scale the shape was built for
     bool shapeDirty = true;
     int registryIndex = -1;
 };
@@ -62,7 +62,7 @@ struct SimObject {
     btRigidBody body;
     SimKind kind = SimKind::Static;
     GameObject* object = nullptr;
-    BodyState* bodyState = nullptr;        // kind Body
+    BodyState* bodyState = nullptr;         // kind Body
     std::vector<ColliderState*> colliders;  // Body: its solid colliders; otherwise exactly one
     std::unique_ptr<btCompoundShape> compound;
     btVector3 frameOffset{0, 0, 0};  // sim origin relative to the object's pose, in object axes
@@ -83,28 +83,28 @@ struct BodyState {
     std::vector<ColliderState*> triggers;  // the object's trigger colliders, moving with it
     Vec3 position{0.f};                    // object pose as last placed or written back
     Quat rotation{math::kIdentity};
-    unsigned version = 0;                  // transform version matching that pose
+    unsigned version = 0;  // transform version matching that pose
     bool movePending = false, rotatePending = false;
     Vec3 moveTarget{0.f};
     Quat rotateTarget{math::kIdentity};
-    bool moved = false;                    // kinematic: moved by MovePosition/MoveRotation this step
+    bool moved = false;  // kinematic: moved by MovePosition/MoveRotation this step
     btVector3 velocityBeforeStep{0, 0, 0};
-    int index = -1;                        // position in WorldImpl::bodies_
+    int index = -1;  // position in WorldImpl::bodies_
 };
 
 class WorldImpl;
 
 class PairFilter : public btOverlapFilterCallback {
-public:
+  public:
     explicit PairFilter(const WorldImpl& world) : world_(world) {}
     bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override;
 
-private:
+  private:
     const WorldImpl& world_;
 };
 
 class WorldImpl {
-public:
+  public:
     explicit WorldImpl(Engine& engine);
     ~WorldImpl();
     WorldImpl(const WorldImpl&) = delete;
@@ -146,7 +146,7 @@ public:
 
     btDiscreteDynamicsWorld& bulletWorld() { return world_; }
 
-private:
+  private:
     struct PairState {
         uint64_t key;
         ColliderState* a;  // lower id
@@ -181,6 +181,7 @@ private:
     void MarkDirty(SimObject& sim);
     void TakeOut(SimObject& sim);
     void Flush();
+    void SettleStaticTree();
     void Rebuild(SimObject& sim);
     void BuildShape(ColliderState& s, Vec3 scale);
     void SetupBodyDynamics(BodyState& b);
@@ -217,8 +218,16 @@ private:
 
     std::vector<ColliderState*> colliders_;  // registered
     std::vector<BodyState*> bodies_;         // registered, in registration order
-    std::vector<SimObject*> statics_;        // own objects of static colliders and static triggers
-    std::vector<SimObject*> dirty_;          // waiting for a rebuild, in the order they changed
+    // Own objects of static colliders and static triggers, polled for moves every step: kept
+    // compact so that the poll touches little more than each object's transform.
+    struct StaticEntry {
+        const GameObject* object;
+        unsigned version;  // transform version when last placed
+        int layer;         // layer field when last built
+        SimObject* sim;
+    };
+    std::vector<StaticEntry> statics_;
+    std::vector<SimObject*> dirty_;  // waiting for a rebuild, in the order they changed
     uint32_t nextColliderId_ = 0;
 
     std::vector<std::pair<const Collider*, const Collider*>> ignored_;

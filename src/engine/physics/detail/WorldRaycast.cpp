@@ -14,12 +14,15 @@ constexpr int kRayTransparent = 1;  // see WorldImpl.cpp
 // Longer rays are cut to this (metres): the broadphase works in single precision.
 constexpr btScalar kMaxRayLength = 1e6f;
 
-bool RayShape(const ShapeGeometry& g, const btVector3& o, const btVector3& d, btScalar maxT, LocalRayHit& hit) {
+bool RayShape(const ShapeGeometry& g, const btVector3& o, const btVector3& d, btScalar maxT,
+              LocalRayHit& hit) {
     switch (g.kind) {
-        case ColliderShapeKind::Box: return RayBox(o, d, g.halfExtents, maxT, Physics::kSurfaceSkin, hit);
+        case ColliderShapeKind::Box:
+            return RayBox(o, d, g.halfExtents, maxT, Physics::kSurfaceSkin, hit);
         case ColliderShapeKind::Capsule:
             return RayCapsule(o, d, g.radius, g.halfSegment, g.axis, maxT, Physics::kSurfaceSkin, hit);
-        case ColliderShapeKind::Sphere: return RaySphere(o, d, g.radius, maxT, Physics::kSurfaceSkin, hit);
+        case ColliderShapeKind::Sphere:
+            return RaySphere(o, d, g.radius, maxT, Physics::kSurfaceSkin, hit);
     }
     return false;
 }
@@ -64,7 +67,8 @@ struct ClosestRay : btBroadphaseRayCallback {
 std::optional<RaycastHit> WorldImpl::Raycast(Vec3 origin, Vec3 direction, float maxDistance, int layerMask) {
     if (!dirty_.empty()) Flush();
     float length = glm::length(direction);
-    if (!(length > 1e-12f) || !std::isfinite(length) || !IsFinite(origin) || !(maxDistance >= 0.f)) return std::nullopt;
+    if (!(length > 1e-12f) || !std::isfinite(length) || !IsFinite(origin) || !(maxDistance >= 0.f))
+        return std::nullopt;
 
     ClosestRay ray;
     ray.from = ToBt(origin);
@@ -72,7 +76,8 @@ std::optional<RaycastHit> WorldImpl::Raycast(Vec3 origin, Vec3 direction, float 
     ray.layerMask = layerMask;
     ray.best = std::min(btScalar(maxDistance), kMaxRayLength);
     for (int i = 0; i < 3; ++i) {
-        ray.m_rayDirectionInverse[i] = ray.dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / ray.dir[i];
+        ray.m_rayDirectionInverse[i] =
+            ray.dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / ray.dir[i];
         ray.m_signs[i] = ray.m_rayDirectionInverse[i] < 0;
     }
     ray.m_lambda_max = ray.best;
