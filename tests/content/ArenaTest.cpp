@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/present/Animator.h"
+#include "gameplay/FloatingJoystickAuto.h"
 #include "gameplay/FloatingJoystickManual.h"
 #include "gameplay/PlayerScript.h"
 #include "gameplay/RunnerAnimation.h"
@@ -21,7 +22,7 @@ using engine::Vec3;
 // the move the climb's last step makes (between this frame's updates and its late updates, only
 // routines run).
 class ClimbWatch : public engine::Component {
-  public:
+public:
     gameplay::PlayerScript* runner = nullptr;
     std::vector<float> climbHeights;  // root height after each step with the top ray hitting
     Vec3 updatePosition{0.f};
@@ -106,6 +107,28 @@ TEST(ArenaTest, AnAutoRunClearsTheWallAndTheGapWithoutFallingOff) {
     EXPECT_TRUE(onLandingRoof);
     EXPECT_GT(furthest, 60.f);
     EXPECT_EQ(run->restarts(), 0);
+}
+
+TEST(ArenaTest, StrafingIntoACorridorWallRunsAlongItWithoutSinkingIn) {
+    Arena a(false);
+    auto& stick = *play::UIManager::Instance->AutoJoyStick;
+    bool sawWall = false;
+    float leftmost = 0.f;
+    for (int frame = 0; frame < 60 * 4; ++frame) {
+        float z = a.runner->transform().position().z;
+        stick.input = {
+            z > content::arena::kCorridorFrom && z < content::arena::kCorridorTo - 2.f ? -1.f : 0.f, 0.f};
+        a.e.Tick();
+        sawWall |= a.runner->onLeftWall;
+        if (a.runner->onLeftWall) {
+            EXPECT_EQ(a.runner->ForceDirection(), Vec3(0.2f, 1.f, 0.f));
+        }
+        leftmost = std::min(leftmost, a.runner->transform().position().x);
+    }
+    EXPECT_TRUE(sawWall);
+    EXPECT_GT(leftmost, -content::arena::kCorridorHalfWidth + 0.3f - 0.06f)
+        << "the capsule stays out of the wall";
+    EXPECT_LT(leftmost, -content::arena::kCorridorHalfWidth + 0.3f + 0.06f) << "it reached the wall";
 }
 
 }  // namespace
