@@ -6,6 +6,7 @@
 #include "content/RunnerRig.h"
 #include "engine/present/Canvas.h"
 #include "engine/present/EventSystem.h"
+#include "engine/present/Light.h"
 #include "gameplay/CameraControls.h"
 #include "gameplay/CameraRotate.h"
 #include "gameplay/FloatingJoystickAuto.h"
@@ -55,6 +56,11 @@ void BuildArena(engine::Engine& e, bool manual) {
     ui.AutoJoyStick = sticks.autoStick;
     ui.ManualJoystick = sticks.manualStick;
 
+    engine::GameObject& sun = e.CreateObject("Sun");
+    sun.AddComponent<engine::Light>().intensity = 1.05f;
+    sun.transform().SetEulerAngles({48.f, 35.f, 0.f});
+
+    // The renderer's camera component joins this object where the render backend is built in.
     engine::GameObject& cam = e.CreateObject("Main Camera");
     cam.tag = "MainCamera";
     if (manual) {
