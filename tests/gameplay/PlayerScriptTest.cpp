@@ -209,6 +209,16 @@ TEST(PlayerScriptTest, ResetRestoresSpeedsAndClearsTheBoostEffects) {
     EXPECT_FALSE(w.runner->trailEffect->gameObject().activeSelf());
 }
 
+TEST(PlayerScriptTest, AWallAheadBeforeInitializationResetsToTheSceneValuesNotToZero) {
+    RunnerWorld w;
+    w.Box({0.f, 2.f, 0.32f + 0.5f}, {4.f, 4.f, 1.f});  // both rays hit from the first step on
+    w.e.RunSeconds(0.3f);                               // before InitGame: no body taken yet
+    EXPECT_TRUE(w.runner->onFrontWallSecondary);
+    EXPECT_EQ(w.runner->forwardMoveSpeed, 7.f);
+    EXPECT_EQ(w.runner->strafeSpeed, 5.f);
+    EXPECT_EQ(w.runner->jumpStrength, 8.f);
+}
+
 TEST(PlayerScriptTest, TheLookAheadJumpsAtWhatIsAheadWithinItsReach) {
     auto ramp = [](RunnerWorld& w, float slopeDegrees) {
         float a = slopeDegrees * engine::math::kDeg2Rad;
