@@ -15,7 +15,7 @@ class PlayerScript;
 namespace content {
 
 class ArenaRun : public engine::Component {
-  public:
+public:
     engine::Handle<gameplay::PlayerScript> runner;
     engine::Vec3 start{0.f};  // where the runner's root goes on a restart
     float goDelay = 1.f;      // seconds of game time; the runner initializes at 0.5 s
@@ -30,7 +30,7 @@ class ArenaRun : public engine::Component {
     void Go();
     int restarts() const { return restarts_; }
 
-  private:
+private:
     void Note(const char* what) const;
 
     bool grounded_ = false, climbing_ = false, leftWall_ = false, rightWall_ = false;

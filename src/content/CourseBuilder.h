@@ -18,7 +18,7 @@ inline constexpr int kPlayerLayer = 9;
 void NameCourseLayers();
 
 class CourseBuilder {
-  public:
+public:
     // Pieces become children of `parent` (nullptr: scene roots).
     explicit CourseBuilder(engine::Engine& engine, engine::Transform* parent = nullptr);
 
@@ -36,7 +36,7 @@ class CourseBuilder {
 
     engine::Engine& engine() { return engine_; }
 
-  private:
+private:
     engine::Engine& engine_;
     engine::Transform* parent_;
 };

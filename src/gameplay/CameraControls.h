@@ -11,7 +11,7 @@ namespace gameplay {
 class PlayerScript;
 
 class CameraControls : public engine::Component {
-  public:
+public:
     // Scene values.
     engine::Vec3 offset{0.f, 3.f, -5.f};
     engine::Handle<PlayerScript> player;

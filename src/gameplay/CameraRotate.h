@@ -13,7 +13,7 @@
 namespace gameplay {
 
 class CameraRotate : public engine::Component {
-  public:
+public:
     static const std::string kAxisX;       // "Mouse X"
     static const std::string kAxisY;       // "Mouse Y"
     static const std::string kAxisScroll;  // "Mouse ScrollWheel"
@@ -49,7 +49,7 @@ class CameraRotate : public engine::Component {
     float CurrentDistance() const { return currentDistance; }
     float DesiredDistance() const { return desiredDistance; }
 
-  private:
+private:
     float xDeg = 0.f, yDeg = 0.f;
     float currentDistance = 0.f, desiredDistance = 0.f;
     engine::Quat currentRotation{engine::math::kIdentity};

@@ -13,11 +13,11 @@ namespace gameplay {
 class PlayerScript;
 
 class DebugScript : public engine::Component {
-  public:
+public:
     void Start() override;
     void Update() override;
 
-  private:
+private:
     engine::Handle<PlayerScript> player;
     engine::Handle<engine::Text> text;
 };

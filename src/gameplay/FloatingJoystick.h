@@ -15,7 +15,7 @@ namespace gameplay {
 
 template <class Base>
 class FloatingJoystick : public Base {
-  public:
+public:
     static constexpr float kTouchedAlpha = 60.f / 255.f;
 
     void Start() override {
@@ -43,7 +43,7 @@ class FloatingJoystick : public Base {
         Base::OnPointerUp(eventData);
     }
 
-  private:
+private:
     engine::Image* HandleImage() const {
         return this->handle ? this->handle->gameObject().template GetComponent<engine::Image>() : nullptr;
     }

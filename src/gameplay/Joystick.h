@@ -25,7 +25,7 @@ class Joystick : public engine::Component,
                  public engine::IPointerDownHandler,
                  public engine::IDragHandler,
                  public engine::IPointerUpHandler {
-  public:
+public:
     // Scene values.
     float handleRange =
         1.f;  // fraction of the background's radius the handle may travel; made non-negative at start
@@ -60,7 +60,7 @@ class Joystick : public engine::Component,
     void OnDrag(const engine::PointerEventData& eventData) override;
     void OnPointerUp(const engine::PointerEventData& eventData) override;
 
-  protected:
+protected:
     Joystick(bool firstTouchOnly, bool snapsReadings)
         : firstTouchOnly_(firstTouchOnly), snapsReadings_(snapsReadings) {}
 
@@ -79,7 +79,7 @@ class Joystick : public engine::Component,
     engine::Handle<engine::Canvas> canvas;
     engine::Handle<engine::Camera> cam;
 
-  private:
+private:
     void FormatInput();
     float SnapFloat(float value, JoystickAxisOptions snapAxis) const;
 

@@ -6,7 +6,7 @@
 namespace gameplay {
 
 class JoystickAuto : public Joystick {
-  public:
+public:
     JoystickAuto() : Joystick(/*firstTouchOnly=*/true, /*snapsReadings=*/true) {}
 };
 

@@ -6,7 +6,7 @@
 namespace gameplay {
 
 class JoystickManual : public Joystick {
-  public:
+public:
     JoystickManual() : Joystick(/*firstTouchOnly=*/false, /*snapsReadings=*/false) {}
 };
 

@@ -33,7 +33,7 @@ class TrailRenderer;
 namespace gameplay {
 
 class PlayerScript : public engine::Component {
-  public:
+public:
     // Ray lengths (units).
     static constexpr float kClimbRayLength = 0.35f;  // front, top and side-wall rays
     static constexpr float kGroundRayLength = 0.35f;
@@ -146,7 +146,7 @@ class PlayerScript : public engine::Component {
     void FixedUpdate() override;
     void Update() override;
 
-  private:
+private:
     bool Ray(engine::Vec3 origin, engine::Vec3 direction, float length) const;
     float BodyRadius() const;
     engine::Vec3 LimitedForwardMove(engine::Vec3 move) const;

@@ -9,14 +9,14 @@ namespace gameplay {
 class CameraControls;
 
 class SetCamOffset : public engine::Component {
-  public:
+public:
     static constexpr engine::Vec3 kPreset{0.f, 5.5f, -2.f};
 
     engine::Handle<CameraControls> ChangeOffset;  // scene value
 
     void OnEnable() override;
 
-  private:
+private:
     engine::Vec3 temp{0.f};
 };
 

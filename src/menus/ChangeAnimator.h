@@ -6,7 +6,7 @@
 namespace menus {
 
 class ChangeAnimator : public engine::Component {
-  public:
+public:
     bool FemalJumpAudio = false;  // scene value: jumps and vaults use the female jump clip
 };
 

@@ -13,7 +13,7 @@ class AudioSource;
 namespace menus {
 
 class PlayerSound : public engine::Component {
-  public:
+public:
     // The latest instance that started; cleared when that one is destroyed.
     inline static PlayerSound* Instance = nullptr;
 

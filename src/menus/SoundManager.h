@@ -15,7 +15,7 @@ class AudioSource;
 namespace menus {
 
 class SoundManager : public engine::Component {
-  public:
+public:
     enum Source { MenuMusic = 0, LevelMusic = 1, EndSound = 2, ButtonPress = 3, Boost = 4, LevelFailed = 5 };
     static constexpr int kSourceCount = 6;
     // Per frame a fade moves the volume by 1% of what is left to go.
@@ -46,7 +46,7 @@ class SoundManager : public engine::Component {
     void Awake() override;
     void OnDestroy() override;
 
-  private:
+private:
     void PlayFromStart(int index);
     // Fades `from` out if it is playing and fades `to` in.
     void CrossFade(int from, int to);

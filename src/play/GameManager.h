@@ -11,7 +11,7 @@ class ChangeAnimator;
 namespace play {
 
 class GameManager : public engine::Component {
-  public:
+public:
     // The level's one controller: the first created; cleared when it is destroyed.
     inline static GameManager* Instance = nullptr;
 

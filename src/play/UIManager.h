@@ -13,7 +13,7 @@ class FloatingJoystickManual;
 namespace play {
 
 class UIManager : public engine::Component {
-  public:
+public:
     // The level's one UI: the first created; cleared when it is destroyed.
     inline static UIManager* Instance = nullptr;
 

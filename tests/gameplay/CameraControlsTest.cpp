@@ -11,7 +11,7 @@ namespace {
 using engine::Vec3;
 
 class ConstantSpeed : public engine::Component {
-  public:
+public:
     Vec3 velocity{0.f, 0.f, 7.f};
     void FixedUpdate() override {
         transform().Translate(velocity * engine::Time::deltaTime(), engine::Space::World);

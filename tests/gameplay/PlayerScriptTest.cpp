@@ -212,7 +212,7 @@ TEST(PlayerScriptTest, ResetRestoresSpeedsAndClearsTheBoostEffects) {
 TEST(PlayerScriptTest, AWallAheadBeforeInitializationResetsToTheSceneValuesNotToZero) {
     RunnerWorld w;
     w.Box({0.f, 2.f, 0.32f + 0.5f}, {4.f, 4.f, 1.f});  // both rays hit from the first step on
-    w.e.RunSeconds(0.3f);                               // before InitGame: no body taken yet
+    w.e.RunSeconds(0.3f);                              // before InitGame: no body taken yet
     EXPECT_TRUE(w.runner->onFrontWallSecondary);
     EXPECT_EQ(w.runner->forwardMoveSpeed, 7.f);
     EXPECT_EQ(w.runner->strafeSpeed, 5.f);

@@ -34,7 +34,7 @@ inline constexpr float kHalfHeight = 0.9f;
 // Runs a callback in FixedUpdate; added after the runner, it sees what the runner's step wrote
 // before the physics step acts on it.
 class StepProbe : public engine::Component {
-  public:
+public:
     std::function<void()> onFixedUpdate, onUpdate;
     long long steps = 0;
     void FixedUpdate() override {
@@ -153,7 +153,7 @@ struct RunnerWorld {
     }
     engine::Vec3 position() const { return runner->transform().position(); }
 
-  private:
+private:
     template <class J>
     J& Stick(engine::GameObject& canvas) {
         engine::GameObject& o = e.CreateObject("Stick", &canvas.transform());
