@@ -50,6 +50,8 @@ ParseResult ParseLaunchOptions(int argc, char** argv) {
     cli.add_flag("--fullscreen", o.fullscreen, "full-screen window");
     cli.add_option("--screenshot", o.screenshot, "render offscreen and write the last frame to this PNG");
     cli.add_flag("--fps", o.showFrameTimes, "show a frame-time overlay");
+    cli.add_flag("--manual", o.manual,
+                 "arena: walk the runner with the manual joystick and the orbit camera");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {

@@ -23,6 +23,7 @@ struct LaunchOptions {
     bool fullscreen = false;
     std::string screenshot;  // PNG path: render --seconds of game time offscreen, write the last frame
     bool showFrameTimes = false;
+    bool manual = false;  // the arena's runner in manual mode
 };
 
 struct ParseResult {

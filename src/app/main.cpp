@@ -100,7 +100,7 @@ int main(int argc, char** argv) {
     }
 
     content::RegisterPrefabs(e);
-    content::RegisterScenes(e);
+    content::RegisterScenes(e, {.arenaManual = o.manual});
     std::string catalogue;
     for (const engine::SceneInfo& s : e.registeredScenes())
         catalogue += fmt::format("{}{} {}", catalogue.empty() ? "" : ", ", s.buildIndex, s.name);

@@ -2,21 +2,27 @@
 
 #include <fmt/format.h>
 
+#include "content/ArenaScene.h"
 #include "content/ShowcaseScene.h"
 #include "play/ProgressKeys.h"
 
 namespace content {
 
-void RegisterScenes(engine::Engine& engine) {
+void RegisterScenes(engine::Engine& engine, const CatalogOptions& options) {
     // Scenes not built yet are empty and named, so loading any build index works.
-    engine.RegisterScene(0, "Splash", nullptr);
-    engine.RegisterScene(1, "MainMenu", nullptr);
-    for (int level = 1; level <= 10; ++level)
-        engine.RegisterScene(level + 1, fmt::format("Level{}", level), nullptr);
-    engine.RegisterScene(12, "bricks", nullptr);
-    engine.RegisterScene(13, "industrial", nullptr);
-    // Outside the build: every presentation model at once (the README picture, the screenshot test).
+    using namespace play::scenes;
+    engine.RegisterScene(Splash, "Splash", nullptr);
+    engine.RegisterScene(MainMenu, "MainMenu", nullptr);
+    for (int level = 1; level <= LevelCount; ++level)
+        engine.RegisterScene(LevelScene(level), fmt::format("Level{}", level), nullptr);
+    engine.RegisterScene(OpenWorldBricks, "bricks", nullptr);
+    engine.RegisterScene(OpenWorldIndustrial, "industrial", nullptr);
+
+    // Named scenes outside the build.
+    // Every presentation model at once (the README picture, the screenshot test).
     engine.RegisterScene(-1, "showcase", BuildShowcase);
+    bool manual = options.arenaManual;
+    engine.RegisterScene(-1, "arena", [manual](engine::Engine& e) { BuildArena(e, manual); });
 }
 
 void RegisterPrefabs(engine::Engine& /*engine*/) {}

@@ -4,7 +4,11 @@
 
 namespace content {
 
-void RegisterScenes(engine::Engine& engine);
+struct CatalogOptions {
+    bool arenaManual = false;  // the "arena" scene runs its runner in manual mode
+};
+
+void RegisterScenes(engine::Engine& engine, const CatalogOptions& options = {});
 void RegisterPrefabs(engine::Engine& engine);
 
 }  // namespace content

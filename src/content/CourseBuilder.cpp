@@ -1,0 +1,47 @@
+#include "content/CourseBuilder.h"
+
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/present/Renderer.h"
+
+namespace content {
+
+using engine::Vec3;
+
+void NameCourseLayers() {
+    engine::LayerMask::SetLayerName(kEnvironmentLayer, "environment");
+    engine::LayerMask::SetLayerName(kPlayerLayer, "Player");
+}
+
+CourseBuilder::CourseBuilder(engine::Engine& engine, engine::Transform* parent)
+    : engine_(engine), parent_(parent) {
+    NameCourseLayers();
+}
+
+engine::GameObject& CourseBuilder::Box(std::string name, Vec3 center, Vec3 size, engine::Color color) {
+    engine::GameObject& o = engine_.CreateObject(std::move(name), parent_);
+    o.layer = kEnvironmentLayer;
+    o.transform().SetPosition(center);
+    o.transform().SetLocalScale(size);  // the unit collider and mesh take the size from the scale
+    o.AddComponent<engine::BoxCollider>();
+    auto& mesh = o.AddComponent<engine::MeshRenderer>();
+    mesh.mesh = engine::MeshKind::Box;
+    mesh.isStatic = true;
+    mesh.material().color = color;
+    return o;
+}
+
+engine::GameObject& CourseBuilder::Platform(std::string name, float zFrom, float zTo, float topY, float width,
+                                            float x, float thickness) {
+    return Box(std::move(name), {x, topY - thickness / 2.f, (zFrom + zTo) / 2.f},
+               {width, thickness, zTo - zFrom}, engine::Color{0.55f, 0.55f, 0.6f, 1.f});
+}
+
+engine::GameObject& CourseBuilder::SideWall(std::string name, float innerX, float zFrom, float zTo,
+                                            float baseY, float height, float thickness) {
+    float side = innerX < 0.f ? -1.f : 1.f;
+    return Box(std::move(name), {innerX + side * thickness / 2.f, baseY + height / 2.f, (zFrom + zTo) / 2.f},
+               {thickness, height, zTo - zFrom}, engine::Color{0.7f, 0.45f, 0.35f, 1.f});
+}
+
+}  // namespace content

@@ -1,0 +1,95 @@
+// Ray casts: Bullet's broadphase walks its bounding-box trees along the ray; every candidate is
+// then tested exactly per shape. (Bullet's own narrow-phase ray test misses faces the ray starts
+// within about a centimetre of, and reports hits on boxes it passes beside.)
+#include <cmath>
+
+#include "engine/physics/detail/BulletMath.h"
+#include "engine/physics/detail/ExactRay.h"
+#include "engine/physics/detail/WorldImpl.h"
+
+namespace engine::physics_detail {
+namespace {
+
+constexpr int kRayTransparent = 1;  // see WorldImpl.cpp
+// Longer rays are cut to this (metres): the broadphase works in single precision.
+constexpr btScalar kMaxRayLength = 1e6f;
+
+bool RayShape(const ShapeGeometry& g, const btVector3& o, const btVector3& d, btScalar maxT,
+              LocalRayHit& hit) {
+    switch (g.kind) {
+        case ColliderShapeKind::Box:
+            return RayBox(o, d, g.halfExtents, maxT, Physics::kSurfaceSkin, hit);
+        case ColliderShapeKind::Capsule:
+            return RayCapsule(o, d, g.radius, g.halfSegment, g.axis, maxT, Physics::kSurfaceSkin, hit);
+        case ColliderShapeKind::Sphere:
+            return RaySphere(o, d, g.radius, maxT, Physics::kSurfaceSkin, hit);
+    }
+    return false;
+}
+
+struct ClosestRay : btBroadphaseRayCallback {
+    btVector3 from;
+    btVector3 dir;
+    int layerMask = 0;
+    bool found = false;
+    btScalar best = 0;
+    btVector3 normal{0, 0, 0};
+    const ColliderState* collider = nullptr;
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (!(proxy->m_collisionFilterGroup & layerMask) || (proxy->m_collisionFilterMask & kRayTransparent))
+            return true;
+        auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        auto* sim = static_cast<const SimObject*>(object->getUserPointer());
+        const btTransform& pose = object->getWorldTransform();
+        const btMatrix3x3& basis = pose.getBasis();
+        for (const ColliderState* c : sim->colliders) {
+            btVector3 centre = pose * c->offsetInSim;
+            // v * basis is basisᵀ v: into the shape's frame.
+            btVector3 localOrigin = (from - centre) * basis;
+            btVector3 localDir = dir * basis;
+            LocalRayHit hit;
+            if (!RayShape(c->geometry, localOrigin, localDir, best, hit)) continue;
+            if (found && hit.t >= best) continue;
+            found = true;
+            best = hit.t;
+            normal = basis * hit.normal;
+            collider = c;
+        }
+        // Lets the walk of the second tree skip boxes beyond the best hit so far.
+        m_lambda_max = best;
+        return true;
+    }
+};
+
+}  // namespace
+
+std::optional<RaycastHit> WorldImpl::Raycast(Vec3 origin, Vec3 direction, float maxDistance, int layerMask) {
+    if (!dirty_.empty()) Flush();
+    float length = glm::length(direction);
+    if (!(length > 1e-12f) || !std::isfinite(length) || !IsFinite(origin) || !(maxDistance >= 0.f))
+        return std::nullopt;
+
+    ClosestRay ray;
+    ray.from = ToBt(origin);
+    ray.dir = ToBt(direction / length);
+    ray.layerMask = layerMask;
+    ray.best = std::min(btScalar(maxDistance), kMaxRayLength);
+    for (int i = 0; i < 3; ++i) {
+        ray.m_rayDirectionInverse[i] =
+            ray.dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / ray.dir[i];
+        ray.m_signs[i] = ray.m_rayDirectionInverse[i] < 0;
+    }
+    ray.m_lambda_max = ray.best;
+    broadphase_.rayTest(ray.from, ray.from + ray.dir * ray.best, ray);
+    if (!ray.found) return std::nullopt;
+
+    RaycastHit hit;
+    hit.distance = ray.best;
+    hit.point = ToVec3(ray.from + ray.dir * ray.best);
+    hit.normal = glm::normalize(ToVec3(ray.normal));
+    hit.collider = ray.collider->collider;
+    return hit;
+}
+
+}  // namespace engine::physics_detail

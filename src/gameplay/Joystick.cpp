@@ -1,0 +1,101 @@
+#include "gameplay/Joystick.h"
+
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/present/Canvas.h"
+#include "engine/present/RectTransform.h"
+
+namespace gameplay {
+
+using engine::Vec2;
+namespace math = engine::math;
+
+float Joystick::Horizontal() const {
+    return snapsReadings_ && snapX ? SnapFloat(input.x, JoystickAxisOptions::Horizontal) : input.x;
+}
+
+float Joystick::Vertical() const {
+    return snapsReadings_ && snapY ? SnapFloat(input.y, JoystickAxisOptions::Vertical) : input.y;
+}
+
+void Joystick::SetHandleRange(float value) {
+    handleRange = std::fabs(value);
+}
+
+void Joystick::SetDeadZone(float value) {
+    deadZone = std::fabs(value);
+}
+
+void Joystick::Start() {
+    SetHandleRange(handleRange);
+    SetDeadZone(deadZone);
+    baseRect = gameObject().GetComponent<engine::RectTransform>();
+    canvas = gameObject().GetComponentInParent<engine::Canvas>();
+    if (!canvas) engine::Log::Error("The Joystick is not placed inside a canvas");
+}
+
+void Joystick::OnPointerDown(const engine::PointerEventData& eventData) {
+    if (!Accepts(eventData)) return;
+    OnDrag(eventData);
+}
+
+void Joystick::OnDrag(const engine::PointerEventData& eventData) {
+    if (!Accepts(eventData) || !usable() || !background) return;
+    cam = nullptr;
+    if (canvas->renderMode == engine::RenderMode::ScreenSpaceCamera) cam = canvas->worldCamera;
+
+    // Headless and drawn layouts agree for both render modes, so the camera plays no part in the
+    // conversion; it is still carried to HandleInput for derived joysticks.
+    Vec2 position = background->ScreenPosition();
+    Vec2 radius = background->rect().size() / 2.f;
+    input = (eventData.position - position) / (radius * canvas->rootCanvas().scaleFactor());
+    FormatInput();
+    float magnitude = glm::length(input);
+    Vec2 normalised = magnitude > math::kEpsilonNormal ? input / magnitude : Vec2(0.f);
+    HandleInput(magnitude, normalised, radius, cam);
+    if (handle) handle->anchoredPosition = input * radius * handleRange;
+}
+
+void Joystick::OnPointerUp(const engine::PointerEventData& eventData) {
+    if (!Accepts(eventData)) return;
+    input = Vec2(0.f);
+    if (handle) handle->anchoredPosition = Vec2(0.f);
+}
+
+void Joystick::HandleInput(float magnitude, Vec2 normalised, Vec2 /*radius*/,
+                           const engine::Handle<engine::Camera>& /*cam*/) {
+    if (magnitude > deadZone) {
+        if (magnitude > 1.f) input = normalised;
+    } else {
+        input = Vec2(0.f);
+    }
+}
+
+void Joystick::FormatInput() {
+    if (axisOptions == JoystickAxisOptions::Horizontal)
+        input.y = 0.f;
+    else if (axisOptions == JoystickAxisOptions::Vertical)
+        input.x = 0.f;
+}
+
+float Joystick::SnapFloat(float value, JoystickAxisOptions snapAxis) const {
+    if (value == 0.f) return value;
+    if (axisOptions != JoystickAxisOptions::Both) return value > 0.f ? 1.f : -1.f;
+    float angle = math::Angle(engine::Vec3(input, 0.f), math::kUp);
+    float sign = value > 0.f ? 1.f : -1.f;
+    if (snapAxis == JoystickAxisOptions::Horizontal) return angle < 22.5f || angle > 157.5f ? 0.f : sign;
+    if (snapAxis == JoystickAxisOptions::Vertical) return angle > 67.5f && angle < 112.5f ? 0.f : sign;
+    return value;
+}
+
+Vec2 Joystick::ScreenPointToAnchoredPosition(Vec2 screenPosition) const {
+    if (!baseRect || !background) return Vec2(0.f);
+    Vec2 local;
+    if (!baseRect->ScreenPointToLocalPoint(screenPosition, local)) return Vec2(0.f);
+    Vec2 size = baseRect->rect().size();
+    return local - background->anchorMax * size + baseRect->pivot * size;
+}
+
+}  // namespace gameplay

@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsTestSupport.h"
+
+namespace {
+
+using engine::Vec3;
+using namespace physics_test;
+
+// Runs forward at 5 m/s and leans sideways, keeping the fall speed it has, every fixed step.
+class Walker : public engine::Component {
+  public:
+    explicit Walker(float sideways) : sideways(sideways) {}
+    void FixedUpdate() override {
+        auto* body = gameObject().GetComponent<engine::Rigidbody>();
+        body->SetVelocity(Vec3(sideways, body->velocity().y, 5.f));
+    }
+    float sideways;
+};
+
+long CountOf(const std::vector<std::string>& names, const std::string& name) {
+    return std::count(names.begin(), names.end(), name);
+}
+
+// Two capsule runners on a long floor, shoulder to shoulder and leaning into each other.
+class ContactTest : public ::testing::Test {
+  protected:
+    ContactTest() : e(StepPerFrame()) {
+        MakeBox(e, "floor", Vec3(0, -0.5f, 200), Vec3(20, 1, 500));
+        left = &MakeRunner(e, "left", Vec3(-0.5f, 1, 0));
+        right = &MakeRunner(e, "right", Vec3(0.5f, 1, 0));
+        leftWalker = &left->AddComponent<Walker>(0.2f);
+        rightWalker = &right->AddComponent<Walker>(-0.2f);
+        leftEvents = &left->AddComponent<EventRecorder>();
+        rightEvents = &right->AddComponent<EventRecorder>();
+    }
+    engine::Engine e;
+    engine::GameObject *left = nullptr, *right = nullptr;
+    Walker *leftWalker = nullptr, *rightWalker = nullptr;
+    EventRecorder *leftEvents = nullptr, *rightEvents = nullptr;
+};
+
+TEST_F(ContactTest, RunnersWalkingInContactRaiseOneContactEach) {
+    e.RunFrames(600);
+    EXPECT_EQ(CountOf(leftEvents->contacts, "right"), 1);
+    EXPECT_EQ(CountOf(rightEvents->contacts, "left"), 1);
+    EXPECT_EQ(CountOf(leftEvents->contacts, "floor"), 1);
+    EXPECT_EQ(CountOf(rightEvents->contacts, "floor"), 1);
+    // Still side by side, most of 600 steps × 0.1 m down the floor (friction takes a little).
+    EXPECT_NEAR(right->transform().position().x - left->transform().position().x, 1.f, 0.02f);
+    EXPECT_GT(left->transform().position().z, 55.f);
+
+    // The contact's data is seen from the receiver: the normal points from the other runner to it.
+    const engine::Collision& c = leftEvents->lastCollision;
+    EXPECT_TRUE(c.gameObject == right || c.gameObject->name == "floor");
+    EXPECT_EQ(c.collider->gameObject().name, c.gameObject->name);
+}
+
+TEST(ContactDataTest, NormalAndRelativeVelocityFaceTheReceiver) {
+    engine::Engine solo(StepPerFrame());
+    MakeBox(solo, "floor", Vec3(0, -0.5f, 0), Vec3(20, 1, 20));
+    engine::GameObject& ball = MakeRunner(solo, "ball", Vec3(0, 3, 0));
+    auto& events = ball.AddComponent<EventRecorder>();
+    for (int i = 0; i < 100 && events.contacts.empty(); ++i) solo.Tick();
+    ASSERT_EQ(events.contacts, std::vector<std::string>{"floor"});
+    const engine::Collision& c = events.lastCollision;
+    EXPECT_NEAR(c.normal.y, 1.f, 1e-3f);
+    EXPECT_LT(c.relativeVelocity.y, -5.f);  // falling 2 m: about 6 m/s toward the floor
+    EXPECT_EQ(c.rigidbody, nullptr);
+    EXPECT_NEAR(c.point.y, 0.f, 0.05f);
+}
+
+TEST_F(ContactTest, IgnoringTouchingRunnersLetsThemPassThroughAtOnce) {
+    e.RunFrames(50);
+    ASSERT_EQ(CountOf(leftEvents->contacts, "right"), 1);
+    engine::Physics::IgnoreCollision(*left->GetComponent<engine::CapsuleCollider>(),
+                                     *right->GetComponent<engine::CapsuleCollider>());
+    leftWalker->sideways = 2.f;
+    rightWalker->sideways = -2.f;
+    e.RunFrames(30);  // 1.2 m of closing: they would have crossed over
+    EXPECT_GT(left->transform().position().x, right->transform().position().x);
+    EXPECT_EQ(CountOf(leftEvents->contacts, "right"), 1);
+    EXPECT_EQ(CountOf(rightEvents->contacts, "left"), 1);
+
+    // Taking the ignore back makes them collide again.
+    engine::Physics::IgnoreCollision(*left->GetComponent<engine::CapsuleCollider>(),
+                                     *right->GetComponent<engine::CapsuleCollider>(), false);
+    leftWalker->sideways = -2.f;
+    rightWalker->sideways = 2.f;
+    e.RunFrames(60);
+    EXPECT_EQ(CountOf(leftEvents->contacts, "right"), 2);
+    EXPECT_LT(right->transform().position().x - left->transform().position().x, -0.98f);
+}
+
+}  // namespace

@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/present/UiFixture.h"
+#include "gameplay/FloatingJoystickAuto.h"
+#include "gameplay/FloatingJoystickManual.h"
+
+namespace {
+
+using engine::PointerPhase;
+using engine::Vec2;
+using gameplay::JoystickAxisOptions;
+
+constexpr float kScale = 2.f;                  // screen pixels per canvas unit
+constexpr float kRadius = 50.f;                // background radius, canvas units
+constexpr float kRadiusPx = kRadius * kScale;  // the same on the screen
+constexpr Vec2 kTouch{300.f, 200.f};           // where the finger goes down, pixels
+
+// A joystick over the bottom-left quarter of a 1920×1080 screen, its own rectangle pivoted at its
+// centre and the background anchored there too, on a canvas scaled by 2.
+struct Stage : engine::testing::UiFixture {
+    Stage() {
+        auto& c = *canvas.GetComponent<engine::Canvas>();
+        c.scaleMode = engine::ScaleMode::ConstantPixelSize;
+        c.constantScaleFactor = kScale;
+    }
+
+    struct Parts {
+        gameplay::Joystick* joystick;
+        engine::RectTransform* background;
+        engine::RectTransform* handle;
+        engine::Image* handleImage;
+        engine::Image* backgroundImage;
+    };
+
+    template <class J>
+    Parts Make(engine::GameObject& parent) {
+        engine::GameObject& root = engine.CreateObject("Joystick", &parent.transform());
+        auto& rt = root.AddComponent<engine::RectTransform>();
+        rt.anchorMin = rt.anchorMax = {0.f, 0.f};
+        rt.pivot = {0.5f, 0.5f};
+        rt.anchoredPosition = {240.f, 135.f};
+        rt.sizeDelta = {480.f, 270.f};
+        root.AddComponent<engine::Image>().color = engine::Color::Clear();  // the touch area
+        engine::GameObject& bg = engine.CreateObject("Background", &root.transform());
+        auto& bgRect = bg.AddComponent<engine::RectTransform>();
+        bgRect.sizeDelta = {2 * kRadius, 2 * kRadius};
+        auto& bgImage = bg.AddComponent<engine::Image>();
+        engine::GameObject& knob = engine.CreateObject("Handle", &bg.transform());
+        auto& knobRect = knob.AddComponent<engine::RectTransform>();
+        knobRect.sizeDelta = {40.f, 40.f};
+        auto& knobImage = knob.AddComponent<engine::Image>();
+        knobImage.color = {0.2f, 0.4f, 0.6f, 1.f};
+        J& j = root.AddComponent<J>();
+        j.background = &bgRect;
+        j.handle = &knobRect;
+        return {&j, &bgRect, &knobRect, &knobImage, &bgImage};
+    }
+
+    // Finger `id` goes down at `at` and moves by `radii` background radii, in one frame.
+    void Drag(int id, Vec2 at, Vec2 radii) {
+        Pointer(id, PointerPhase::Down, at);
+        Pointer(id, PointerPhase::Move, at + radii * kRadiusPx);
+        engine.Tick();
+    }
+};
+
+TEST(JoystickTest, DeflectionDeadZoneAxesSnappingAndRange) {
+    constexpr auto kBoth = JoystickAxisOptions::Both;
+    constexpr auto kHorizontal = JoystickAxisOptions::Horizontal;
+    constexpr auto kVertical = JoystickAxisOptions::Vertical;
+    struct Case {
+        const char* what;
+        bool manual;
+        float deadZone, handleRange;
+        JoystickAxisOptions axes;
+        bool snap;
+        Vec2 radii;
+        Vec2 input;    // raw
+        Vec2 reading;  // Horizontal, Vertical
+    } cases[] = {
+        // clang-format off
+        {"beyond the rim",           false, 0,     1,  kBoth,       false, {2.5f, 0},    {1, 0},        {1, 0}},
+        {"half way",                 false, 0,     1,  kBoth,       false, {0.5f, 0},    {0.5f, 0},     {0.5f, 0}},
+        {"inside the dead zone",     false, 0.2f,  1,  kBoth,       false, {0.15f, 0},   {0, 0},        {0, 0}},
+        {"past the dead zone",       false, 0.2f,  1,  kBoth,       false, {0.25f, 0},   {0.25f, 0},    {0.25f, 0}},
+        {"snapped near up",          false, 0,     1,  kBoth,       true,  {0.3f, 0.9f}, {0.3f, 0.9f},  {0, 1}},
+        {"snapped diagonal",         false, 0,     1,  kBoth,       true,  {-0.5f, -0.5f}, {-0.5f, -0.5f}, {-1, -1}},
+        {"horizontal only, snapped", false, 0,     1,  kHorizontal, true,  {0.3f, 0.9f}, {0.3f, 0},     {1, 0}},
+        {"vertical only",            false, 0,     1,  kVertical,   false, {0.3f, 0.9f}, {0, 0.9f},     {0, 0.9f}},
+        {"negative range",           false, 0,     -1, kBoth,       false, {0.5f, 0},    {0.5f, 0},     {0.5f, 0}},
+        {"negative dead zone",       false, -0.2f, 1,  kBoth,       false, {0.15f, 0},   {0, 0},        {0, 0}},
+        {"manual ignores snapping",  true,  0,     1,  kBoth,       true,  {0.3f, 0.9f}, {0.3f, 0.9f},  {0.3f, 0.9f}},
+        // clang-format on
+    };
+    for (const Case& c : cases) {
+        Stage fixture;  // a fresh engine per case
+        Stage::Parts p = c.manual ? fixture.Make<gameplay::FloatingJoystickManual>(fixture.canvas)
+                                  : fixture.Make<gameplay::FloatingJoystickAuto>(fixture.canvas);
+        p.joystick->deadZone = c.deadZone;
+        p.joystick->handleRange = c.handleRange;
+        p.joystick->axisOptions = c.axes;
+        p.joystick->snapX = p.joystick->snapY = c.snap;
+        fixture.engine.Tick();
+        EXPECT_EQ(p.joystick->HandleRange(), std::fabs(c.handleRange)) << c.what;
+        fixture.Drag(0, kTouch, c.radii);
+        EXPECT_NEAR(p.joystick->input.x, c.input.x, 1e-5f) << c.what;
+        EXPECT_NEAR(p.joystick->input.y, c.input.y, 1e-5f) << c.what;
+        EXPECT_NEAR(p.joystick->Horizontal(), c.reading.x, 1e-5f) << c.what;
+        EXPECT_NEAR(p.joystick->Vertical(), c.reading.y, 1e-5f) << c.what;
+        // The background sits under the finger and the knob shows the deflection within its range.
+        EXPECT_NEAR(p.background->ScreenPosition().x, kTouch.x, 1e-3f) << c.what;
+        EXPECT_NEAR(p.background->ScreenPosition().y, kTouch.y, 1e-3f) << c.what;
+        Vec2 knob = p.joystick->input * kRadius * std::fabs(c.handleRange);
+        EXPECT_NEAR(p.handle->anchoredPosition.x, knob.x, 1e-3f) << c.what;
+        EXPECT_NEAR(p.handle->anchoredPosition.y, knob.y, 1e-3f) << c.what;
+    }
+}
+
+TEST(JoystickTest, ASecondFingerIsIgnoredByTheAutoJoystickAndTakesOverTheManualOne) {
+    Stage s;
+    Stage::Parts autoStick = s.Make<gameplay::FloatingJoystickAuto>(s.canvas);
+    s.engine.Tick();
+    s.Drag(0, kTouch, {0.5f, 0});
+    s.Drag(1, {500, 300}, {0, 0.5f});  // a second finger on the same joystick
+    EXPECT_NEAR(autoStick.joystick->input.x, 0.5f, 1e-5f);
+    EXPECT_NEAR(autoStick.joystick->input.y, 0.f, 1e-5f);
+    EXPECT_NEAR(autoStick.background->ScreenPosition().x, kTouch.x, 1e-3f);
+    s.Pointer(1, PointerPhase::Up, {500, 300});
+    s.engine.Tick();
+    EXPECT_NEAR(autoStick.joystick->input.x, 0.5f, 1e-5f) << "the second finger's release is ignored too";
+    s.Pointer(0, PointerPhase::Up, kTouch);
+    s.engine.Tick();
+    EXPECT_EQ(autoStick.joystick->input, Vec2(0.f));
+
+    Stage manualFixture;
+    Stage::Parts manual = manualFixture.Make<gameplay::FloatingJoystickManual>(manualFixture.canvas);
+    manualFixture.engine.Tick();
+    manualFixture.Drag(0, kTouch, {0.5f, 0});
+    manualFixture.Drag(1, {500, 300}, {0, 0.5f});
+    EXPECT_NEAR(manual.joystick->input.x, 0.f, 1e-5f);
+    EXPECT_NEAR(manual.joystick->input.y, 0.5f, 1e-5f);
+    EXPECT_NEAR(manual.background->ScreenPosition().x, 500.f, 1e-3f);
+    manualFixture.Pointer(0, PointerPhase::Up, kTouch);  // lifting either finger zeroes the input
+    manualFixture.engine.Tick();
+    EXPECT_EQ(manual.joystick->input, Vec2(0.f));
+}
+
+TEST(JoystickTest, ShowsWhileTouchedAndTheFirstTouchEverEndsTheTutorialSlowMotion) {
+    Stage s;
+    Stage::Parts p = s.Make<gameplay::FloatingJoystickAuto>(s.canvas);
+    s.engine.Tick();
+    s.engine.SetTimeScale(0.3f);
+    ASSERT_FALSE(s.engine.prefs().HasKey("JoystickTut"));
+    s.Pointer(0, PointerPhase::Down, kTouch);
+    s.engine.Tick();
+    EXPECT_EQ(s.engine.prefs().GetInt("JoystickTut"), 1);
+    EXPECT_EQ(s.engine.timeScale(), 1.f);
+    EXPECT_NEAR(p.handleImage->color.a, 60.f / 255.f, 1e-6f);
+    EXPECT_NEAR(p.backgroundImage->color.a, 60.f / 255.f, 1e-6f);
+    EXPECT_EQ(p.backgroundImage->color.b, 0.6f) << "both images take the handle's colour";
+    s.Pointer(0, PointerPhase::Up, kTouch);
+    s.engine.Tick();
+    EXPECT_EQ(p.handleImage->color.a, 0.f);
+    EXPECT_EQ(p.backgroundImage->color.a, 0.f);
+    EXPECT_EQ(p.handle->anchoredPosition, Vec2(0.f));
+
+    // Later touches find the key and leave the time scale alone.
+    s.engine.SetTimeScale(0.3f);
+    s.Pointer(0, PointerPhase::Down, kTouch);
+    s.engine.Tick();
+    EXPECT_EQ(s.engine.timeScale(), 0.3f);
+}
+
+TEST(JoystickTest, OutsideACanvasItLogsAndStaysUnusable) {
+    engine::LogCapture log;
+    Stage s;
+    engine::GameObject& loose = s.engine.CreateObject("loose");
+    Stage::Parts p = s.Make<gameplay::FloatingJoystickManual>(loose);
+    s.engine.Tick();
+    EXPECT_TRUE(log.Contains("The Joystick is not placed inside a canvas"));
+    EXPECT_FALSE(p.joystick->usable());
+    engine::PointerEventData touch;
+    touch.position = kTouch;
+    p.joystick->OnPointerDown(touch);
+    p.joystick->OnDrag(touch);
+    EXPECT_EQ(p.joystick->input, Vec2(0.f));
+}
+
+}  // namespace
