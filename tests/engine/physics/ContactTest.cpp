@@ -96,3 +96,28 @@ TEST_F(ContactTest, IgnoringTouchingRunnersLetsThemPassThroughAtOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LayerCollisionTest, IgnoredLayersPassThroughUntilTheyMeetAgain) {
+    engine::Engine e(StepPerFrame());
+    engine::GameObject& floor = MakeBox(e, "floor", Vec3(0, -0.5f, 0), Vec3(10, 1, 10));
+    floor.layer = 8;
+    engine::GameObject& runner = MakeRunner(e, "runner", Vec3(0, 1, 0));
+    runner.layer = 9;
+    e.RunFrames(20);
+    EXPECT_NEAR(runner.transform().position().y, 1.f, 0.02f);
+
+    // Resting on the floor when the layers stop meeting: it drops through at once.
+    engine::Physics::IgnoreLayerCollision(8, 9);
+    EXPECT_TRUE(engine::Physics::GetIgnoreLayerCollision(9, 8));
+    e.RunFrames(20);  // 0.4 s of free fall: 0.78 m
+    EXPECT_LT(runner.transform().position().y, 0.3f);
+
+    engine::Physics::IgnoreLayerCollision(8, 9, false);
+    runner.transform().SetPosition(Vec3(0, 2, 0));
+    e.RunFrames(50);
+    EXPECT_NEAR(runner.transform().position().y, 1.f, 0.02f);
+}
+
+}  // namespace
