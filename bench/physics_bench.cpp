@@ -58,15 +58,15 @@ constexpr float kJumpSpeed = 5.f;
 constexpr float kRadius = 0.4f, kHeight = 1.8f;
 constexpr int kRunners = 8;
 
-struct BoxSpec {
+struct CourseBox {
     Vec3 center;
     Vec3 size;
 };
 
 // Rows of four 2 m tiles along +Z, tops stepping between 0 and 0.3 m, and every 20th row one
 // lane raised by 1.2 m as a block to jump.
-std::vector<BoxSpec> Course(int boxes) {
-    std::vector<BoxSpec> out;
+std::vector<CourseBox> Course(int boxes) {
+    std::vector<CourseBox> out;
     out.reserve(static_cast<size_t>(boxes));
     for (int i = 0; i < boxes; ++i) {
         int row = i / kLanes, lane = i % kLanes;
@@ -83,7 +83,7 @@ float CourseLength(int boxes) {
     return kTile * static_cast<float>(boxes / kLanes);
 }
 
-struct RaySpec {
+struct CourseRay {
     Vec3 origin, direction;
 };
 
@@ -108,7 +108,7 @@ class RayStream {
             rays_.push_back({origin, direction});
         }
     }
-    const RaySpec& Next() {
+    const CourseRay& Next() {
         current_ = rays_[index_++ & 1023];
         if (packed_) {
             packZ_ += kRunSpeed * kStep / (kRunners * 6);
@@ -119,12 +119,12 @@ class RayStream {
     }
 
   private:
-    std::vector<RaySpec> rays_;
+    std::vector<CourseRay> rays_;
     float length_;
     bool packed_;
     size_t index_ = 0;
     float packZ_ = 10.f;
-    RaySpec current_;
+    CourseRay current_;
 };
 
 engine::EngineOptions StepPerFrame() {
@@ -136,7 +136,7 @@ engine::EngineOptions StepPerFrame() {
 void BuildCourse(engine::Engine& e, int boxes) {
     engine::LayerMask::SetLayerName(kEnvironmentLayer, "environment");
     engine::GameObject& level = e.CreateObject("level");
-    for (const BoxSpec& b : Course(boxes)) {
+    for (const CourseBox& b : Course(boxes)) {
         engine::GameObject& tile = e.CreateObject("tile", &level.transform());
         tile.layer = kEnvironmentLayer;
         tile.transform().SetPosition(b.center);
@@ -155,7 +155,7 @@ void RaycastThroughEngine(benchmark::State& state, bool packed) {
     int mask = 1 << kEnvironmentLayer;
     size_t hits = 0;
     for (auto _ : state) {
-        const RaySpec& r = rays.Next();
+        const CourseRay& r = rays.Next();
         auto hit = engine::Physics::Raycast(r.origin, r.direction, 2.f, mask);
         hits += hit.has_value();
         benchmark::DoNotOptimize(hit);
@@ -178,8 +178,8 @@ BENCHMARK(BM_RaycastScattered)->Arg(100)->Arg(1000)->Arg(10000);
 // order make a chain whose insertion is quadratic and whose ray walk is linear. Direct users get
 // the same treatment as our layer: boxes inserted in bit-reversed order, moved into the fixed tree
 // and the tree rebuilt top-down.
-std::vector<BoxSpec> SpreadCourse(int boxes) {
-    std::vector<BoxSpec> course = Course(boxes), out;
+std::vector<CourseBox> SpreadCourse(int boxes) {
+    std::vector<CourseBox> course = Course(boxes), out;
     size_t bits = 0;
     while ((size_t{1} << bits) < course.size()) ++bits;
     for (size_t i = 0; i < (size_t{1} << bits); ++i) {
@@ -211,7 +211,7 @@ class RawCourse {
           capsule_(kRadius, kHeight - 2 * kRadius) {
         world_.setGravity(btVector3(0, -9.81f, 0));
         world_.setForceUpdateAllAabbs(false);
-        for (const BoxSpec& b : SpreadCourse(boxes)) {
+        for (const CourseBox& b : SpreadCourse(boxes)) {
             btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, &boxShape_);
             info.m_startWorldTransform.setOrigin(btVector3(b.center.x, b.center.y, b.center.z));
             statics_.push_back(std::make_unique<btRigidBody>(info));
@@ -304,7 +304,7 @@ void RaycastThroughBullet(benchmark::State& state, bool packed) {
     btCollisionWorld world(&dispatcher, &broadphase, &config);
     btBoxShape shape(btVector3(kTile / 2, 0.5f, kTile / 2));
     std::vector<std::unique_ptr<btCollisionObject>> objects;
-    for (const BoxSpec& b : SpreadCourse(boxes)) {
+    for (const CourseBox& b : SpreadCourse(boxes)) {
         auto o = std::make_unique<btCollisionObject>();
         o->setCollisionShape(&shape);
         o->getWorldTransform().setOrigin(btVector3(b.center.x, b.center.y, b.center.z));
@@ -317,7 +317,7 @@ void RaycastThroughBullet(benchmark::State& state, bool packed) {
     RayStream rays(boxes, packed);
     size_t hits = 0;
     for (auto _ : state) {
-        const RaySpec& r = rays.Next();
+        const CourseRay& r = rays.Next();
         btVector3 from(r.origin.x, r.origin.y, r.origin.z);
         btVector3 to = from + btVector3(r.direction.x, r.direction.y, r.direction.z) * 2.f;
         btCollisionWorld::ClosestRayResultCallback cb(from, to);
