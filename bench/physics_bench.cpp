@@ -37,7 +37,7 @@ const bool g_bulletCounting = [] {
 
 // Reports allocations per iteration of the loop that ran between construction and Report.
 class AllocationMeter {
-  public:
+public:
     AllocationMeter() : heap_(bench::AllocationCount()), bullet_(g_bulletAllocations.load()) {}
     void Report(benchmark::State& state) const {
         auto per = [&](size_t n) { return static_cast<double>(n) / static_cast<double>(state.iterations()); };
@@ -45,7 +45,7 @@ class AllocationMeter {
         state.counters["bullet_allocs_per_step"] = per(g_bulletAllocations.load() - bullet_);
     }
 
-  private:
+private:
     size_t heap_, bullet_;
 };
 
@@ -92,7 +92,7 @@ struct CourseRay {
 // course at running speed (eight runners casting six rays each per 0.02 s step), as in a race.
 // Scattered: anywhere on the course, each ray far from the last.
 class RayStream {
-  public:
+public:
     RayStream(int boxes, bool packed) : length_(CourseLength(boxes)), packed_(packed) {
         uint32_t seed = 12345;
         auto next = [&seed] {
@@ -118,7 +118,7 @@ class RayStream {
         return current_;
     }
 
-  private:
+private:
     std::vector<CourseRay> rays_;
     float length_;
     bool packed_;
@@ -202,7 +202,7 @@ void SettleTree(btDbvtBroadphase& broadphase, btDispatcher& dispatcher) {
 // tree rebuilt after loading, one internal step per call, runners kept awake, closest-hit rays
 // through btCollisionWorld::rayTest.
 class RawCourse {
-  public:
+public:
     explicit RawCourse(int boxes)
         : dispatcher_(&config_),
           world_(&dispatcher_, &broadphase_, &solver_, &config_),
@@ -270,7 +270,7 @@ class RawCourse {
         for (size_t i = 0; i < runners_.size(); ++i) poses_[i] = runners_[i]->getWorldTransform();
     }
 
-  private:
+private:
     btVector3 Start(int i) const {
         return btVector3(-3.f + kTile * static_cast<float>(i % kLanes), 1.5f,
                          2.f + 6.f * static_cast<float>(i / kLanes));
@@ -343,7 +343,7 @@ BENCHMARK(BM_RaycastScattered_RawBullet)->Arg(100)->Arg(1000)->Arg(10000);
 // The runner logic of RawCourse::Step, through the engine: transform reads, Physics::Raycast and
 // Rigidbody velocity writes; wrapping at the course end moves the transform.
 class BenchRunner : public engine::Component {
-  public:
+public:
     BenchRunner(int index, float courseLength) : index_(index), length_(courseLength) {}
     void Awake() override { body_ = gameObject().GetComponent<engine::Rigidbody>(); }
     void FixedUpdate() override {
@@ -376,7 +376,7 @@ class BenchRunner : public engine::Component {
 
     int laps = 0, falls = 0;  // runs to the end of the course, falls off it
 
-  private:
+private:
     int index_;
     float length_;
     engine::Rigidbody* body_ = nullptr;

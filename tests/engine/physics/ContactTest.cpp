@@ -12,7 +12,7 @@ using namespace physics_test;
 
 // Runs forward at 5 m/s and leans sideways, keeping the fall speed it has, every fixed step.
 class Walker : public engine::Component {
-  public:
+public:
     explicit Walker(float sideways) : sideways(sideways) {}
     void FixedUpdate() override {
         auto* body = gameObject().GetComponent<engine::Rigidbody>();
@@ -27,7 +27,7 @@ long CountOf(const std::vector<std::string>& names, const std::string& name) {
 
 // Two capsule runners on a long floor, shoulder to shoulder and leaning into each other.
 class ContactTest : public ::testing::Test {
-  protected:
+protected:
     ContactTest() : e(StepPerFrame()) {
         MakeBox(e, "floor", Vec3(0, -0.5f, 200), Vec3(20, 1, 500));
         left = &MakeRunner(e, "left", Vec3(-0.5f, 1, 0));
