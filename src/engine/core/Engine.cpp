@@ -292,14 +292,16 @@ void Engine::DestroyComponentNow(Component& c) {
     componentsDirty_ = true;
 }
 
-void Engine::DestroyNow(GameObject& object) {
+void Engine::DestroyNow(GameObject& object, bool parentGoesToo) {
     if (!object.lifeline_->target) return;
     object.destroyPending_ = true;
     std::vector<Transform*> children = object.transform().children();
-    for (Transform* child : children) DestroyNow(child->gameObject());
+    for (Transform* child : children) DestroyNow(child->gameObject(), true);
     for (size_t i = 0; i < object.components_.size(); ++i) DestroyComponentNow(*object.components_[i]);
     object.lifeline_->target = nullptr;
-    if (Transform* parent = object.transform().parent()) {
+    // A child destroyed with its parent leaves the parent's list alone: the parent clears it at
+    // once, and erasing children one by one would make a big hierarchy quadratic.
+    if (Transform* parent = object.transform().parent(); parent && !parentGoesToo) {
         auto& siblings = parent->children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), &object.transform()), siblings.end());
         object.transform().parent_ = nullptr;

@@ -221,7 +221,7 @@ class Engine {
     void Deactivated(GameObject& object);
     void DeactivateComponent(Component& c);
     void RunPendingStarts();
-    void DestroyNow(GameObject& object);
+    void DestroyNow(GameObject& object, bool parentGoesToo = false);
     void DestroyComponentNow(Component& c);
     void ProcessDestroys();
     void SweepComponents();
