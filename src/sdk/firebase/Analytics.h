@@ -1,0 +1,80 @@
+#pragma once
+// Stand-in for Firebase Analytics: the collection switch, the consent map and events. Events are
+// recorded in memory and, when a data directory is set, appended to <dir>/analytics.jsonl as one
+// JSON object per line: {"time": <real seconds>, "name": "...", "params": {...}}.
+#include <cstdint>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace firebase::analytics {
+
+enum class ConsentType { AdStorage, AdUserData, AdPersonalization, AnalyticsStorage };
+enum class ConsentStatus { Granted, Denied };
+std::string_view ToString(ConsentType type);
+std::string_view ToString(ConsentStatus status);
+
+struct Parameter {
+    using Value = std::variant<std::string, double, int64_t>;
+    Parameter(std::string name, std::string value) : name(std::move(name)), value(std::move(value)) {}
+    Parameter(std::string name, const char* value) : name(std::move(name)), value(std::string(value)) {}
+    Parameter(std::string name, double value) : name(std::move(name)), value(value) {}
+    Parameter(std::string name, int64_t value) : name(std::move(name)), value(value) {}
+    std::string name;
+    Value value;
+    bool operator==(const Parameter&) const = default;
+};
+
+struct LoggedEvent {
+    double realtime = 0;  // seconds on the engine's real-time clock
+    std::string name;
+    std::vector<Parameter> parameters;  // in the order given
+};
+
+// Main thread.
+void SetAnalyticsCollectionEnabled(bool enabled);
+void SetConsent(const std::map<ConsentType, ConsentStatus>& consent);
+// Any thread. Names follow Firebase's rules (a letter, then letters, digits and '_', at most 40
+// characters, no reserved prefix); an event or parameter that breaks them is dropped with a warning.
+void LogEvent(std::string_view name, std::vector<Parameter> parameters = {});
+
+// The recording side, shared with whoever reads it (tests, tools). Thread-safe.
+class EventRecorder {
+public:
+    // Empty: memory only. A directory that cannot be written is logged once and memory only is kept.
+    void SetDataDir(const std::string& dir);
+    std::string filePath() const;
+
+    void SetCollectionEnabled(bool enabled);
+    bool collectionEnabled() const;
+    void SetConsent(const std::map<ConsentType, ConsentStatus>& consent);
+    std::map<ConsentType, ConsentStatus> consent() const;
+    // How many SetConsent calls were made (a call that repeats the same map counts too).
+    int consentUpdates() const;
+
+    // Drops the event (with a warning) when its names are invalid; ignores it while collection is off.
+    void Record(double realtime, std::string_view name, std::vector<Parameter> parameters);
+    std::vector<LoggedEvent> events() const;
+    std::vector<LoggedEvent> events(std::string_view name) const;
+    void ClearEvents();
+
+    static bool IsValidName(std::string_view name);
+
+private:
+    void Append(const LoggedEvent& event);  // with mutex_ held
+
+    mutable std::mutex mutex_;
+    bool collectionEnabled_ = false;  // the app's manifest keeps collection off until it is switched on
+    std::map<ConsentType, ConsentStatus> consent_;
+    int consentUpdates_ = 0;
+    std::vector<LoggedEvent> events_;
+    std::string filePath_;
+    std::ofstream file_;
+    bool fileFailed_ = false;
+};
+
+}  // namespace firebase::analytics
