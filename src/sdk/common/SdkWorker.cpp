@@ -1,83 +1,138 @@
 #include "sdk/common/SdkWorker.h"
 
-#include <algorithm>
+#include <pthread.h>
+
 #include <chrono>
+#include <exception>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
 namespace sdk {
+namespace {
+constexpr double kDueEpsilon = 1e-9;
+}
 
 SdkWorker::SdkWorker(engine::Engine& engine, std::string name)
     : engine_(engine), clock_(engine.realtimeClock()), name_(std::move(name)) {
-    thread_ = std::thread([this] { Loop(); });
+    // The first settle only lets through what is due by then.
+    allowedUntil_ = clock_.Now() - 1.0;
+    thread_ = std::thread([this] { Run(); });
+    threadId_ = thread_.get_id();
+    // Thread names are capped at 15 characters.
+    pthread_setname_np(thread_.native_handle(), name_.substr(0, 15).c_str());
     engine_.AddRealtimeService(this);
+    registered_ = true;
 }
 
-SdkWorker::~SdkWorker() {
-    engine_.RemoveRealtimeService(this);
+SdkWorker::~SdkWorker() { Stop(); }
+
+SdkWorker::TimerId SdkWorker::Schedule(double delaySeconds, std::function<void()> action) {
+    if (!action) return 0;
+    if (!(delaySeconds > 0.0)) delaySeconds = 0.0;
+    std::lock_guard lock(mutex_);
+    if (stopping_) return 0;
+    TimerId id = nextId_++;
+    double due = clock_.Now() + delaySeconds;
+    timers_.emplace(Key{due, id}, std::move(action));
+    dueOf_.emplace(id, due);
+    wake_.notify_all();
+    return id;
+}
+
+bool SdkWorker::Cancel(TimerId id) {
+    std::lock_guard lock(mutex_);
+    auto it = dueOf_.find(id);
+    if (it == dueOf_.end()) return false;
+    timers_.erase(Key{it->second, id});
+    dueOf_.erase(it);
+    settled_.notify_all();
+    return true;
+}
+
+void SdkWorker::Stop() {
     {
         std::lock_guard lock(mutex_);
-        stop_ = true;
+        stopping_ = true;
+        timers_.clear();
+        dueOf_.clear();
     }
     wake_.notify_all();
-    if (thread_.joinable()) thread_.join();
-}
-
-double SdkWorker::Now() const { return clock_.Now(); }
-
-void SdkWorker::Schedule(double delaySeconds, std::function<void()> job) {
-    if (!job) return;
-    double due = Now() + (delaySeconds > 0.0 ? delaySeconds : 0.0);
-    {
-        std::lock_guard lock(mutex_);
-        jobs_.push_back(Job{due, nextOrder_++, std::move(job)});
-        std::push_heap(jobs_.begin(), jobs_.end(), Later{});
+    settled_.notify_all();
+    if (thread_.joinable()) {
+        if (OnWorkerThread()) {
+            // An action that shuts its own SDK down cannot wait for itself.
+            engine::Log::Error("{}: stopped from its own thread; the thread is left to end by itself", name_);
+            thread_.detach();
+        } else {
+            thread_.join();
+        }
     }
-    wake_.notify_all();
+    if (registered_) {
+        registered_ = false;
+        engine_.RemoveRealtimeService(this);
+    }
 }
 
-bool SdkWorker::HasDueJob() const {
-    if (jobs_.empty()) return false;
-    double limit = clock_.simulated() ? releasedUntil_ : clock_.Now();
-    return jobs_.front().due <= limit;
+bool SdkWorker::stopped() const {
+    std::lock_guard lock(mutex_);
+    return stopping_;
+}
+
+std::size_t SdkWorker::pendingCount() const {
+    std::lock_guard lock(mutex_);
+    return timers_.size();
+}
+
+bool SdkWorker::SettledLocked(double realtime) const {
+    if (stopping_) return true;
+    if (running_) return false;
+    return timers_.empty() || timers_.begin()->first.first > realtime + kDueEpsilon;
 }
 
 void SdkWorker::SettleUntil(double realtime) {
-    if (!clock_.simulated()) return;
+    if (OnWorkerThread()) return;  // would wait for itself
     std::unique_lock lock(mutex_);
-    if (realtime > releasedUntil_) releasedUntil_ = realtime;
+    if (realtime > allowedUntil_) allowedUntil_ = realtime;
     wake_.notify_all();
-    settled_.wait(lock, [this] { return stop_ || (!running_ && !HasDueJob()); });
+    settled_.wait(lock, [&] { return SettledLocked(realtime); });
 }
 
-void SdkWorker::Loop() {
+void SdkWorker::Run() {
     std::unique_lock lock(mutex_);
-    while (!stop_) {
-        if (!HasDueJob()) {
+    while (!stopping_) {
+        if (!timers_.empty()) {
+            auto head = timers_.begin();
+            double due = head->first.first;
+            double limit = clock_.simulated() ? allowedUntil_ : clock_.Now();
+            if (due <= limit + kDueEpsilon) {
+                std::function<void()> action = std::move(head->second);
+                dueOf_.erase(head->first.second);
+                timers_.erase(head);
+                running_ = true;
+                lock.unlock();
+                try {
+                    action();
+                } catch (const std::exception& e) {
+                    engine::Log::Error("{}: an action threw: {}", name_, e.what());
+                } catch (...) {
+                    engine::Log::Error("{}: an action threw", name_);
+                }
+                action = nullptr;  // release captures before reporting idle
+                lock.lock();
+                running_ = false;
+                continue;
+            }
             settled_.notify_all();
-            if (clock_.simulated() || jobs_.empty()) {
+            if (clock_.simulated()) {
                 wake_.wait(lock);
             } else {
-                auto wait = std::chrono::duration<double>(jobs_.front().due - clock_.Now());
-                wake_.wait_for(lock, wait);
+                wake_.wait_for(lock, std::chrono::duration<double>(due - limit));
             }
             continue;
         }
-        std::pop_heap(jobs_.begin(), jobs_.end(), Later{});
-        Job job = std::move(jobs_.back());
-        jobs_.pop_back();
-        running_ = true;
-        lock.unlock();
-        try {
-            job.run();
-        } catch (const std::exception& e) {
-            engine::Log::Error("{}: a worker job threw: {}", name_, e.what());
-        } catch (...) {
-            engine::Log::Error("{}: a worker job threw", name_);
-        }
-        lock.lock();
-        running_ = false;
+        settled_.notify_all();
+        wake_.wait(lock);
     }
     settled_.notify_all();
 }

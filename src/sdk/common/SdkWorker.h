@@ -1,71 +1,89 @@
 #pragma once
-// The worker thread of an SDK stand-in. Jobs run on this thread, in order of their due time (ties
-// in scheduling order), once the engine's real-time clock has reached it.
+// The worker thread of one SDK stand-in: a timer queue whose actions run on that thread after a
+// latency counted on the engine's real-time clock.
 //
-// Headless runs (simulated clock): jobs run only while the main thread waits in SettleUntil at the
-// end of a frame, so everything a job posts to the platform queue lands in the same frame on every
-// run. Windowed runs: the thread sleeps until a job is due on the steady clock.
+// Free-running clock (the window): the thread sleeps until the next timer is due and runs it.
+// Simulated clock (headless): the thread runs nothing on its own; the engine's end-of-frame
+// SettleUntil lets it run every timer due by the frame's real time, including timers that those
+// actions schedule for the same moment, and returns once none is left. Events therefore still come
+// from this thread, yet each lands in the same frame on every run.
+//
+// Lifetime: create and stop on the main thread; must not outlive the engine it registers with.
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
-#include <vector>
+#include <unordered_map>
+#include <utility>
 
 #include "engine/core/PlatformQueue.h"
+#include "engine/core/RealtimeClock.h"
 
 namespace engine {
 class Engine;
-class RealtimeClock;
-}  // namespace engine
+}
 
 namespace sdk {
 
 class SdkWorker final : public engine::RealtimeService {
 public:
-    // Registers with the engine as a real-time service; the engine must outlive the worker.
+    using TimerId = std::uint64_t;
+
+    // Main thread. Starts the thread and registers with the engine as a real-time service.
     SdkWorker(engine::Engine& engine, std::string name);
     ~SdkWorker() override;
     SdkWorker(const SdkWorker&) = delete;
     SdkWorker& operator=(const SdkWorker&) = delete;
 
-    // Any thread, jobs included. Runs `job` on the worker thread `delaySeconds` of real time from now.
-    // Jobs still pending when the worker is destroyed are dropped.
-    void Schedule(double delaySeconds, std::function<void()> job);
-    // Main thread (the engine, at the end of a headless frame).
+    // Any thread. Runs `action` on the worker thread once `delaySeconds` of real time have passed
+    // (negative counts as 0). Timers due at the same moment run in scheduling order. Returns 0 and
+    // drops the action once the worker is stopping.
+    TimerId Schedule(double delaySeconds, std::function<void()> action);
+    // Any thread. A timer that has not started yet will never run; returns whether one was removed.
+    bool Cancel(TimerId id);
+
+    // Main thread. Drops every pending timer, waits for a running action to end and joins the
+    // thread: no action runs after Stop returns. Idempotent.
+    void Stop();
+    bool stopped() const;
+
+    // Main thread (the engine, headless). Returns once every timer due at or before `realtime` has
+    // run and nothing is running.
     void SettleUntil(double realtime) override;
-    // Seconds on the engine's real-time clock; any thread.
-    double Now() const;
-    bool OnWorkerThread() const { return std::this_thread::get_id() == thread_.get_id(); }
+
+    bool OnWorkerThread() const { return std::this_thread::get_id() == threadId_; }
+    std::thread::id threadId() const { return threadId_; }
+    const std::string& name() const { return name_; }
+    // Real time on the engine's clock, any thread.
+    double Now() const { return clock_.Now(); }
+    std::size_t pendingCount() const;
 
 private:
-    struct Job {
-        double due;
-        uint64_t order;
-        std::function<void()> run;
-    };
-    struct Later {
-        bool operator()(const Job& a, const Job& b) const {
-            return a.due != b.due ? a.due > b.due : a.order > b.order;
-        }
-    };
+    using Key = std::pair<double, TimerId>;  // (due, order)
 
-    void Loop();
-    bool HasDueJob() const;  // with mutex_ held
+    void Run();
+    bool SettledLocked(double realtime) const;
 
     engine::Engine& engine_;
     const engine::RealtimeClock& clock_;
     std::string name_;
+
     mutable std::mutex mutex_;
-    std::condition_variable wake_;
-    std::condition_variable settled_;
-    std::vector<Job> jobs_;  // a heap under Later: the front is the next job
-    uint64_t nextOrder_ = 0;
-    double releasedUntil_ = -1.0;  // simulated clock: jobs due at or before this may run
-    bool running_ = false;         // a job is running right now
-    bool stop_ = false;
+    std::condition_variable wake_;     // the worker waits on it
+    std::condition_variable settled_;  // SettleUntil waits on it
+    std::map<Key, std::function<void()>> timers_;
+    std::unordered_map<TimerId, double> dueOf_;
+    TimerId nextId_ = 1;
+    double allowedUntil_ = -1.0;  // simulated clock: timers due up to here may run
+    bool running_ = false;        // an action is executing right now
+    bool stopping_ = false;
+    bool registered_ = false;
+
     std::thread thread_;
+    std::thread::id threadId_;
 };
 
 }  // namespace sdk

@@ -3,12 +3,123 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <memory>
 #include <mutex>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "sdk/SdkTestSupport.h"
+
+namespace {
+
+using sdktest::EventLog;
+
+TEST(SdkWorkerThreads, HeadlessTimersRunOnTheWorkerInTheFrameTheyFallDue) {
+    engine::Engine e;
+    sdk::SdkWorker worker(e, "test-worker");
+    EventLog log(e);
+    worker.Schedule(0.05, [&] { log.Add("a"); });
+    worker.Schedule(0.0, [&] { log.Add("now"); });
+    // Nothing runs outside a frame's settle.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_TRUE(log.entries().empty());
+
+    e.Tick();  // t = 1/60
+    ASSERT_EQ(log.names(), (std::vector<std::string>{"now"}));
+    EXPECT_EQ(log.entries()[0].thread, worker.threadId());
+    EXPECT_NE(worker.threadId(), std::this_thread::get_id());
+
+    e.RunFrames(2);  // t = 0.05: due exactly at the end of frame 3
+    ASSERT_EQ(log.Count("a"), 1);
+    EXPECT_EQ(log.FrameOf("a"), 3);
+}
+
+TEST(SdkWorkerThreads, SettleRunsChainsThatAreDueInTheSameFrame) {
+    // An action that schedules more work due now must not end the frame early, nor deadlock.
+    engine::Engine e;
+    sdk::SdkWorker worker(e, "test-worker");
+    EventLog log(e);
+    std::function<void(int)> chain = [&](int left) {
+        log.Add("step");
+        if (left > 0) worker.Schedule(0.0, [&, left] { chain(left - 1); });
+    };
+    worker.Schedule(0.0, [&] { chain(99); });
+    // A later timer stays for its own frame.
+    worker.Schedule(0.1, [&] { log.Add("later"); });
+    e.Tick();
+    EXPECT_EQ(log.Count("step"), 100);
+    EXPECT_EQ(log.Count("later"), 0);
+    EXPECT_EQ(worker.pendingCount(), 1u);
+}
+
+TEST(SdkWorkerThreads, TimersDueTogetherRunInSchedulingOrderAndCancelledOnesNever) {
+    engine::Engine e;
+    sdk::SdkWorker worker(e, "test-worker");
+    EventLog log(e);
+    worker.Schedule(0.2, [&] { log.Add("first"); });
+    auto cancelled = worker.Schedule(0.2, [&] { log.Add("cancelled"); });
+    worker.Schedule(0.2, [&] { log.Add("second"); });
+    EXPECT_TRUE(worker.Cancel(cancelled));
+    EXPECT_FALSE(worker.Cancel(cancelled));
+    e.RunFrames(13);
+    EXPECT_EQ(log.names(), (std::vector<std::string>{"first", "second"}));
+}
+
+TEST(SdkWorkerThreads, StopWithPendingTimersJoinsAndRunsNothingAfterwards) {
+    engine::Engine e;
+    std::atomic<int> ran{0};
+    {
+        sdk::SdkWorker worker(e, "test-worker");
+        for (int i = 0; i < 50; ++i) worker.Schedule(0.01 * i, [&] { ++ran; });
+        e.RunFrames(2);  // a few have run
+        int before = ran.load();
+        EXPECT_GT(before, 0);
+        worker.Stop();
+        EXPECT_TRUE(worker.stopped());
+        EXPECT_EQ(worker.Schedule(0.0, [&] { ++ran; }), 0u);
+        e.RunFrames(60);  // the engine no longer settles a stopped worker
+        EXPECT_EQ(ran.load(), before);
+    }
+    e.RunFrames(2);  // the destroyed worker was unregistered
+}
+
+TEST(SdkWorkerThreads, StopWaitsForARunningAction) {
+    engine::Engine e;
+    std::atomic<bool> started{false}, finished{false};
+    sdk::SdkWorker worker(e, "test-worker");
+    worker.Schedule(0.0, [&] {
+        started = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        finished = true;
+    });
+    std::thread settler([&] { worker.SettleUntil(1.0); });  // lets it run without a frame
+    while (!started) std::this_thread::yield();
+    worker.Stop();
+    EXPECT_TRUE(finished);
+    settler.join();
+}
+
+TEST(SdkWorkerThreads, InTheWindowTheWorkerRunsFreelyInRealTime) {
+    engine::EngineOptions options;
+    options.headless = false;  // free-running clock; no frames are needed
+    engine::Engine e(options);
+    ASSERT_FALSE(e.realtimeClock().simulated());
+    sdk::SdkWorker worker(e, "test-worker");
+    std::atomic<int> ran{0};
+    auto start = std::chrono::steady_clock::now();
+    worker.Schedule(0.03, [&] { ++ran; });
+    worker.Schedule(0.0, [&] { ++ran; });
+    while (ran < 2 && std::chrono::steady_clock::now() - start < std::chrono::seconds(5))
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(ran.load(), 2);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(29));
+}
+
+}  // namespace
 
 namespace {
 

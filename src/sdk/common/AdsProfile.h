@@ -1,0 +1,38 @@
+#pragma once
+// Every simulated network of a run in one record, readable from a JSON file:
+//
+//   { "gma": { ...network... }, "max": { ...network... }, "consent": { ... } }
+//
+// A network object may hold "seed", "networks" (array of names), "initLatencySeconds",
+// "loadLatencySeconds", "loadLatencyJitterSeconds", "refreshIntervalSeconds",
+// "showDurationSeconds", "currencyCode", "isTablet", "initNeverCompletes",
+// "collapsibleAnsweredPlain" and "formats": { "banner" | "mrec" | "interstitial" | "rewarded" |
+// "appOpen": { "fillRate", "revenue", "loadErrors", "noFillStreak", "displayFailures" } }.
+// "consent" may hold the fields of ConsentProfile under the same names. Missing keys keep their
+// defaults; a value of the wrong type or out of range is logged and keeps its default.
+#include <string>
+#include <string_view>
+
+#include "sdk/common/AdNetworkProfile.h"
+#include "sdk/common/ConsentProfile.h"
+
+namespace sdk {
+
+struct AdsProfile {
+    AdNetworkProfile gma;
+    AdNetworkProfile max;
+    ConsentProfile consent;
+};
+
+// The stand-ins' own defaults (what the SDK owners use when given nothing).
+AdNetworkProfile DefaultGmaProfile();
+AdNetworkProfile DefaultMaxProfile();
+AdsProfile DefaultAdsProfile();
+
+// Reads a profile file. An unreadable file or broken JSON writes one error line and returns the
+// defaults; a bad field writes a warning naming it and keeps that field's default.
+AdsProfile LoadAdsProfile(const std::string& path);
+// The same from JSON text; `source` names it in log lines.
+AdsProfile ParseAdsProfile(std::string_view json, std::string_view source = "ads profile");
+
+}  // namespace sdk

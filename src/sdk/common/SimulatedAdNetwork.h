@@ -1,0 +1,46 @@
+#pragma once
+// The dice behind an SDK stand-in: decides, from its profile and its own seeded generator, how each
+// load ends and when, whether a show fails, and who is credited with a fill. Same seed and same
+// calls, same answers. Not thread-safe: the owning SDK calls it under its own lock.
+#include <cstdint>
+#include <string>
+
+#include "engine/core/Random.h"
+#include "sdk/common/AdNetworkProfile.h"
+
+namespace sdk {
+
+enum class LoadResult { Filled, NoFill, Error };
+
+struct LoadOutcome {
+    LoadResult result = LoadResult::Filled;
+    double latencySeconds = 0.0;
+    std::string network;  // filled only
+    double revenue = 0.0; // per impression, filled only
+};
+
+class SimulatedAdNetwork {
+public:
+    // `defaultNetwork` is credited when the profile names none; `defaultSeed` seeds the generator
+    // when the profile has no seed of its own.
+    SimulatedAdNetwork(std::string sdkName, std::string defaultNetwork, std::uint64_t defaultSeed,
+                       AdNetworkProfile profile);
+
+    // Sanitizes (logging what it fixes); a profile with a seed reseeds the generator.
+    void SetProfile(AdNetworkProfile profile);
+    const AdNetworkProfile& profile() const { return profile_; }
+
+    // Consumes fault counters first (load errors, then no-fill streak), then rolls the fill rate.
+    LoadOutcome NextLoad(AdFormat format);
+    // Consumes one display failure when any is left.
+    bool NextShowFails(AdFormat format);
+
+private:
+    std::string sdkName_;
+    std::string defaultNetwork_;
+    std::uint64_t defaultSeed_;
+    AdNetworkProfile profile_;
+    engine::Random random_;
+};
+
+}  // namespace sdk

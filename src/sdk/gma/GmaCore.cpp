@@ -1,0 +1,59 @@
+#include "sdk/gma/GmaCore.h"
+
+#include "engine/core/Engine.h"
+
+namespace gma::detail {
+namespace {
+// Mixed into the engine's seed so each SDK draws its own sequence.
+constexpr std::uint64_t kSeedSalt = 0x474d412d53444b31ull;
+}  // namespace
+
+GmaCore::GmaCore(engine::Engine& e, sdk::AdNetworkProfile profile)
+    : engine(e),
+      relay(e.platformQueue()),
+      worker(e, "gma-worker"),
+      network("AdMob", "AdMob", e.options().seed ^ kSeedSalt, std::move(profile)),
+      autoCloseFullScreen(e.realtimeClock().simulated()) {}
+
+void GmaCore::Shutdown() {
+    if (shutDown_.exchange(true)) return;
+    relay.Close();
+    worker.Stop();
+    std::vector<std::function<void(const InitializationStatus&)>> waiting;
+    std::optional<Showing> shown;
+    {
+        std::lock_guard lock(mutex);
+        waiting.swap(initWaiting);
+        shown.swap(showing);
+        banners.clear();
+    }
+    // Handlers and ads are released here, outside the lock.
+}
+
+sdk::SdkWorker::TimerId GmaCore::Schedule(double delaySeconds, std::function<void()> action) {
+    if (shutDown()) return 0;
+    return worker.Schedule(delaySeconds, std::move(action));
+}
+
+void GmaCore::Cancel(sdk::SdkWorker::TimerId id) {
+    if (id) worker.Cancel(id);
+}
+
+void GmaCore::QueueFocusLoss() {
+    if (!relay.open()) return;
+    engine.QueueApplicationFocus(false);
+    engine.QueueApplicationPause(true);
+}
+
+void GmaCore::QueueFocusGain() {
+    if (!relay.open()) return;
+    engine.QueueApplicationPause(false);
+    engine.QueueApplicationFocus(true);
+}
+
+sdk::ScreenMetrics GmaCore::Screen() const {
+    const engine::Application& app = engine.application();
+    return sdk::ScreenMetrics{app.screenWidth, app.screenHeight, app.screenDpi};
+}
+
+}  // namespace gma::detail

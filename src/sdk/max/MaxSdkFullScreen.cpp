@@ -1,0 +1,226 @@
+// Interstitial, rewarded and app-open ads of the MAX stand-in.
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "sdk/max/MaxSdk.h"
+
+namespace applovin {
+namespace {
+constexpr std::size_t kRecentlyShownKept = 10;
+}
+
+void MaxSdk::LoadInterstitial(const std::string& id) { LoadFullScreen(sdk::AdFormat::Interstitial, id); }
+void MaxSdk::LoadRewardedAd(const std::string& id) { LoadFullScreen(sdk::AdFormat::Rewarded, id); }
+void MaxSdk::LoadAppOpenAd(const std::string& id) { LoadFullScreen(sdk::AdFormat::AppOpen, id); }
+bool MaxSdk::IsInterstitialReady(const std::string& id) const { return IsReady(sdk::AdFormat::Interstitial, id); }
+bool MaxSdk::IsRewardedAdReady(const std::string& id) const { return IsReady(sdk::AdFormat::Rewarded, id); }
+bool MaxSdk::IsAppOpenAdReady(const std::string& id) const { return IsReady(sdk::AdFormat::AppOpen, id); }
+void MaxSdk::ShowInterstitial(const std::string& id, const std::string& placement, const std::string&) {
+    ShowFullScreen(sdk::AdFormat::Interstitial, id, placement);
+}
+void MaxSdk::ShowRewardedAd(const std::string& id, const std::string& placement, const std::string&) {
+    ShowFullScreen(sdk::AdFormat::Rewarded, id, placement);
+}
+void MaxSdk::ShowAppOpenAd(const std::string& id, const std::string& placement, const std::string&) {
+    ShowFullScreen(sdk::AdFormat::AppOpen, id, placement);
+}
+
+void MaxSdk::LoadFullScreen(sdk::AdFormat format, const std::string& unitId) {
+    std::lock_guard lock(mutex_);
+    if (shutDown_) return;
+    if (unitId.empty()) {
+        engine::Log::Error("[AppLovinSdk] cannot load an ad without an ad unit id ({})",
+                           sdk::FormatDisplayName(format));
+        return;
+    }
+    if (views_.count(unitId)) {
+        engine::Log::Warning("[AppLovinSdk] ad unit \"{}\" is an ad view; {} load ignored", unitId,
+                             sdk::FormatDisplayName(format));
+        return;
+    }
+    auto [it, added] = slots_.try_emplace(unitId);
+    Slot& slot = it->second;
+    if (added) {
+        slot.format = format;
+        slot.generation = nextGeneration_++;
+    } else if (slot.format != format) {
+        engine::Log::Warning("[AppLovinSdk] ad unit \"{}\" serves {} ads; {} load ignored", unitId,
+                             sdk::FormatDisplayName(slot.format), sdk::FormatDisplayName(format));
+        return;
+    }
+    if (slot.loading || slot.ready) {
+        Verbose("{} {} is already {}; load ignored", sdk::FormatDisplayName(format), unitId,
+                slot.loading ? "loading" : "ready");
+        return;
+    }
+    ++stats_.loadRequests[sdk::Index(format)];
+    bool initialized = initState_ == InitState::Done;
+    sdk::LoadOutcome outcome;
+    if (initialized) {
+        outcome = network_.NextLoad(format);
+    } else {
+        outcome.result = sdk::LoadResult::Error;
+        outcome.latencySeconds = network_.profile().loadLatencySeconds;
+    }
+    slot.loading = true;
+    std::uint64_t generation = slot.generation;
+    Verbose("loading {} {}", sdk::FormatDisplayName(format), unitId);
+    Schedule(outcome.latencySeconds, [this, unitId, generation, outcome, initialized] {
+        CompleteFullScreenLoad(unitId, generation, outcome, initialized);
+    });
+}
+
+void MaxSdk::CompleteFullScreenLoad(const std::string& unitId, std::uint64_t generation,
+                                    const sdk::LoadOutcome& outcome, bool initialized) {
+    sdk::AdFormat format{};
+    std::optional<AdInfo> loaded;
+    ErrorInfo error;
+    {
+        std::lock_guard lock(mutex_);
+        auto it = slots_.find(unitId);
+        if (it == slots_.end() || it->second.generation != generation) return;
+        Slot& slot = it->second;
+        format = slot.format;
+        slot.loading = false;
+        if (outcome.result == sdk::LoadResult::Filled) {
+            slot.ready = MakeInfoLocked(unitId, format, outcome);
+            loaded = slot.ready;
+        } else {
+            error = LoadError(outcome, initialized);
+        }
+    }
+    FullScreenCallbacks& events = FullScreenEvents(format);
+    if (loaded) {
+        Verbose("{} {} loaded from {}", sdk::FormatDisplayName(format), unitId, loaded->NetworkName);
+        Deliver([&events, unitId, info = *loaded] { events.OnAdLoadedEvent.Raise(unitId, info); });
+    } else {
+        Verbose("{} {} failed to load: {}", sdk::FormatDisplayName(format), unitId, error.Message);
+        Deliver([&events, unitId, error] { events.OnAdLoadFailedEvent.Raise(unitId, error); });
+    }
+}
+
+bool MaxSdk::IsReady(sdk::AdFormat format, const std::string& unitId) const {
+    std::lock_guard lock(mutex_);
+    auto it = slots_.find(unitId);
+    return it != slots_.end() && it->second.format == format && it->second.ready.has_value() && !shutDown_;
+}
+
+void MaxSdk::DisplayFailedLocked(sdk::AdFormat format, const std::string& unitId, ErrorCode code,
+                                 const char* message, const AdInfo& info) {
+    ErrorInfo error;
+    error.Code = code;
+    error.Message = message;
+    FullScreenCallbacks& events = FullScreenEvents(format);
+    Verbose("{} {} failed to display: {}", sdk::FormatDisplayName(format), unitId, message);
+    Schedule(0.0, [this, &events, unitId, error, info] {
+        Deliver([&events, unitId, error, info] { events.OnAdDisplayFailedEvent.Raise(unitId, error, info); });
+    });
+}
+
+void MaxSdk::ShowFullScreen(sdk::AdFormat format, const std::string& unitId, const std::string& placement) {
+    std::lock_guard lock(mutex_);
+    if (shutDown_) return;
+    ++stats_.shows[sdk::Index(format)];
+    auto it = slots_.find(unitId);
+    AdInfo info;
+    info.AdUnitIdentifier = unitId;
+    info.Placement = placement;
+    if (it == slots_.end() || it->second.format != format || !it->second.ready) {
+        engine::Log::Warning("[AppLovinSdk] attempted to show a {} ad for \"{}\" that is not ready",
+                             sdk::FormatDisplayName(format), unitId);
+        return DisplayFailedLocked(format, unitId, ErrorCode::FullscreenAdNotReady, "Ad is not ready", info);
+    }
+    if (showing_)
+        return DisplayFailedLocked(format, unitId, ErrorCode::FullscreenAdAlreadyShowing,
+                                   "Another full-screen ad is already showing", *it->second.ready);
+    // The ad is used up by the show, whether it displays or not.
+    info = *it->second.ready;
+    info.Placement = placement;
+    it->second.ready.reset();
+    if (network_.NextShowFails(format))
+        return DisplayFailedLocked(format, unitId, ErrorCode::AdDisplayFailed, "Failed to display ad", info);
+
+    double duration = network_.profile().showDurationSeconds;
+    std::uint64_t serial = nextShowSerial_++;
+    showing_ = Showing{unitId, format, info, serial, worker_.Now() + duration, false};
+    Verbose("showing {} {}", sdk::FormatDisplayName(format), unitId);
+    Schedule(0.0, [this, serial] { OpenFullScreen(serial); });
+    Schedule(duration, [this, serial] { EndFullScreen(serial); });
+}
+
+void MaxSdk::OpenFullScreen(std::uint64_t serial) {
+    Showing shown;
+    {
+        std::lock_guard lock(mutex_);
+        if (!showing_ || showing_->serial != serial) return;
+        shown = *showing_;
+        recentlyShown_.push_front(shown.info);
+        if (recentlyShown_.size() > kRecentlyShownKept) recentlyShown_.pop_back();
+    }
+    engine_.QueueApplicationFocus(false);
+    engine_.QueueApplicationPause(true);
+    FullScreenCallbacks& events = FullScreenEvents(shown.format);
+    Deliver([&events, unitId = shown.unitId, info = shown.info] {
+        events.OnAdDisplayedEvent.Raise(unitId, info);
+        events.OnAdRevenuePaidEvent.Raise(unitId, info);
+    });
+}
+
+void MaxSdk::EndFullScreen(std::uint64_t serial) {
+    Showing shown;
+    bool close = false;
+    {
+        std::lock_guard lock(mutex_);
+        if (!showing_ || showing_->serial != serial) return;
+        showing_->ended = true;
+        shown = *showing_;
+        close = autoCloseFullScreen_;
+    }
+    if (shown.format == sdk::AdFormat::Rewarded)
+        Deliver([this, unitId = shown.unitId, info = shown.info] {
+            callbacks_.Rewarded.OnAdReceivedRewardEvent.Raise(unitId, Reward{}, info);
+        });
+    if (close) CloseFullScreenNow(serial);
+}
+
+void MaxSdk::CloseFullScreenNow(std::uint64_t serial) {
+    Showing shown;
+    {
+        std::lock_guard lock(mutex_);
+        if (!showing_ || showing_->serial != serial) return;
+        shown = std::move(*showing_);
+        showing_.reset();
+    }
+    engine_.QueueApplicationPause(false);
+    engine_.QueueApplicationFocus(true);
+    Verbose("{} {} hidden", sdk::FormatDisplayName(shown.format), shown.unitId);
+    FullScreenCallbacks& events = FullScreenEvents(shown.format);
+    Deliver([&events, unitId = shown.unitId, info = shown.info] { events.OnAdHiddenEvent.Raise(unitId, info); });
+}
+
+bool MaxSdk::CloseFullScreenAd() {
+    std::uint64_t serial = 0;
+    {
+        std::lock_guard lock(mutex_);
+        if (!showing_) return false;
+        serial = showing_->serial;
+    }
+    Schedule(0.0, [this, serial] { CloseFullScreenNow(serial); });
+    return true;
+}
+
+std::optional<sdk::FullScreenOverlay> MaxSdk::CurrentFullScreen() const {
+    std::lock_guard lock(mutex_);
+    if (!showing_) return std::nullopt;
+    sdk::FullScreenOverlay o;
+    o.network = showing_->info.NetworkName;
+    o.format = std::string(sdk::FormatDisplayName(showing_->format));
+    o.unitId = showing_->unitId;
+    o.countdownSeconds = showing_->ended ? 0.0 : std::max(0.0, showing_->endsAt - worker_.Now());
+    o.closeButton = true;
+    o.closingForfeitsReward = showing_->format == sdk::AdFormat::Rewarded && !showing_->ended;
+    return o;
+}
+
+}  // namespace applovin
