@@ -60,7 +60,7 @@ void Engine::Tick(double realDt) {
 
     // 1. Platform events.
     input_.BeginFrame();
-    for (auto& s : systems_) s->PlatformEvents();
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->PlatformEvents();
     {
         std::vector<std::pair<bool, bool>> events;
         {
@@ -82,7 +82,7 @@ void Engine::Tick(double realDt) {
             Component* c = components_[i];
             if (c && c->started_ && c->isActiveAndEnabled()) c->FixedUpdate();
         }
-        for (auto& s : systems_) s->FixedStep(fixedDeltaTime);
+        for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->FixedStep(fixedDeltaTime);
         inFixedStep_ = false;
     }
 
@@ -108,7 +108,7 @@ void Engine::Tick(double realDt) {
     }
 
     // 6. Rendering.
-    for (auto& s : systems_) s->Render();
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Render();
 
     // 7. Destroys, scene changes.
     ProcessDestroys();
@@ -123,7 +123,7 @@ void Engine::Tick(double realDt) {
         double now = realtimeClock_.Now();
         for (size_t i = 0; i < services_.size(); ++i) services_[i]->SettleUntil(now);
     }
-    for (auto& s : systems_) s->FrameEnd();
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->FrameEnd();
 }
 
 void Engine::RunFrames(int frames) {

@@ -175,6 +175,8 @@ class Engine {
     void AddRealtimeService(RealtimeService* service);
     void RemoveRealtimeService(RealtimeService* service);
 
+    // May be called from inside a system hook: the frame walks systems by index, so one added
+    // meanwhile is stepped from that same pass on.
     void AddSystem(std::unique_ptr<EngineSystem> system);
     template <class T>
     T* GetSystem() const {
