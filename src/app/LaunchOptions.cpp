@@ -34,6 +34,11 @@ ParseResult ParseLaunchOptions(int argc, char** argv) {
     cli.add_flag("--quiet", o.quiet, "no log on the console");
     cli.add_flag("--headless", o.headless, "no window, no sound device");
     cli.add_flag("--dev", o.dev, "development run (counts as the editor)");
+    cli.add_option("--ads-profile", o.adsProfile, "JSON profile of the simulated ad networks and consent");
+    cli.add_option("--remote-config", o.remoteConfig, "JSON file of the simulated remote-configuration values");
+    int deviceMemory = 0;
+    auto* memoryOpt = cli.add_option("--device-memory", deviceMemory, "system memory the device reports (MB)")
+                          ->check(CLI::Range(1, 1 << 20).description("a memory size between 1 and 1048576 MB"));
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -46,6 +51,7 @@ ParseResult ParseLaunchOptions(int argc, char** argv) {
     }
     if (framesOpt->count()) o.frames = frames;
     if (secondsOpt->count()) o.seconds = seconds;
+    if (memoryOpt->count()) o.deviceMemoryMB = deviceMemory;
     if (o.dataDir.empty()) o.dataDir = DefaultDataDir();
     return result;
 }

@@ -19,6 +19,9 @@ struct LaunchOptions {
     bool quiet = false;
     bool headless = false;
     bool dev = false;
+    std::string adsProfile;    // JSON profile of the simulated ad networks and consent
+    std::string remoteConfig;  // JSON file of the simulated remote-configuration values
+    std::optional<int> deviceMemoryMB;
 };
 
 struct ParseResult {

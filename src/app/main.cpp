@@ -7,6 +7,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "monetization/AdSdkHost.h"
+#include "sdk/common/AdsProfile.h"
+#include "sdk/firebase/Simulation.h"
 
 namespace {
 
@@ -47,6 +50,10 @@ int main(int argc, char** argv) {
     engine::Engine e(eo);
     e.application().isEditor = o.dev;
     if (o.offline) e.application().OverrideReachability(engine::NetworkReachability::NotReachable);
+    if (o.deviceMemoryMB) e.application().systemMemoryMB = *o.deviceMemoryMB;
+    if (!o.adsProfile.empty()) coinlume::AdSdkHost::Configure(e, sdk::LoadAdsProfile(o.adsProfile));
+    // A file that cannot be used is logged by its loader and the defaults stay.
+    if (!o.remoteConfig.empty()) firebase::LoadRemoteConfigFile(e, o.remoteConfig);
 
     content::RegisterPrefabs(e);
     content::RegisterScenes(e);

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "content/AdsLabScene.h"
 #include "play/ProgressKeys.h"
 
 namespace content {
@@ -14,6 +15,7 @@ void RegisterScenes(engine::Engine& engine) {
         engine.RegisterScene(level + 1, fmt::format("Level{}", level), nullptr);
     engine.RegisterScene(12, "bricks", nullptr);
     engine.RegisterScene(13, "industrial", nullptr);
+    engine.RegisterScene(-1, kAdsLabScene, BuildAdsLab);
 }
 
 void RegisterPrefabs(engine::Engine& /*engine*/) {}
