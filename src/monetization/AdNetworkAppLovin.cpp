@@ -459,6 +459,13 @@ void AdNetworkAppLovin::UnsubscribeAll() {
 void AdNetworkAppLovin::OnDestroy() {
     // A handler already being raised may still run once; it finds the adapter gone through its handle.
     UnsubscribeAll();
+    // No banner or MREC stays on screen without an adapter to manage it.
+    if (bannerCreated || mrecCreated) {
+        applovin::MaxSdk& sdk = Sdk();
+        if (bannerCreated) sdk.DestroyBanner(BannerID);
+        if (mrecCreated) sdk.DestroyMRec(MrecID);
+        bannerCreated = mrecCreated = false;
+    }
 }
 
 }  // namespace coinlume
