@@ -51,6 +51,8 @@ struct Wishes {
     bool banner;
     bool mrec;
 };
+void PrintTo(const Wishes& w, std::ostream* os) { *os << "banner " << w.banner << ", mrec " << w.mrec; }
+
 
 class BannerWishTest : public AdsPackageTest, public ::testing::WithParamInterface<Wishes> {};
 
@@ -92,6 +94,10 @@ struct CollapsibleCase {
     AdsManager::MaxAdPosition position;
     const char* extra;
 };
+void PrintTo(const CollapsibleCase& c, std::ostream* os) {
+    *os << applovin::ToString(c.position) << " -> " << c.extra;
+}
+
 
 class CollapsibleExtraTest : public AdsPackageTest, public ::testing::WithParamInterface<CollapsibleCase> {};
 

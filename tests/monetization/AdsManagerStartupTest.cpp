@@ -111,6 +111,10 @@ struct MemoryCase {
     bool disableOnLowMemory;
     bool maxStarts;
 };
+void PrintTo(const MemoryCase& c, std::ostream* os) {
+    *os << c.memoryMB << " MB, switch " << c.disableOnLowMemory;
+}
+
 
 class DeviceMemoryTest : public AdsPackageTest, public ::testing::WithParamInterface<MemoryCase> {};
 
@@ -133,6 +137,8 @@ struct AdmobSwitchCase {
     bool appOpen;
     bool admobStarts;
 };
+void PrintTo(const AdmobSwitchCase& c, std::ostream* os) { *os << c.name; }
+
 
 class UseAdmobSdkTest : public AdsPackageTest, public ::testing::WithParamInterface<AdmobSwitchCase> {};
 

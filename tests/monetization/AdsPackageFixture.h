@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -60,7 +61,7 @@ inline sdk::AdsProfile FastProfile() {
 
 class AdsPackageTest : public ::testing::Test {
 protected:
-    AdsPackageTest() {
+    explicit AdsPackageTest(engine::EngineOptions options = {}) : e(std::move(options)) {
         ResetStatics();
         host = &coinlume::AdSdkHost::Configure(e, FastProfile());
         object = &e.CreateObject("AdsManager");

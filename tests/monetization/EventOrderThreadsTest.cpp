@@ -1,6 +1,7 @@
 // SDK events in the orders phones deliver them, and SDK events that arrive for objects that are gone.
 // Where the stand-in always keeps one order, the other is raised on the stand-in's own event, from a
 // thread of its own, as the SDK's thread would.
+#include <chrono>
 #include <thread>
 
 #include "monetization/AdsPackageFixture.h"
@@ -162,6 +163,67 @@ TEST_F(EventOrderThreads, ASecondManagerDestroysItsOwnObjectAndTheFirstStays) {
     EXPECT_EQ(AdsManager::instance, manager);
     EXPECT_EQ(e.Find("AdsManager (2)"), nullptr);
     EXPECT_TRUE(object->persistent());
+}
+
+}  // namespace
+}  // namespace adstest
+
+namespace adstest {
+namespace {
+
+// The window's clock: the SDK threads run freely and raise their events while the frame runs.
+class FreeRunningThreads : public AdsPackageTest {
+protected:
+    static engine::EngineOptions WindowClock() {
+        engine::EngineOptions o;
+        o.headless = false;
+        return o;
+    }
+    FreeRunningThreads() : AdsPackageTest(WindowClock()) {
+        sdk::AdsProfile p = FastProfile();
+        for (sdk::AdNetworkProfile* n : {&p.gma, &p.max}) {
+            n->initLatencySeconds = 0.02;
+            n->loadLatencySeconds = 0.02;
+            n->showDurationSeconds = 0.2;
+        }
+        p.consent.updateLatencySeconds = 0.02;
+        coinlume::AdSdkHost::Configure(e, p);
+        gmaSdk().SetAutoCloseFullScreen(true);
+        maxSdk().SetAutoCloseFullScreen(true);
+    }
+    bool RunFramesUntil(const std::function<bool()>& done, double wallSeconds) {
+        auto limit = std::chrono::steady_clock::now() + std::chrono::duration<double>(wallSeconds);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > limit) return false;
+            e.Tick(1.0 / 240.0);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
+};
+
+TEST_F(FreeRunningThreads, EveryFormatWhileTheSdkThreadsRaceTheFrame) {
+    manager->NextInterstitialDelay = 0;
+    manager->UseAdmobAppopen = false;
+    manager->Initialize();
+    ASSERT_TRUE(RunFramesUntil([&] { return admob->isInitialized && max->isInitialized; }, 10.0));
+    ASSERT_TRUE(RunFramesUntil([&] { return max->HasRewarded(false) && max->HasInterstitial(false); }, 10.0));
+    int rewards = 0;
+    manager->ShowAdaptiveBanner();
+    manager->ShowRectBanner();
+    ASSERT_TRUE(manager->ShowRewardedAD([&] { ++rewards; }));
+    ASSERT_TRUE(RunFramesUntil([&] { return rewards == 1 && !max->HasRewarded(false); }, 5.0));
+    ASSERT_TRUE(RunFramesUntil([&] { return max->HasInterstitial(false); }, 5.0));
+    manager->ShowAdmobInterstitial();
+    ASSERT_TRUE(RunFramesUntil([&] { return !manager->isAdShowing; }, 5.0));
+    manager->ShowAppOpenAd();
+    manager->HideAllBanners();
+    manager->ResumeAllBanners();
+    RunFramesUntil([] { return false; }, 0.5);
+    EXPECT_EQ(rewards, 1);
+    e.Destroy(*object);  // with the SDKs still raising events
+    RunFramesUntil([] { return false; }, 0.3);
+    EXPECT_EQ(AdsManager::instance, nullptr);
 }
 
 }  // namespace

@@ -38,6 +38,8 @@ struct PurposeCase {
     const char* purposes;  // nullptr: the key is absent
     bool personalized;
 };
+void PrintTo(const PurposeCase& c, std::ostream* os) { *os << (c.purposes ? c.purposes : "(absent)"); }
+
 
 class PurposeConsentTest : public ConsentTest, public ::testing::WithParamInterface<PurposeCase> {};
 
