@@ -24,7 +24,7 @@ void PostTo(engine::Handle<AdNetworkAdmob> self, Step step) {
     });
 }
 
-// SDK thread: the paid report with the slot's impression data as it is now.
+// The paid report with the slot's impression data as it is now. Any thread.
 void ReportPaid(const AdImpressionSlot& slot, const gma::AdValue& value) {
     AdmobPaidValue paid{value.Value, value.CurrencyCode};
     FirebaseAnalytics::SendRevenueAdmob(&paid, slot.Get());
@@ -153,7 +153,11 @@ void AdNetworkAdmob::RequestBanner() {
             if (AdsManager::instance) AdsManager::instance->PushAppOpenTimer();
         });
     };
-    bannerView->OnAdPaid += [slot = bannerImp](const gma::AdValue& value) { ReportPaid(slot, value); };
+    // Posted behind the loaded event, whose step decides whether this banner's revenue counts as a
+    // collapsible banner's; the value is the one the SDK reported.
+    bannerView->OnAdPaid += [slot = bannerImp](const gma::AdValue& value) {
+        ThreadDispatcher::Enqueue([slot, value] { ReportPaid(slot, value); });
+    };
 
     gma::AdRequest request = CreateAdRequest();
     if (IsLoadingCollapsible) {

@@ -5,8 +5,9 @@
 //
 // Threads: every operation runs on the main thread. The SDK raises its events on its own thread;
 // each reaction that touches this adapter or the game is posted to the main-thread queue and finds
-// the adapter through a handle, so a destroyed adapter is never touched. Only the paid reports run on
-// the SDK's thread: they read the slot's shared impression data and call the revenue reports.
+// the adapter through a handle, so a destroyed adapter is never touched. The paid reports of the
+// full-screen formats run on the SDK's thread: they read the slot's shared impression data and call
+// the revenue reports. The banner's paid report is posted too, behind its loaded event.
 #include <memory>
 #include <span>
 #include <string>
