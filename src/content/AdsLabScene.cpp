@@ -46,7 +46,8 @@ void ConfigureManager(coinlume::AdsManager& m) {
     m.PrivacyPolicy = "https://example.com/privacy-policy";
 }
 
-GameObject& MakeRect(engine::Engine& e, std::string name, GameObject& parent, Vec2 anchor, Vec2 position, Vec2 size) {
+GameObject& MakeRect(engine::Engine& e, std::string name, GameObject& parent, Vec2 anchor, Vec2 position,
+                     Vec2 size) {
     GameObject& o = e.CreateObject(std::move(name), &parent.transform());
     auto& rt = o.AddComponent<engine::RectTransform>();
     rt.anchorMin = rt.anchorMax = anchor;

@@ -38,7 +38,9 @@ std::span<const engine::MethodEntry> AdNetworkAdmob::InvokableMethods() const {
     return table;
 }
 
-gma::MobileAds& AdNetworkAdmob::Sdk() { return AdSdkHost::Of(engine()).gma(); }
+gma::MobileAds& AdNetworkAdmob::Sdk() {
+    return AdSdkHost::Of(engine()).gma();
+}
 
 gma::AdRequest AdNetworkAdmob::CreateAdRequest() {
     gma::AdRequest request;
@@ -52,12 +54,18 @@ std::string AdNetworkAdmob::UnitFor(Format format) const {
     if (manager->TestAds) return AdConstants::GetAdmobTestID(format);
     switch (format) {
         case Format::Banner:
-        case Format::CollapsibleBanner: return manager->BannerID;
-        case Format::MRec: return manager->MrecID;
-        case Format::Interstitial: return manager->InterstitialID;
-        case Format::Rewarded: return manager->RewardedID;
-        case Format::AppOpen: return manager->AppOpenID;
-        default: return {};
+        case Format::CollapsibleBanner:
+            return manager->BannerID;
+        case Format::MRec:
+            return manager->MrecID;
+        case Format::Interstitial:
+            return manager->InterstitialID;
+        case Format::Rewarded:
+            return manager->RewardedID;
+        case Format::AppOpen:
+            return manager->AppOpenID;
+        default:
+            return {};
     }
 }
 
@@ -139,15 +147,13 @@ void AdNetworkAdmob::RequestBanner() {
 
     ViewRef view = bannerView;
     auto self = Self();
-    bannerView->OnAdFullScreenContentClosed += [self, view] {
-        PostTo(self, [view](AdNetworkAdmob& a) { a.OnBannerFullScreenClosed(view); });
-    };
+    bannerView->OnAdFullScreenContentClosed +=
+        [self, view] { PostTo(self, [view](AdNetworkAdmob& a) { a.OnBannerFullScreenClosed(view); }); };
     bannerView->OnBannerAdLoadFailed += [self, view](const gma::LoadAdError&) {
         PostTo(self, [view](AdNetworkAdmob& a) { a.OnBannerLoadFailed(view); });
     };
-    bannerView->OnBannerAdLoaded += [self, view] {
-        PostTo(self, [view](AdNetworkAdmob& a) { a.OnBannerLoaded(view); });
-    };
+    bannerView->OnBannerAdLoaded +=
+        [self, view] { PostTo(self, [view](AdNetworkAdmob& a) { a.OnBannerLoaded(view); }); };
     bannerView->OnAdClicked += [self] {
         PostTo(self, [](AdNetworkAdmob&) {
             if (AdsManager::instance) AdsManager::instance->PushAppOpenTimer();
@@ -243,9 +249,8 @@ void AdNetworkAdmob::RequestMREC() {
     mrecView->OnBannerAdLoadFailed += [self, view](const gma::LoadAdError&) {
         PostTo(self, [view](AdNetworkAdmob& a) { a.OnMrecLoadFailed(view); });
     };
-    mrecView->OnBannerAdLoaded += [self, view] {
-        PostTo(self, [view](AdNetworkAdmob& a) { a.OnMrecLoaded(view); });
-    };
+    mrecView->OnBannerAdLoaded +=
+        [self, view] { PostTo(self, [view](AdNetworkAdmob& a) { a.OnMrecLoaded(view); }); };
     // MREC revenue is not reported.
     mrecView->LoadAd(CreateAdRequest());
 }
@@ -282,21 +287,20 @@ void AdNetworkAdmob::RequestInterstitial() {
     if (interAdUnitId.empty()) return;
     if (interstitialAd) interstitialAd->Destroy();
     interImp.Set({interAdUnitId, Format::Interstitial});
-    gma::InterstitialAd::Load(Sdk(), interAdUnitId, CreateAdRequest(),
-                              [self = Self()](std::shared_ptr<gma::InterstitialAd> ad,
-                                              std::optional<gma::LoadAdError> error) {
-                                  if (error || !ad) return;  // the next check asks again
-                                  PostTo(self, [ad](AdNetworkAdmob& a) { a.OnInterstitialLoaded(ad); });
-                              });
+    gma::InterstitialAd::Load(
+        Sdk(), interAdUnitId, CreateAdRequest(),
+        [self = Self()](std::shared_ptr<gma::InterstitialAd> ad, std::optional<gma::LoadAdError> error) {
+            if (error || !ad) return;  // the next check asks again
+            PostTo(self, [ad](AdNetworkAdmob& a) { a.OnInterstitialLoaded(ad); });
+        });
 }
 
 void AdNetworkAdmob::OnInterstitialLoaded(std::shared_ptr<gma::InterstitialAd> ad) {
     if (interstitialAd && interstitialAd != ad) interstitialAd->Destroy();
     interstitialAd = ad;
     ad->OnAdPaid += [slot = interImp](const gma::AdValue& value) { ReportPaid(slot, value); };
-    ad->OnAdFullScreenContentClosed += [self = Self()] {
-        PostTo(self, [](AdNetworkAdmob& a) { a.RequestInterstitial(); });
-    };
+    ad->OnAdFullScreenContentClosed +=
+        [self = Self()] { PostTo(self, [](AdNetworkAdmob& a) { a.RequestInterstitial(); }); };
 }
 
 // --- Rewarded ------------------------------------------------------------------------------
@@ -322,20 +326,20 @@ void AdNetworkAdmob::RequestRewardedAd() {
     if (rewardAdUnitId.empty()) return;
     if (rewardedAd) rewardedAd->Destroy();
     rewardedImp.Set({rewardAdUnitId, Format::Rewarded});
-    gma::RewardedAd::Load(Sdk(), rewardAdUnitId, CreateAdRequest(),
-                          [self = Self()](std::shared_ptr<gma::RewardedAd> ad, std::optional<gma::LoadAdError> error) {
-                              if (error || !ad) return;
-                              PostTo(self, [ad](AdNetworkAdmob& a) { a.OnRewardedLoaded(ad); });
-                          });
+    gma::RewardedAd::Load(
+        Sdk(), rewardAdUnitId, CreateAdRequest(),
+        [self = Self()](std::shared_ptr<gma::RewardedAd> ad, std::optional<gma::LoadAdError> error) {
+            if (error || !ad) return;
+            PostTo(self, [ad](AdNetworkAdmob& a) { a.OnRewardedLoaded(ad); });
+        });
 }
 
 void AdNetworkAdmob::OnRewardedLoaded(std::shared_ptr<gma::RewardedAd> ad) {
     if (rewardedAd && rewardedAd != ad) rewardedAd->Destroy();
     rewardedAd = ad;
     ad->OnAdPaid += [slot = rewardedImp](const gma::AdValue& value) { ReportPaid(slot, value); };
-    ad->OnAdFullScreenContentClosed += [self = Self()] {
-        PostTo(self, [](AdNetworkAdmob& a) { a.RequestRewardedAd(); });
-    };
+    ad->OnAdFullScreenContentClosed +=
+        [self = Self()] { PostTo(self, [](AdNetworkAdmob& a) { a.RequestRewardedAd(); }); };
 }
 
 // --- App-open ------------------------------------------------------------------------------
@@ -349,11 +353,12 @@ void AdNetworkAdmob::RequestAppOpenAd() {
         appOpenAd->Destroy();
         appOpenAd.reset();
     }
-    gma::AppOpenAd::Load(Sdk(), unit, CreateAdRequest(),
-                         [self = Self()](std::shared_ptr<gma::AppOpenAd> ad, std::optional<gma::LoadAdError> error) {
-                             bool failed = error.has_value() || !ad;
-                             PostTo(self, [ad, failed](AdNetworkAdmob& a) { a.AppOpenResponse(ad, failed); });
-                         });
+    gma::AppOpenAd::Load(
+        Sdk(), unit, CreateAdRequest(),
+        [self = Self()](std::shared_ptr<gma::AppOpenAd> ad, std::optional<gma::LoadAdError> error) {
+            bool failed = error.has_value() || !ad;
+            PostTo(self, [ad, failed](AdNetworkAdmob& a) { a.AppOpenResponse(ad, failed); });
+        });
 }
 
 void AdNetworkAdmob::AppOpenResponse(std::shared_ptr<gma::AppOpenAd> ad, bool failed) {
@@ -370,9 +375,8 @@ void AdNetworkAdmob::AppOpenResponse(std::shared_ptr<gma::AppOpenAd> ad, bool fa
     appOpenAd = ad;
     std::weak_ptr<gma::AppOpenAd> weak = ad;
     auto self = Self();
-    ad->OnAdFullScreenContentOpened += [self] {
-        PostTo(self, [](AdNetworkAdmob& a) { a.m_IsShowingAppOpenAd = true; });
-    };
+    ad->OnAdFullScreenContentOpened +=
+        [self] { PostTo(self, [](AdNetworkAdmob& a) { a.m_IsShowingAppOpenAd = true; }); };
     ad->OnAdFullScreenContentClosed += [self, weak] {
         PostTo(self, [weak](AdNetworkAdmob& a) {
             a.m_IsShowingAppOpenAd = false;

@@ -48,7 +48,9 @@ void PostClick() {
     });
 }
 
-const char* TrueFalse(bool v) { return v ? "True" : "False"; }
+const char* TrueFalse(bool v) {
+    return v ? "True" : "False";
+}
 
 }  // namespace
 
@@ -60,8 +62,12 @@ struct AdNetworkAppLovin::Shared {
 AdNetworkAppLovin::AdNetworkAppLovin() : shared_(std::make_shared<Shared>()) {}
 AdNetworkAppLovin::~AdNetworkAppLovin() = default;
 
-bool AdNetworkAppLovin::reqInterstitialOnFail() const { return shared_->reqInterstitialOnFail.load(); }
-bool AdNetworkAppLovin::reqRewardedOnFail() const { return shared_->reqRewardedOnFail.load(); }
+bool AdNetworkAppLovin::reqInterstitialOnFail() const {
+    return shared_->reqInterstitialOnFail.load();
+}
+bool AdNetworkAppLovin::reqRewardedOnFail() const {
+    return shared_->reqRewardedOnFail.load();
+}
 
 std::span<const engine::MethodEntry> AdNetworkAppLovin::InvokableMethods() const {
     static constexpr engine::MethodEntry table[] = {
@@ -71,7 +77,9 @@ std::span<const engine::MethodEntry> AdNetworkAppLovin::InvokableMethods() const
     return table;
 }
 
-applovin::MaxSdk& AdNetworkAppLovin::Sdk() { return AdSdkHost::Of(engine()).max(); }
+applovin::MaxSdk& AdNetworkAppLovin::Sdk() {
+    return AdSdkHost::Of(engine()).max();
+}
 
 namespace {
 template <class Event, class Handler>
@@ -93,9 +101,10 @@ void AdNetworkAppLovin::Initialize() {
     DebugAds::Log(DebugTag::Applovin, "Initializing...");
     if (manager && manager->TestAds) manager->GetAdvertisingID();
     applovin::MaxSdk& sdk = Sdk();
-    Subscribe(otherSubs_, sdk.Callbacks().OnSdkInitializedEvent, [self = Self()](const applovin::SdkConfiguration&) {
-        PostTo(self, [](AdNetworkAppLovin& a) { a.OnSdkInitialized(); });
-    });
+    Subscribe(otherSubs_, sdk.Callbacks().OnSdkInitializedEvent,
+              [self = Self()](const applovin::SdkConfiguration&) {
+                  PostTo(self, [](AdNetworkAppLovin& a) { a.OnSdkInitialized(); });
+              });
     if (manager) {
         RewardedID = manager->MaxRewarded;
         InterstitialID = manager->MaxInterstitial;
@@ -121,8 +130,10 @@ void AdNetworkAppLovin::OnSdkInitialized() {
     bool personalized = AdmobConsentController::isPersonalized();
     sdk.SetDoNotSell(!personalized);
     sdk.SetHasUserConsent(personalized);
-    DebugAds::Log(DebugTag::Applovin, engine::format::Positional("DoNotSell : {0}", TrueFalse(!personalized)));
-    DebugAds::Log(DebugTag::Applovin, engine::format::Positional("HasUserConsent : {0}", TrueFalse(personalized)));
+    DebugAds::Log(DebugTag::Applovin,
+                  engine::format::Positional("DoNotSell : {0}", TrueFalse(!personalized)));
+    DebugAds::Log(DebugTag::Applovin,
+                  engine::format::Positional("HasUserConsent : {0}", TrueFalse(personalized)));
     FirebaseAnalytics::UpdateConsentStatus();
     PrepareRewarded();
     PrepareInterstitial();
@@ -183,7 +194,9 @@ bool AdNetworkAppLovin::HasBanner() {
     return false;
 }
 
-void AdNetworkAppLovin::ShowBanner() { Sdk().ShowBanner(BannerID); }
+void AdNetworkAppLovin::ShowBanner() {
+    Sdk().ShowBanner(BannerID);
+}
 
 void AdNetworkAppLovin::HideBanner() {
     if (isInitialized && bannerCreated) Sdk().HideBanner(BannerID);
@@ -316,7 +329,9 @@ bool AdNetworkAppLovin::HasInterstitial(bool doRequest) {
     return false;
 }
 
-void AdNetworkAppLovin::ShowInterstitial() { Sdk().ShowInterstitial(InterstitialID); }
+void AdNetworkAppLovin::ShowInterstitial() {
+    Sdk().ShowInterstitial(InterstitialID);
+}
 
 void AdNetworkAppLovin::RequestInterstitial() {
     if (!InterstitialID.empty()) Sdk().LoadInterstitial(InterstitialID);
@@ -372,7 +387,9 @@ bool AdNetworkAppLovin::HasRewarded(bool doRequest) {
     return false;
 }
 
-void AdNetworkAppLovin::ShowRewardedAd() { Sdk().ShowRewardedAd(RewardedID); }
+void AdNetworkAppLovin::ShowRewardedAd() {
+    Sdk().ShowRewardedAd(RewardedID);
+}
 
 void AdNetworkAppLovin::RequestRewardedAd() {
     if (!RewardedID.empty()) Sdk().LoadRewardedAd(RewardedID);
@@ -429,7 +446,9 @@ void AdNetworkAppLovin::ShowAppOpen() {
     sdk.ShowAppOpenAd(AppopenID);
 }
 
-bool AdNetworkAppLovin::IsAppOpenAvailable() { return Sdk().IsAppOpenAdReady(AppopenID); }
+bool AdNetworkAppLovin::IsAppOpenAvailable() {
+    return Sdk().IsAppOpenAdReady(AppopenID);
+}
 
 bool AdNetworkAppLovin::IsTablet() {
     if (isTablet == -1) isTablet = Sdk().IsTablet() ? 1 : 0;

@@ -30,7 +30,7 @@ namespace coinlume {
 class AdsManager;
 
 class AdNetworkAppLovin : public AdNetworkBase {
-public:
+  public:
     static constexpr float kRetrySeconds = 2.f;          // game time
     static constexpr float kFirstRewardedSeconds = 5.f;  // real time
     static constexpr float kAdmobStartSeconds = 3.f;     // real time
@@ -41,10 +41,10 @@ public:
     std::string BannerID, MrecID, InterstitialID, RewardedID, AppopenID;
     bool bannerCreated = false, bannerLoaded = false;
     bool mrecCreated = false, mrecLoaded = false;
-    bool MrecStatus = false;        // this adapter's own wish to show its MREC
-    bool ShowAppOpenOnLoad = false; // scene value; switched by the manager's SetAppOpenAutoShow
+    bool MrecStatus = false;         // this adapter's own wish to show its MREC
+    bool ShowAppOpenOnLoad = false;  // scene value; switched by the manager's SetAppOpenAutoShow
     bool m_IsShowingAppOpenAd = false;
-    int isTablet = -1;              // -1 not asked yet, 1 tablet, 0 not
+    int isTablet = -1;  // -1 not asked yet, 1 tablet, 0 not
 
     // The next failed load of the format is retried once (see the retry rule in the .cpp).
     bool reqInterstitialOnFail() const;
@@ -79,7 +79,7 @@ public:
     std::span<const engine::MethodEntry> InvokableMethods() const override;
     void OnDestroy() override;
 
-private:
+  private:
     struct Shared;  // state the SDK-thread handlers may touch
 
     void OnSdkInitialized();

@@ -35,6 +35,8 @@ AdSdkHost& AdSdkHost::Configure(engine::Engine& engine, const sdk::AdsProfile& p
     return host;
 }
 
-std::vector<sdk::OverlaySource*> AdSdkHost::overlays() { return {gma_.get(), max_.get(), ump_.get()}; }
+std::vector<sdk::OverlaySource*> AdSdkHost::overlays() {
+    return {gma_.get(), max_.get(), ump_.get()};
+}
 
 }  // namespace coinlume

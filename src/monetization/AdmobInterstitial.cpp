@@ -18,7 +18,9 @@ void PostTo(engine::Engine& e, engine::Handle<AdmobInterstitial> self, Step step
 
 }  // namespace
 
-void AdmobInterstitial::Start() { RequestInterstitial(); }
+void AdmobInterstitial::Start() {
+    RequestInterstitial();
+}
 
 void AdmobInterstitial::RequestInterstitial() {
     std::string unit = TestAds ? std::string(kTestUnit) : interstitialId;
@@ -29,15 +31,16 @@ void AdmobInterstitial::RequestInterstitial() {
     }
     engine::Engine& e = engine();
     engine::Handle<AdmobInterstitial> self(this);
-    gma::InterstitialAd::Load(AdSdkHost::Of(e).gma(), unit, gma::AdRequest{},
-                              [&e, self](std::shared_ptr<gma::InterstitialAd> ad, std::optional<gma::LoadAdError> error) {
-                                  if (error || !ad) {
-                                      engine::Log::Error("Failed To Load: interstitial {}",
-                                                         error ? error->GetMessage() : std::string("no ad"));
-                                      return;
-                                  }
-                                  PostTo(e, self, [ad](AdmobInterstitial& slot) { slot.OnLoaded(ad); });
-                              });
+    gma::InterstitialAd::Load(
+        AdSdkHost::Of(e).gma(), unit, gma::AdRequest{},
+        [&e, self](std::shared_ptr<gma::InterstitialAd> ad, std::optional<gma::LoadAdError> error) {
+            if (error || !ad) {
+                engine::Log::Error("Failed To Load: interstitial {}",
+                                   error ? error->GetMessage() : std::string("no ad"));
+                return;
+            }
+            PostTo(e, self, [ad](AdmobInterstitial& slot) { slot.OnLoaded(ad); });
+        });
 }
 
 void AdmobInterstitial::OnLoaded(std::shared_ptr<gma::InterstitialAd> ad) {
@@ -46,14 +49,14 @@ void AdmobInterstitial::OnLoaded(std::shared_ptr<gma::InterstitialAd> ad) {
     interstitial = ad;
     engine::Engine& e = engine();
     engine::Handle<AdmobInterstitial> self(this);
-    ad->OnAdFullScreenContentClosed += [&e, self] {
-        PostTo(e, self, [](AdmobInterstitial& slot) { slot.RequestInterstitial(); });
-    };
+    ad->OnAdFullScreenContentClosed +=
+        [&e, self] { PostTo(e, self, [](AdmobInterstitial& slot) { slot.RequestInterstitial(); }); };
     ad->OnAdFullScreenContentFailed += [&e, self](const gma::AdError&) {
         PostTo(e, self, [](AdmobInterstitial& slot) { slot.RequestInterstitial(); });
     };
     ad->OnAdPaid += [](const gma::AdValue& value) {
-        engine::Log::Info(engine::format::Positional("Interstitial ad paid {0} {1}.", value.Value, value.CurrencyCode));
+        engine::Log::Info(
+            engine::format::Positional("Interstitial ad paid {0} {1}.", value.Value, value.CurrencyCode));
         AttributionBridge::trackAdImpressionAdmob(AdmobPaidValue{value.Value, value.CurrencyCode}, "INTER");
     };
 }

@@ -15,11 +15,11 @@
 namespace coinlume {
 
 class AdmobInterstitial : public engine::Component {
-public:
+  public:
     static constexpr const char* kTestUnit = "ca-app-pub-3940256099942544/1033173712";
 
-    std::string interstitialId;  // scene value
-    bool TestAds = false;        // scene value: Google's test unit instead of interstitialId
+    std::string interstitialId;        // scene value
+    bool TestAds = false;              // scene value: Google's test unit instead of interstitialId
     bool bool_interstitialId = false;  // an interstitial is loaded and not yet shown
     std::shared_ptr<gma::InterstitialAd> interstitial;
 
@@ -27,7 +27,7 @@ public:
     void ShowInterstitial();
     void OnDestroy() override;
 
-private:
+  private:
     void RequestInterstitial();
     void OnLoaded(std::shared_ptr<gma::InterstitialAd> ad);
 };

@@ -22,10 +22,18 @@ AdsManager::~AdsManager() {
     if (instance == this) instance = nullptr;
 }
 
-AdNetworkAdmob* AdsManager::admob() const { return Admob.get(); }
-AdNetworkAppLovin* AdsManager::max() const { return Applovin.get(); }
-float AdsManager::GameTime() const { return static_cast<float>(engine().time()); }
-float AdsManager::RealTime() const { return static_cast<float>(engine().unscaledTime()); }
+AdNetworkAdmob* AdsManager::admob() const {
+    return Admob.get();
+}
+AdNetworkAppLovin* AdsManager::max() const {
+    return Applovin.get();
+}
+float AdsManager::GameTime() const {
+    return static_cast<float>(engine().time());
+}
+float AdsManager::RealTime() const {
+    return static_cast<float>(engine().unscaledTime());
+}
 
 // --- Life cycle ----------------------------------------------------------------------------
 
@@ -87,7 +95,8 @@ void AdsManager::Initialize() {
 void AdsManager::GatherConsent() {
     AdmobConsentController* consent = AdmobConsent.get();
     if (!consent) {
-        DebugAds::LogError(DebugTag::Consent, "No consent controller; the ad networks start after the timeout");
+        DebugAds::LogError(DebugTag::Consent,
+                           "No consent controller; the ad networks start after the timeout");
         return;
     }
     engine::Handle<AdsManager> self(this);
@@ -146,7 +155,8 @@ void AdsManager::InitializeAdmob() {
         if (!UseAdmobCollapsible) BannerID.clear();
         if (!UseAdmobAppopen) AppOpenID.clear();
         if (!UseAdmobCollapsible && !UseAdmobAppopen) {
-            engine::Log::Info("AdMob is not started: UseAdmobSDK, UseAdmobCollapsible and UseAdmobAppopen are off");
+            engine::Log::Info(
+                "AdMob is not started: UseAdmobSDK, UseAdmobCollapsible and UseAdmobAppopen are off");
             return;
         }
     }
@@ -165,15 +175,22 @@ bool AdsManager::IsLoadingCollapsible() const {
 
 gma::AdPosition AdsManager::ToAdmobPosition(MaxAdPosition pos) {
     switch (pos) {
-        case MaxAdPosition::TopLeft: return gma::AdPosition::TopLeft;
-        case MaxAdPosition::TopCenter: return gma::AdPosition::Top;
-        case MaxAdPosition::TopRight: return gma::AdPosition::TopRight;
+        case MaxAdPosition::TopLeft:
+            return gma::AdPosition::TopLeft;
+        case MaxAdPosition::TopCenter:
+            return gma::AdPosition::Top;
+        case MaxAdPosition::TopRight:
+            return gma::AdPosition::TopRight;
         case MaxAdPosition::Centered:
         case MaxAdPosition::CenterLeft:
-        case MaxAdPosition::CenterRight: return gma::AdPosition::Center;
-        case MaxAdPosition::BottomLeft: return gma::AdPosition::BottomLeft;
-        case MaxAdPosition::BottomCenter: return gma::AdPosition::Bottom;
-        case MaxAdPosition::BottomRight: return gma::AdPosition::BottomRight;
+        case MaxAdPosition::CenterRight:
+            return gma::AdPosition::Center;
+        case MaxAdPosition::BottomLeft:
+            return gma::AdPosition::BottomLeft;
+        case MaxAdPosition::BottomCenter:
+            return gma::AdPosition::Bottom;
+        case MaxAdPosition::BottomRight:
+            return gma::AdPosition::BottomRight;
     }
     return gma::AdPosition::Center;
 }

@@ -32,7 +32,7 @@ class AdNetworkAppLovin;
 class AdmobConsentController;
 
 class AdsManager : public engine::Component, public AdsManagerSettings {
-public:
+  public:
     using UserReward = std::function<void()>;
     using MaxAdPosition = applovin::AdViewPosition;
 
@@ -41,7 +41,7 @@ public:
     static constexpr float APP_OPEN_COOLDOWN = 30.0f;  // seconds since application start
     static constexpr float kConsentTimeout = 30.0f;    // game-time seconds
     static constexpr int kLowMemoryMB = 2048;
-    static constexpr float kRewardedGap = 1.5f;        // real-time seconds between rewarded requests
+    static constexpr float kRewardedGap = 1.5f;  // real-time seconds between rewarded requests
 
     // The live manager, or null. Main thread.
     static inline AdsManager* instance = nullptr;
@@ -81,12 +81,12 @@ public:
     MethodInvoker invoker;
 
     // Full-screen state (timers in the clock each names).
-    bool isAdShowing = false;           // a MAX interstitial from a pacing entry is on screen
-    UserReward OnRewardComplete;        // the reward of the rewarded video now requested
-    float InterstitialTimer = 0;        // game time
-    float AppOpenTimer = 0;             // game time
-    float RewardedTimer = 0;            // real time
-    float lastAppOpenTime = 0;          // seconds since application start
+    bool isAdShowing = false;     // a MAX interstitial from a pacing entry is on screen
+    UserReward OnRewardComplete;  // the reward of the rewarded video now requested
+    float InterstitialTimer = 0;  // game time
+    float AppOpenTimer = 0;       // game time
+    float RewardedTimer = 0;      // real time
+    float lastAppOpenTime = 0;    // seconds since application start
     bool blockAppOpenOnResume = false;
     bool wasPaused = false;
     bool firstLaunch = true;
@@ -171,7 +171,7 @@ public:
     // Also used by the adapters when a banner or MREC is clicked.
     void PushAppOpenTimer();
 
-private:
+  private:
     void MaxStartStep();
     engine::Routine AdvertisingIdRoutine();
     // Sets the pacing state of a full-screen show on either network.

@@ -20,7 +20,9 @@ void AdsManager::MarkFullScreenShow() {
     InterstitialTimer = now + static_cast<float>(NextInterstitialDelay);
 }
 
-void AdsManager::PushAppOpenTimer() { AppOpenTimer = GameTime() + static_cast<float>(NextAppOpenDelay); }
+void AdsManager::PushAppOpenTimer() {
+    AppOpenTimer = GameTime() + static_cast<float>(NextAppOpenDelay);
+}
 
 // --- Interstitials -------------------------------------------------------------------------
 
@@ -198,16 +200,28 @@ void AdsManager::OnApplicationPause(bool paused) {
 
 // --- Pacing controls -----------------------------------------------------------------------
 
-void AdsManager::ExtendInterstitialTime() { InterstitialTimer = GameTime() + static_cast<float>(NextInterstitialDelay); }
-void AdsManager::ResetInterstitialTime() { InterstitialTimer = 0; }
-void AdsManager::ExtendRewardedTime() { RewardedTimer = RealTime() + kRewardedGap; }
-void AdsManager::ExtendAppOpenTime() { PushAppOpenTimer(); }
+void AdsManager::ExtendInterstitialTime() {
+    InterstitialTimer = GameTime() + static_cast<float>(NextInterstitialDelay);
+}
+void AdsManager::ResetInterstitialTime() {
+    InterstitialTimer = 0;
+}
+void AdsManager::ExtendRewardedTime() {
+    RewardedTimer = RealTime() + kRewardedGap;
+}
+void AdsManager::ExtendAppOpenTime() {
+    PushAppOpenTimer();
+}
 void AdsManager::ExtendOtherAdFormatsTime() {
     PushAppOpenTimer();
     ExtendInterstitialTime();
 }
-bool AdsManager::ReadyForNextInterstitial() const { return GameTime() > InterstitialTimer; }
-bool AdsManager::ReadyForNextRewarded() const { return RealTime() > RewardedTimer; }
+bool AdsManager::ReadyForNextInterstitial() const {
+    return GameTime() > InterstitialTimer;
+}
+bool AdsManager::ReadyForNextRewarded() const {
+    return RealTime() > RewardedTimer;
+}
 
 void AdsManager::VisitPrivacyPolicy() {
     PushAppOpenTimer();

@@ -6,7 +6,9 @@
 
 namespace coinlume {
 
-void AvoidAppOpen::Start() { gameObject().SetActive(flag); }
+void AvoidAppOpen::Start() {
+    gameObject().SetActive(flag);
+}
 
 void AvoidAppOpen::Update() {
     timer += engine().unscaledDeltaTime();

@@ -18,7 +18,9 @@ MonetizationDebugger::MonetizationDebugger() {
     bottomRight = engine::Rect{(1.f - width) * w, (1.f - height) * h, width * w, height * h};
 }
 
-void MonetizationDebugger::Start() { engine().Destroy(gameObject(), kLifetimeSeconds); }
+void MonetizationDebugger::Start() {
+    engine().Destroy(gameObject(), kLifetimeSeconds);
+}
 
 void MonetizationDebugger::OnGUI() {
     engine::GUI::SetColor(transparent);

@@ -8,14 +8,14 @@
 namespace coinlume {
 
 class MonetizationDebugger : public engine::Component {
-public:
+  public:
     static constexpr int kTapsToEnable = 5;
     static constexpr float kLifetimeSeconds = 10.f;  // game time
 
     MonetizationDebugger();
 
     int logsCount = 0;
-    float width = 0.2f;   // fractions of the screen
+    float width = 0.2f;  // fractions of the screen
     float height = 0.25f;
     engine::Rect bottomRight;  // immediate-mode GUI coordinates (top-left origin)
     engine::Color transparent = engine::Color::White().WithAlpha(0.f);

@@ -9,9 +9,9 @@
 namespace coinlume {
 
 class RewardedAdAdapter : public engine::Component {
-public:
-    std::string PlacementName;             // scene value, for analytics
-    engine::UiEvent<> OnRewardComplete;    // scene-wired actions
+  public:
+    std::string PlacementName;           // scene value, for analytics
+    engine::UiEvent<> OnRewardComplete;  // scene-wired actions
 
     void CallRewardedAd();
 };

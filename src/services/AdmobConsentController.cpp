@@ -28,24 +28,36 @@ std::optional<std::string> MessageOf(const std::optional<ump::FormError>& error)
     return error->Message;
 }
 
-engine::PreferenceStore& Prefs() { return engine::Engine::Current().prefs(); }
+engine::PreferenceStore& Prefs() {
+    return engine::Engine::Current().prefs();
+}
 
 }  // namespace
 
 // --- Stored flags --------------------------------------------------------------------------
 
-bool AdmobConsentController::hasUserConsent() const { return Prefs().GetInt(kInitializeAdsKey, 0) == 1; }
-bool AdmobConsentController::isPersonalized() { return Prefs().GetInt(kPersonalizedKey, 1) == 1; }
-bool AdmobConsentController::isEurArea() { return Prefs().GetInt(kEurAreaKey, 0) == 1; }
+bool AdmobConsentController::hasUserConsent() const {
+    return Prefs().GetInt(kInitializeAdsKey, 0) == 1;
+}
+bool AdmobConsentController::isPersonalized() {
+    return Prefs().GetInt(kPersonalizedKey, 1) == 1;
+}
+bool AdmobConsentController::isEurArea() {
+    return Prefs().GetInt(kEurAreaKey, 0) == 1;
+}
 
 bool AdmobConsentController::PrivacyOptionsRequired() {
     return AdSdkHost::Of(engine::Engine::Current()).ump().GetPrivacyOptionsRequirementStatus() ==
            ump::PrivacyOptionsRequirementStatus::Required;
 }
 
-void AdmobConsentController::SetStoredFlag(std::string_view key, bool value) { Prefs().SetInt(key, value ? 1 : 0); }
+void AdmobConsentController::SetStoredFlag(std::string_view key, bool value) {
+    Prefs().SetInt(key, value ? 1 : 0);
+}
 
-ump::UserMessagingPlatform& AdmobConsentController::Sdk() { return AdSdkHost::Of(engine()).ump(); }
+ump::UserMessagingPlatform& AdmobConsentController::Sdk() {
+    return AdSdkHost::Of(engine()).ump();
+}
 
 void AdmobConsentController::Awake() {
     FirebaseAnalytics::SetPersonalizationSource([] { return AdmobConsentController::isPersonalized(); });
@@ -139,8 +151,8 @@ void AdmobConsentController::CheckPurposeConsent() {
     engine::PreferenceStore& prefs = Prefs();
     std::string purposes = prefs.GetString(ump::kPurposeConsentsKey, "", PrefNamespace::Shared);
     int gdprApplies = prefs.GetInt(ump::kGdprAppliesKey, 0, PrefNamespace::Shared);
-    DebugAds::Log(DebugTag::Consent,
-                  engine::format::Positional("PurposeConsents = {0}, gdprApplies = {1}", purposes, gdprApplies));
+    DebugAds::Log(DebugTag::Consent, engine::format::Positional("PurposeConsents = {0}, gdprApplies = {1}",
+                                                                purposes, gdprApplies));
     SetStoredFlag(kEurAreaKey, gdprApplies == 1);
     bool personalized = false;
     if (!purposes.empty() && purposes.size() >= kPurposeStringMinLength) {
@@ -162,14 +174,15 @@ bool AdmobConsentController::CompareStringWithChars(std::string_view consent, st
 
 void AdmobConsentController::ShowPrivacyOptionsForm(OnPrivacyOptions onComplete) {
     engine::Handle<AdmobConsentController> self(this);
-    Sdk().ShowPrivacyOptionsForm([self, onComplete = std::move(onComplete)](std::optional<ump::FormError> error) {
-        ThreadDispatcher::Enqueue([self, onComplete, message = MessageOf(error)] {
-            AdmobConsentController* c = self.get();
-            if (!c) return;
-            if (!message) c->CheckPurposeConsent();
-            if (onComplete) onComplete(message);
+    Sdk().ShowPrivacyOptionsForm(
+        [self, onComplete = std::move(onComplete)](std::optional<ump::FormError> error) {
+            ThreadDispatcher::Enqueue([self, onComplete, message = MessageOf(error)] {
+                AdmobConsentController* c = self.get();
+                if (!c) return;
+                if (!message) c->CheckPurposeConsent();
+                if (onComplete) onComplete(message);
+            });
         });
-    });
 }
 
 }  // namespace coinlume

@@ -10,7 +10,9 @@
 
 namespace coinlume {
 
-void ConsentSettings::Start() { RefreshButton(); }
+void ConsentSettings::Start() {
+    RefreshButton();
+}
 
 void ConsentSettings::RefreshButton() {
     if (engine::GameObject* button = SettingsBtn.get())
@@ -35,7 +37,8 @@ void ConsentSettings::OpenSettings() {
             settings->RefreshButton();
             settings->isLoading = false;
             if (error) {
-                DebugAds::LogError(DebugTag::Consent, "Failed to show privacy options with error : " + *error);
+                DebugAds::LogError(DebugTag::Consent,
+                                   "Failed to show privacy options with error : " + *error);
                 return;
             }
             FirebaseAnalytics::UpdateConsentStatus();

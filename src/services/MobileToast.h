@@ -12,7 +12,7 @@
 namespace coinlume {
 
 class MobileToast {
-public:
+  public:
     // How long the platform keeps a toast up, in seconds of real time.
     static constexpr double kShortSeconds = 2.0;
     static constexpr double kLongSeconds = 3.5;
@@ -24,13 +24,13 @@ public:
 struct Toast {
     std::string message;
     bool isLong = false;
-    double shownAt = 0;   // seconds on the engine's real-time clock
+    double shownAt = 0;  // seconds on the engine's real-time clock
     double endsAt = 0;
 };
 
 // The toast on screen for one engine, and the ones shown so far (the last kKept).
 class ToastOverlay final : public engine::EngineSystem {
-public:
+  public:
     static constexpr size_t kKept = 32;
 
     explicit ToastOverlay(engine::Engine& engine) : engine_(engine) {}
@@ -43,7 +43,7 @@ public:
     // Messages shown so far, oldest first.
     std::vector<std::string> messages() const;
 
-private:
+  private:
     engine::Engine& engine_;
     std::vector<Toast> shown_;
 };

@@ -11,8 +11,8 @@
 #include "monetization/AdsManager.h"
 #include "monetization/AnalyticsManager.h"
 #include "monetization/MethodInvoker.h"
-#include "monetization/ThreadDispatcher.h"
 #include "monetization/TestAds.h"
+#include "monetization/ThreadDispatcher.h"
 #include "services/FirebaseAnalytics.h"
 #include "services/FirebaseInitializer.h"
 #include "services/FirebaseRemote.h"
@@ -20,7 +20,7 @@
 namespace {
 
 class AdsLabTest : public ::testing::Test {
-protected:
+  protected:
     AdsLabTest() {
         Reset();
         content::RegisterScenes(e);
@@ -60,8 +60,8 @@ TEST_F(AdsLabTest, StartsThePackageAndRewardsThroughItsPanel) {
     EXPECT_EQ(tests->RewardCounter->text, "Reward Count : 1");
 
     // Every operation has its button.
-    for (const char* label : {"Interstitial", "App Open", "Privacy Policy", "Banner Show", "MREC Show", "Banner Hide",
-                              "MREC Hide", "Banner Destroy", "MREC Destroy", "Reload Scene"})
+    for (const char* label : {"Interstitial", "App Open", "Privacy Policy", "Banner Show", "MREC Show",
+                              "Banner Hide", "MREC Hide", "Banner Destroy", "MREC Destroy", "Reload Scene"})
         EXPECT_NE(e.Find(std::string("Button ") + label), nullptr) << label;
     Press("Banner Show");
     e.RunSeconds(1.f);

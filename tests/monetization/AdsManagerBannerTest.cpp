@@ -9,7 +9,8 @@ using BannerTest = AdsPackageTest;
 
 TEST_F(BannerTest, AdmobFillsTheSlotUntilTheMaxBannerLoadsThenMaxTakesOver) {
     sdk::AdNetworkProfile maxProfile = maxSdk().profile();
-    maxProfile.format(Format::Banner).loadErrors = 1;  // the creation load fails; the refresh 10 s later fills
+    maxProfile.format(Format::Banner).loadErrors =
+        1;  // the creation load fails; the refresh 10 s later fills
     maxSdk().SetProfile(maxProfile);
     StartPackage();
     ASSERT_TRUE(max->bannerCreated);
@@ -51,8 +52,9 @@ struct Wishes {
     bool banner;
     bool mrec;
 };
-void PrintTo(const Wishes& w, std::ostream* os) { *os << "banner " << w.banner << ", mrec " << w.mrec; }
-
+void PrintTo(const Wishes& w, std::ostream* os) {
+    *os << "banner " << w.banner << ", mrec " << w.mrec;
+}
 
 class BannerWishTest : public AdsPackageTest, public ::testing::WithParamInterface<Wishes> {};
 
@@ -98,7 +100,6 @@ void PrintTo(const CollapsibleCase& c, std::ostream* os) {
     *os << applovin::ToString(c.position) << " -> " << c.extra;
 }
 
-
 class CollapsibleExtraTest : public AdsPackageTest, public ::testing::WithParamInterface<CollapsibleCase> {};
 
 TEST_P(CollapsibleExtraTest, OneCollapsibleRequestPerSwitchOnAnchoredAtTheBannersEdge) {
@@ -125,7 +126,8 @@ INSTANTIATE_TEST_SUITE_P(Positions, CollapsibleExtraTest,
                          ::testing::Values(CollapsibleCase{AdsManager::MaxAdPosition::TopCenter, "top"},
                                            CollapsibleCase{AdsManager::MaxAdPosition::TopLeft, "top"},
                                            CollapsibleCase{AdsManager::MaxAdPosition::Centered, "bottom"},
-                                           CollapsibleCase{AdsManager::MaxAdPosition::BottomCenter, "bottom"}));
+                                           CollapsibleCase{AdsManager::MaxAdPosition::BottomCenter,
+                                                           "bottom"}));
 
 TEST_F(BannerTest, ACollapsibleRequestAnsweredPlainHandsTheSlotBackThreeSecondsLater) {
     sdk::AdNetworkProfile gmaProfile = gmaSdk().profile();
@@ -155,7 +157,9 @@ TEST_F(BannerTest, ACollapsibleBannerIsReportedAsSuchAndIgnoresMaxUntilCollapsed
     StartPackage();
     manager->UseAdmobCollapsible = true;
     manager->ShowAdaptiveBanner();
-    ASSERT_TRUE(RunUntil([&] { return admob->bannerImp.Format() == coinlume::AnalyticsManager::AdFormatX::CollapsibleBanner; }, 3.0));
+    ASSERT_TRUE(RunUntil(
+        [&] { return admob->bannerImp.Format() == coinlume::AnalyticsManager::AdFormatX::CollapsibleBanner; },
+        3.0));
     EXPECT_TRUE(admob->IsLoadingCollapsible);
     RunRealSeconds(11.0);  // MAX's banner refreshes meanwhile and is ignored
     EXPECT_TRUE(GmaBannerVisible());

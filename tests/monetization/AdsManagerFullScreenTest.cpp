@@ -7,8 +7,12 @@ namespace {
 
 using FullScreenTest = AdsPackageTest;
 
-int MaxShows(applovin::MaxSdk& max, Format f) { return max.stats().shows[Index(f)]; }
-int GmaShows(gma::MobileAds& gma, Format f) { return gma.stats().shows[Index(f)]; }
+int MaxShows(applovin::MaxSdk& max, Format f) {
+    return max.stats().shows[Index(f)];
+}
+int GmaShows(gma::MobileAds& gma, Format f) {
+    return gma.stats().shows[Index(f)];
+}
 
 TEST_F(FullScreenTest, ASecondInterstitialWithinTheDelayShowsNothing) {
     manager->NextInterstitialDelay = 10;

@@ -18,10 +18,16 @@ TEST_F(StartupTest, StartsFirebaseThenConsentThenMaxThenAdmobThreeRealSecondsLat
     ASSERT_TRUE(RunUntil([&] { return admob->isInitialized; }));
 
     const std::vector<std::string> order = {
-        "Initializing Coinlume v4.4.0 Production", "[Firebase] Initializing...", "[Firebase] Successfully initialized",
-        "[Consent] Consent CanRequestAds",         "[Applovin] Initializing...", "[Applovin] DoNotSell : False",
-        "[Applovin] HasUserConsent : True",        "[Applovin] Successfully initialized",
-        "[Admob] Initializing...",                 "[Admob] Successfully initialized",
+        "Initializing Coinlume v4.4.0 Production",
+        "[Firebase] Initializing...",
+        "[Firebase] Successfully initialized",
+        "[Consent] Consent CanRequestAds",
+        "[Applovin] Initializing...",
+        "[Applovin] DoNotSell : False",
+        "[Applovin] HasUserConsent : True",
+        "[Applovin] Successfully initialized",
+        "[Admob] Initializing...",
+        "[Admob] Successfully initialized",
     };
     long previous = -1;
     for (const std::string& line : order) {
@@ -115,7 +121,6 @@ void PrintTo(const MemoryCase& c, std::ostream* os) {
     *os << c.memoryMB << " MB, switch " << c.disableOnLowMemory;
 }
 
-
 class DeviceMemoryTest : public AdsPackageTest, public ::testing::WithParamInterface<MemoryCase> {};
 
 TEST_P(DeviceMemoryTest, MaxIsSkippedOnlyBelow2048MBWithTheSwitchOn) {
@@ -137,8 +142,9 @@ struct AdmobSwitchCase {
     bool appOpen;
     bool admobStarts;
 };
-void PrintTo(const AdmobSwitchCase& c, std::ostream* os) { *os << c.name; }
-
+void PrintTo(const AdmobSwitchCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class UseAdmobSdkTest : public AdsPackageTest, public ::testing::WithParamInterface<AdmobSwitchCase> {};
 

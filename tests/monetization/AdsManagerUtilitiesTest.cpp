@@ -10,12 +10,12 @@ using UtilitiesTest = AdsPackageTest;
 
 // Records when the manager ticks the connectivity watch.
 class RecordingCheck : public coinlume::InternetCheck {
-public:
+  public:
     explicit RecordingCheck(std::vector<std::string>& order) : order_(order) {}
     void CheckInternet() override { order_.push_back("check"); }
     void SetCallback(std::function<void(bool)>) override {}
 
-private:
+  private:
     std::vector<std::string>& order_;
 };
 
@@ -126,11 +126,11 @@ TEST_F(AdapterRevenueThreads, EachSlotReportsUnderItsOwnUnitAndFormat) {
     auto& analytics = firebase::Simulation::Of(e).analytics();
     analytics.ClearEvents();
     manager->UseAdmobCollapsible = true;
-    manager->ShowAdaptiveBanner();                 // an AdMob collapsible banner
+    manager->ShowAdaptiveBanner();  // an AdMob collapsible banner
     RunRealSeconds(2.0);
     manager->ShowAdmobInterstitial("level_end", true);  // static: AdMob
     RunRealSeconds(7.0);
-    manager->ShowAdmobInterstitial();             // MAX
+    manager->ShowAdmobInterstitial();  // MAX
     RunRealSeconds(7.0);
 
     std::vector<std::pair<std::string, std::string>> seen;  // (platform, format)
@@ -153,7 +153,8 @@ TEST_F(AdapterRevenueThreads, EachSlotReportsUnderItsOwnUnitAndFormat) {
         seen.emplace_back(platform, format);
     }
     auto has = [&](const char* platform, const char* format) {
-        return std::find(seen.begin(), seen.end(), std::pair<std::string, std::string>{platform, format}) != seen.end();
+        return std::find(seen.begin(), seen.end(), std::pair<std::string, std::string>{platform, format}) !=
+               seen.end();
     };
     EXPECT_TRUE(has("Admob", "CollapsibleBanner"));
     EXPECT_TRUE(has("Admob", "Interstitial"));

@@ -58,9 +58,8 @@ inline sdk::AdsProfile FastProfile() {
     return p;
 }
 
-
 class AdsPackageTest : public ::testing::Test {
-protected:
+  protected:
     explicit AdsPackageTest(engine::EngineOptions options = {}) : e(std::move(options)) {
         ResetStatics();
         host = &coinlume::AdSdkHost::Configure(e, FastProfile());

@@ -25,7 +25,7 @@ applovin::AdInfo InfoFor(const std::string& unit, const char* format) {
 }
 
 class EventOrderThreads : public AdsPackageTest {
-protected:
+  protected:
     // A run in which a return from the background would show an app-open ad: the first return is
     // used up and the cooldown since start has passed.
     void StartReadyForAppOpen() {
@@ -44,8 +44,8 @@ TEST_F(EventOrderThreads, ResumeBeforeTheInterstitialsHiddenEventShowsNoAppOpenA
     RunRealSeconds(1.0);
     ASSERT_TRUE(manager->wasPaused);
     ASSERT_TRUE(maxSdk().CloseFullScreenAd());  // the stand-in queues the resume, then raises hidden
-    e.Tick();                                    // settle: both are delivered...
-    e.Tick();                                    // ...and land in this frame: resume first, then the drain
+    e.Tick();                                   // settle: both are delivered...
+    e.Tick();                                   // ...and land in this frame: resume first, then the drain
     EXPECT_FALSE(manager->isAdShowing);
     EXPECT_FALSE(manager->blockAppOpenOnResume);
     RunRealSeconds(1.0);
@@ -59,7 +59,8 @@ TEST_F(EventOrderThreads, TheInterstitialsHiddenEventBeforeTheResumeShowsNoAppOp
     ASSERT_TRUE(manager->wasPaused);
     // This phone reports the ad's end before the game's activity resumes.
     FromSdkThread([&] {
-        maxSdk().Callbacks().Interstitial.OnAdHiddenEvent.Raise(kMaxInterstitial, InfoFor(kMaxInterstitial, "INTER"));
+        maxSdk().Callbacks().Interstitial.OnAdHiddenEvent.Raise(kMaxInterstitial,
+                                                                InfoFor(kMaxInterstitial, "INTER"));
     });
     e.Tick();  // the drain of the hidden event, then...
     EXPECT_FALSE(manager->isAdShowing);
@@ -173,7 +174,7 @@ namespace {
 
 // The window's clock: the SDK threads run freely and raise their events while the frame runs.
 class FreeRunningThreads : public AdsPackageTest {
-protected:
+  protected:
     static engine::EngineOptions WindowClock() {
         engine::EngineOptions o;
         o.headless = false;

@@ -10,7 +10,7 @@ using coinlume::AdmobConsentController;
 using engine::PrefNamespace;
 
 class ConsentTest : public AdsPackageTest {
-protected:
+  protected:
     void SetConsentProfile(const std::function<void(sdk::ConsentProfile&)>& change) {
         sdk::ConsentProfile p = FastProfile().consent;
         change(p);
@@ -38,8 +38,9 @@ struct PurposeCase {
     const char* purposes;  // nullptr: the key is absent
     bool personalized;
 };
-void PrintTo(const PurposeCase& c, std::ostream* os) { *os << (c.purposes ? c.purposes : "(absent)"); }
-
+void PrintTo(const PurposeCase& c, std::ostream* os) {
+    *os << (c.purposes ? c.purposes : "(absent)");
+}
 
 class PurposeConsentTest : public ConsentTest, public ::testing::WithParamInterface<PurposeCase> {};
 
@@ -53,17 +54,18 @@ TEST_P(PurposeConsentTest, PersonalizedNeedsTenCharactersAndTheSevenTestedPurpos
 
 INSTANTIATE_TEST_SUITE_P(
     Strings, PurposeConsentTest,
-    ::testing::Values(PurposeCase{"111111111", false},     // nine characters, every one granted
-                      PurposeCase{"1111001011", true},     // purposes 5, 6 and 8 are not tested
+    ::testing::Values(PurposeCase{"111111111", false},  // nine characters, every one granted
+                      PurposeCase{"1111001011", true},  // purposes 5, 6 and 8 are not tested
                       PurposeCase{"1111111111", true},
-                      PurposeCase{"11111111111", true},    // longer strings are fine
-                      PurposeCase{"0111111111", false},    // purpose 1
-                      PurposeCase{"1111110111", false},    // purpose 7
-                      PurposeCase{"1111111110", false},    // purpose 10
+                      PurposeCase{"11111111111", true},  // longer strings are fine
+                      PurposeCase{"0111111111", false},  // purpose 1
+                      PurposeCase{"1111110111", false},  // purpose 7
+                      PurposeCase{"1111111110", false},  // purpose 10
                       PurposeCase{"", false}, PurposeCase{nullptr, false}));
 
 TEST_F(ConsentTest, GdprAppliesOnlyWhenItIsOne) {
-    for (auto [value, eea] : {std::pair{1, true}, std::pair{0, false}, std::pair{2, false}, std::pair{-1, false}}) {
+    for (auto [value, eea] :
+         {std::pair{1, true}, std::pair{0, false}, std::pair{2, false}, std::pair{-1, false}}) {
         e.prefs().SetInt("IABTCF_gdprApplies", value, PrefNamespace::Shared);
         consent->CheckPurposeConsent();
         EXPECT_EQ(AdmobConsentController::isEurArea(), eea) << value;
