@@ -8,10 +8,13 @@
 namespace coinlume {
 
 bool AdConstants::InternetAvailable() {
-    return engine::Engine::Current().application().internetReachability() != engine::NetworkReachability::NotReachable;
+    return engine::Engine::Current().application().internetReachability() !=
+           engine::NetworkReachability::NotReachable;
 }
 
-bool AdConstants::PolicyAccepted() { return engine::Engine::Current().prefs().GetInt(PrivacyPolicyKey, 0) == 1; }
+bool AdConstants::PolicyAccepted() {
+    return engine::Engine::Current().prefs().GetInt(PrivacyPolicyKey, 0) == 1;
+}
 
 bool AdConstants::UseLogs() {
     engine::Engine& e = engine::Engine::Current();
@@ -35,17 +38,22 @@ std::string AdConstants::GetAdmobTestID(AnalyticsManager::AdFormatX format) {
     using F = AnalyticsManager::AdFormatX;
     switch (format) {
         case F::Banner:
-        case F::MRec: return "ca-app-pub-3940256099942544/6300978111";
-        case F::Interstitial: return "ca-app-pub-3940256099942544/1033173712";
-        case F::Rewarded: return "ca-app-pub-3940256099942544/5224354917";
+        case F::MRec:
+            return "ca-app-pub-3940256099942544/6300978111";
+        case F::Interstitial:
+            return "ca-app-pub-3940256099942544/1033173712";
+        case F::Rewarded:
+            return "ca-app-pub-3940256099942544/5224354917";
         case F::AppOpen: {
             // Without an ads manager the field's own default (true) holds.
             const AdsManagerSettings* manager = AdsManagerSettings::live();
             bool admobAppOpen = manager ? manager->UseAdmobAppopen : true;
             return admobAppOpen ? "ca-app-pub-3940256099942544/9257395921" : "";
         }
-        case F::NativeAd: return "ca-app-pub-3940256099942544/2247696110";
-        case F::CollapsibleBanner: return "ca-app-pub-3940256099942544/2014213617";
+        case F::NativeAd:
+            return "ca-app-pub-3940256099942544/2247696110";
+        case F::CollapsibleBanner:
+            return "ca-app-pub-3940256099942544/2014213617";
     }
     return {};
 }

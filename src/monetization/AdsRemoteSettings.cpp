@@ -56,7 +56,9 @@ public:
         return Scalar("boolean");
     }
     bool number_integer(json::number_integer_t v) { return Integer(static_cast<long double>(v), "integer"); }
-    bool number_unsigned(json::number_unsigned_t v) { return Integer(static_cast<long double>(v), "integer"); }
+    bool number_unsigned(json::number_unsigned_t v) {
+        return Integer(static_cast<long double>(v), "integer");
+    }
     bool number_float(json::number_float_t v, const json::string_t&) { return Integer(v, "number"); }
     bool string(json::string_t&) { return Scalar("string"); }
     bool binary(json::binary_t&) { return Scalar("binary"); }
@@ -154,7 +156,8 @@ ParsedAdsSettings AdsRemoteSettings::FromJson(std::string_view text) {
     }
     for (const std::string& w : reader.warnings) engine::Log::Warning("{}: {}", RemoteKey, w);
     if (reader.moreWarnings > 0)
-        engine::Log::Warning("{}: {} more members of the wrong type were ignored", RemoteKey, reader.moreWarnings);
+        engine::Log::Warning("{}: {} more members of the wrong type were ignored", RemoteKey,
+                             reader.moreWarnings);
     out.record = record;
     return out;
 }

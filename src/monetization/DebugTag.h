@@ -20,17 +20,28 @@ enum class DebugTag {
 
 constexpr std::string_view ToString(DebugTag tag) {
     switch (tag) {
-        case DebugTag::Admob: return "Admob";
-        case DebugTag::Applovin: return "Applovin";
-        case DebugTag::Consent: return "Consent";
-        case DebugTag::Firebase: return "Firebase";
-        case DebugTag::Dispatcher: return "Dispatcher";
-        case DebugTag::AppCycle: return "AppCycle";
-        case DebugTag::Adjust: return "Adjust";
-        case DebugTag::Appmetrica: return "Appmetrica";
-        case DebugTag::GameAnalytics: return "GameAnalytics";
-        case DebugTag::CustomEvent: return "CustomEvent";
-        case DebugTag::InAppReview: return "InAppReview";
+        case DebugTag::Admob:
+            return "Admob";
+        case DebugTag::Applovin:
+            return "Applovin";
+        case DebugTag::Consent:
+            return "Consent";
+        case DebugTag::Firebase:
+            return "Firebase";
+        case DebugTag::Dispatcher:
+            return "Dispatcher";
+        case DebugTag::AppCycle:
+            return "AppCycle";
+        case DebugTag::Adjust:
+            return "Adjust";
+        case DebugTag::Appmetrica:
+            return "Appmetrica";
+        case DebugTag::GameAnalytics:
+            return "GameAnalytics";
+        case DebugTag::CustomEvent:
+            return "CustomEvent";
+        case DebugTag::InAppReview:
+            return "InAppReview";
     }
     return "?";
 }

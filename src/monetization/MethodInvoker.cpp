@@ -38,10 +38,12 @@ void MethodInvoker::ExecuteDelayedActions() {
         try {
             done = _delayedActions[static_cast<size_t>(i)].ExecuteAfterDelay();
         } catch (const std::exception& e) {
-            DebugAds::LogError(DebugTag::Dispatcher, fmt::format("Delayed action failed and was removed: {}", e.what()));
+            DebugAds::LogError(DebugTag::Dispatcher,
+                               fmt::format("Delayed action failed and was removed: {}", e.what()));
             done = true;
         } catch (...) {
-            DebugAds::LogError(DebugTag::Dispatcher, "Delayed action failed and was removed: unknown exception");
+            DebugAds::LogError(DebugTag::Dispatcher,
+                               "Delayed action failed and was removed: unknown exception");
             done = true;
         }
         if (done) {

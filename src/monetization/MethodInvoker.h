@@ -13,7 +13,7 @@ public:
 
     struct DelayedActionData {
         Action action;
-        float delay = 0;  // seconds still to wait; may end below zero
+        float delay = 0;               // seconds still to wait; may end below zero
         bool ignoreTimeScale = false;  // true: real (unscaled) frame time; false: game time
 
         // Subtracts this frame's time and runs the action when due. Returns whether it ran. The action

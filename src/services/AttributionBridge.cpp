@@ -13,7 +13,9 @@ std::map<std::string, attribution::PropertyValue> CustomProperties() {
 }
 
 std::string_view TrimBlanks(std::string_view s) {
-    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
+    auto blank = [](char c) {
+        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+    };
     while (!s.empty() && blank(s.front())) s.remove_prefix(1);
     while (!s.empty() && blank(s.back())) s.remove_suffix(1);
     return s;
@@ -56,7 +58,8 @@ void AttributionBridge::InitSDK() {
     }
     if (!IsWellFormedAppKey(AppKey)) {
         attributionOn_ = false;
-        engine::Log::Error("AttributionBridge: the app key is not 16 lower-case hexadecimal digits; attribution is off");
+        engine::Log::Error(
+            "AttributionBridge: the app key is not 16 lower-case hexadecimal digits; attribution is off");
         return;
     }
     attribution::AttributionSdk::PreInit(AppKey);
@@ -71,8 +74,9 @@ void AttributionBridge::InitSDK() {
             if (errorCode != 0)
                 engine::Log::Info("AttributionBridge: attribution error code {}", errorCode);
             else
-                engine::Log::Info("AttributionBridge: attribution {}",
-                                  nlohmann::json(data).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+                engine::Log::Info(
+                    "AttributionBridge: attribution {}",
+                    nlohmann::json(data).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
         },
         [](int code) { engine::Log::Info("AttributionBridge: init completed with code {}", code); }, remote);
     attributionOn_ = true;
@@ -80,7 +84,8 @@ void AttributionBridge::InitSDK() {
 
 bool AttributionBridge::ReadyToReport() {
     if (!instance.load()) {
-        engine::Log::Warning("AttributionBridge has not started; the ad impression is not reported to attribution");
+        engine::Log::Warning(
+            "AttributionBridge has not started; the ad impression is not reported to attribution");
         return false;
     }
     return attributionOn_.load();
@@ -88,8 +93,8 @@ bool AttributionBridge::ReadyToReport() {
 
 void AttributionBridge::trackAdImpression(const MaxAdInfo& adInfo) {
     if (!ReadyToReport()) return;
-    engine::Log::Info("AttributionBridge: MAX impression {} {} {} {}", adInfo.NetworkName, adInfo.AdUnitIdentifier,
-                      adInfo.AdFormat, adInfo.Revenue);
+    engine::Log::Info("AttributionBridge: MAX impression {} {} {} {}", adInfo.NetworkName,
+                      adInfo.AdUnitIdentifier, adInfo.AdFormat, adInfo.Revenue);
     attribution::AdImpression impression;
     impression.adNetworkPlatform = adInfo.NetworkName;
     impression.mediationPlatform = "AppLovin";
@@ -104,7 +109,8 @@ void AttributionBridge::trackAdImpression(const MaxAdInfo& adInfo) {
 
 void AttributionBridge::trackAdImpressionAdmob(const AdmobPaidValue& adInfo, std::string_view type) {
     if (!ReadyToReport()) return;
-    engine::Log::Info("AttributionBridge: AdMob impression {} {} {}", type, adInfo.Value, adInfo.CurrencyCode);
+    engine::Log::Info("AttributionBridge: AdMob impression {} {} {}", type, adInfo.Value,
+                      adInfo.CurrencyCode);
     attribution::AdImpression impression;
     impression.adNetworkPlatform = "Admob";
     impression.mediationPlatform = "none";

@@ -26,11 +26,13 @@ void FirebaseAnalytics::InitAnalytics() {
 void FirebaseAnalytics::UpdateConsentStatus() {
     if (!FirebaseInitializer::hasInitialized) return;
     if (!g_isPersonalized) {
-        DebugAds::LogWarning(DebugTag::Firebase, "Consent status unknown (no consent controller); not passed on");
+        DebugAds::LogWarning(DebugTag::Firebase,
+                             "Consent status unknown (no consent controller); not passed on");
         return;
     }
     fa::ConsentStatus status = g_isPersonalized() ? fa::ConsentStatus::Granted : fa::ConsentStatus::Denied;
-    DebugAds::Log(DebugTag::Firebase, engine::format::Positional("Consent status is {0}", fa::ToString(status)));
+    DebugAds::Log(DebugTag::Firebase,
+                  engine::format::Positional("Consent status is {0}", fa::ToString(status)));
     fa::SetConsent({{fa::ConsentType::AdStorage, status},
                     {fa::ConsentType::AdUserData, status},
                     {fa::ConsentType::AdPersonalization, status}});
@@ -39,11 +41,16 @@ void FirebaseAnalytics::UpdateConsentStatus() {
 std::string FirebaseAnalytics::AttributionLabel(AnalyticsManager::AdFormatX format) {
     using F = AnalyticsManager::AdFormatX;
     switch (format) {
-        case F::Banner: return "BANNER";
-        case F::MRec: return "MREC";
-        case F::Interstitial: return "INTER";
-        case F::Rewarded: return "REWARDED";
-        default: return ToString(format);
+        case F::Banner:
+            return "BANNER";
+        case F::MRec:
+            return "MREC";
+        case F::Interstitial:
+            return "INTER";
+        case F::Rewarded:
+            return "REWARDED";
+        default:
+            return ToString(format);
     }
 }
 

@@ -11,7 +11,8 @@
 namespace coinlume {
 
 void FirebaseInitializer::Initialize(std::function<void()> onInitialized) {
-    firebase::FirebaseApp::SetLogLevel(AdConstants::UseLogs() ? firebase::LogLevel::Info : firebase::LogLevel::Error);
+    firebase::FirebaseApp::SetLogLevel(AdConstants::UseLogs() ? firebase::LogLevel::Info
+                                                              : firebase::LogLevel::Error);
     DebugAds::Log(DebugTag::Firebase, "Initializing...");
     hasInitialized = false;
     firebase::FirebaseApp::CheckAndFixDependenciesAsync().ContinueWithOnMainThread(
@@ -22,10 +23,12 @@ void FirebaseInitializer::Initialize(std::function<void()> onInitialized) {
                 FirebaseRemote::InitRemoteConfig();
                 hasInitialized = true;
             } else {
-                std::string reason = task.IsCompletedSuccessfully() ? std::string(firebase::ToString(task.Result()))
-                                                                     : "the check failed: " + task.Exception();
-                DebugAds::LogWarning(DebugTag::Firebase,
-                                     fmt::format("Not available ({}); analytics and remote config stay off", reason));
+                std::string reason = task.IsCompletedSuccessfully()
+                                         ? std::string(firebase::ToString(task.Result()))
+                                         : "the check failed: " + task.Exception();
+                DebugAds::LogWarning(
+                    DebugTag::Firebase,
+                    fmt::format("Not available ({}); analytics and remote config stay off", reason));
             }
             if (onInitialized) onInitialized();
         });

@@ -31,10 +31,18 @@ std::unordered_map<std::string, std::any> MakeDefaults() {
 // The remote text is echoed to the log; a huge value is cut so one line stays readable.
 constexpr size_t kMaxEchoChars = 2000;
 
-std::string ShowValue(bool v) { return v ? "True" : "False"; }
-std::string ShowValue(int v) { return std::to_string(v); }
-std::string ShowValue(float v) { return fmt::format("{}", v); }
-std::string ShowValue(const std::string& v) { return v; }
+std::string ShowValue(bool v) {
+    return v ? "True" : "False";
+}
+std::string ShowValue(int v) {
+    return std::to_string(v);
+}
+std::string ShowValue(float v) {
+    return fmt::format("{}", v);
+}
+std::string ShowValue(const std::string& v) {
+    return v;
+}
 
 template <class T>
 const char* TypeName() {
@@ -58,9 +66,10 @@ std::string StoredTypeName(const std::any& value) {
 }
 
 void LogLookup(const char* step, std::string_view key, const std::string& value, FetchSource source) {
-    DebugAds::Log(DebugTag::Firebase, engine::format::Positional(std::string(step) +
-                                                                   " RemoteValue of key '{0}' is '{1}' with source '{2}'",
-                                                               key, value, ToString(source)));
+    DebugAds::Log(
+        DebugTag::Firebase,
+        engine::format::Positional(std::string(step) + " RemoteValue of key '{0}' is '{1}' with source '{2}'",
+                                   key, value, ToString(source)));
 }
 
 // The service's value converted by the requested type; throws when it cannot be.
@@ -115,25 +124,28 @@ void FirebaseRemote::FetchComplete(const firebase::Task<void>& fetchTask) {
     rc::RemoteConfig& config = rc::RemoteConfig::DefaultInstance();
     rc::ConfigInfo info = config.Info();
     if (info.LastFetchStatus != rc::FetchStatus::Success) {
-        engine::Log::Error(engine::format::Positional("RemoteConfig FetchComplete was unsuccessful info.LastFetchStatus : {0}",
-                                                      rc::ToString(info.LastFetchStatus)));
+        engine::Log::Error(engine::format::Positional(
+            "RemoteConfig FetchComplete was unsuccessful info.LastFetchStatus : {0}",
+            rc::ToString(info.LastFetchStatus)));
         return;
     }
     auto fetchTime = std::chrono::time_point_cast<std::chrono::seconds>(info.FetchTime);
     config.ActivateAsync().ContinueWithOnMainThread([fetchTime](const firebase::Task<bool>&) {
-        engine::Log::Info(fmt::format("RemoteConfig data loaded and ready for use. Last fetch time {:%Y-%m-%d %H:%M:%S}.",
-                                      fetchTime));
+        engine::Log::Info(fmt::format(
+            "RemoteConfig data loaded and ready for use. Last fetch time {:%Y-%m-%d %H:%M:%S}.", fetchTime));
         rc::ConfigValue value = rc::RemoteConfig::DefaultInstance().GetValue(AdsRemoteSettings::RemoteKey);
         const std::string& text = value.StringValue();
         if (value.Source() == rc::ValueSource::StaticValue)
-            DebugAds::LogError(DebugTag::Firebase, "AdsSettings is missing from the remote configuration; the ads "
-                                                   "settings stay unchanged");
+            DebugAds::LogError(DebugTag::Firebase,
+                               "AdsSettings is missing from the remote configuration; the ads "
+                               "settings stay unchanged");
         else
             ParseData(text);
         if (text.size() <= kMaxEchoChars)
             engine::Log::Info(text);
         else
-            engine::Log::Info("{}... ({} characters)", std::string_view(text).substr(0, kMaxEchoChars), text.size());
+            engine::Log::Info("{}... ({} characters)", std::string_view(text).substr(0, kMaxEchoChars),
+                              text.size());
         auto listeners = fetchCompleteListeners;  // a listener may unsubscribe
         for (auto& [id, listener] : listeners)
             if (listener) listener();
@@ -174,7 +186,8 @@ void FirebaseRemote::AddOrUpdateValue(const std::string& key, std::any value) {
 
 template <class T>
 bool FirebaseRemote::GetValueFromRemote(std::string_view key, T& value, FetchSource& source) {
-    if (engine::Engine::Current().application().isEditor || !FirebaseInitializer::hasInitialized) return false;
+    if (engine::Engine::Current().application().isEditor || !FirebaseInitializer::hasInitialized)
+        return false;
     try {
         rc::ConfigValue remote = rc::RemoteConfig::DefaultInstance().GetValue(key);
         T converted = Convert<T>(remote);
@@ -195,9 +208,10 @@ bool FirebaseRemote::GetValueFromDefaults(std::string_view key, T& value) {
     if (it == defaults.end()) return false;
     const T* stored = std::any_cast<T>(&it->second);
     if (!stored) {
-        DebugAds::LogWarning(DebugTag::Firebase, fmt::format("RemoteKey '{}' has a {} default, not the {} that was "
-                                                             "asked for; the default is not used",
-                                                             key, StoredTypeName(it->second), TypeName<T>()));
+        DebugAds::LogWarning(DebugTag::Firebase,
+                             fmt::format("RemoteKey '{}' has a {} default, not the {} that was "
+                                         "asked for; the default is not used",
+                                         key, StoredTypeName(it->second), TypeName<T>()));
         return false;
     }
     value = *stored;
@@ -216,10 +230,18 @@ RemoteValue<T> FirebaseRemote::Lookup(std::string_view key) {
     return RemoteValue<T>(std::move(value), FetchSource::RemoteValue);
 }
 
-RemoteValue<int> FirebaseRemote::GetValueInteger(std::string_view key) { return Lookup<int>(key); }
-RemoteValue<bool> FirebaseRemote::GetValueBoolean(std::string_view key) { return Lookup<bool>(key); }
-RemoteValue<float> FirebaseRemote::GetValueFloat(std::string_view key) { return Lookup<float>(key); }
-RemoteValue<std::string> FirebaseRemote::GetValueString(std::string_view key) { return Lookup<std::string>(key); }
+RemoteValue<int> FirebaseRemote::GetValueInteger(std::string_view key) {
+    return Lookup<int>(key);
+}
+RemoteValue<bool> FirebaseRemote::GetValueBoolean(std::string_view key) {
+    return Lookup<bool>(key);
+}
+RemoteValue<float> FirebaseRemote::GetValueFloat(std::string_view key) {
+    return Lookup<float>(key);
+}
+RemoteValue<std::string> FirebaseRemote::GetValueString(std::string_view key) {
+    return Lookup<std::string>(key);
+}
 
 int FirebaseRemote::AddFetchCompleteListener(std::function<void()> listener) {
     int id = nextListenerId++;

@@ -14,9 +14,12 @@ enum class FetchSource {
 
 inline std::string ToString(FetchSource source) {
     switch (source) {
-        case FetchSource::StaticValue: return "StaticValue";
-        case FetchSource::RemoteValue: return "RemoteValue";
-        case FetchSource::DefaultValue: return "DefaultValue";
+        case FetchSource::StaticValue:
+            return "StaticValue";
+        case FetchSource::RemoteValue:
+            return "RemoteValue";
+        case FetchSource::DefaultValue:
+            return "DefaultValue";
     }
     return std::to_string(static_cast<int>(source));
 }
@@ -25,7 +28,8 @@ template <class T>
 class RemoteValue {
 public:
     // `sourceCode` is the service's value-source code, kept number for number.
-    RemoteValue(T value, int sourceCode) : value_(std::move(value)), source_(static_cast<FetchSource>(sourceCode)) {}
+    RemoteValue(T value, int sourceCode)
+        : value_(std::move(value)), source_(static_cast<FetchSource>(sourceCode)) {}
     RemoteValue(T value, FetchSource source) : value_(std::move(value)), source_(source) {}
 
     const T& Value() const { return value_; }

@@ -20,7 +20,7 @@ TEST(AdConstantsFlags, OnlyAStoredOneCountsAndTheEditorAlwaysLogs) {
         bool expected;
     };
     const Case cases[] = {
-        {std::nullopt, false, false}, {1, false, true}, {2, false, false}, {0, false, false},
+        {std::nullopt, false, false}, {1, false, true},           {2, false, false}, {0, false, false},
         {-1, false, false},           {std::nullopt, true, true}, {2, true, true},
     };
     for (const Case& c : cases) {
@@ -31,7 +31,8 @@ TEST(AdConstantsFlags, OnlyAStoredOneCountsAndTheEditorAlwaysLogs) {
             e.prefs().SetInt("PrivacyPolicy", *c.stored);
         }
         EXPECT_EQ(AdConstants::UseLogs(), c.expected) << c.stored.value_or(-99) << " editor " << c.editor;
-        EXPECT_EQ(AdConstants::PolicyAccepted(), c.stored == 1) << "the policy flag knows no editor exception";
+        EXPECT_EQ(AdConstants::PolicyAccepted(), c.stored == 1)
+            << "the policy flag knows no editor exception";
     }
 }
 
@@ -62,7 +63,8 @@ TEST(AdmobTestUnits, OneUnitPerFormatAndAppOpenFollowsTheAdsManager) {
     EXPECT_EQ(AdConstants::GetAdmobTestID(Format::Interstitial), "ca-app-pub-3940256099942544/1033173712");
     EXPECT_EQ(AdConstants::GetAdmobTestID(Format::Rewarded), "ca-app-pub-3940256099942544/5224354917");
     EXPECT_EQ(AdConstants::GetAdmobTestID(Format::NativeAd), "ca-app-pub-3940256099942544/2247696110");
-    EXPECT_EQ(AdConstants::GetAdmobTestID(Format::CollapsibleBanner), "ca-app-pub-3940256099942544/2014213617");
+    EXPECT_EQ(AdConstants::GetAdmobTestID(Format::CollapsibleBanner),
+              "ca-app-pub-3940256099942544/2014213617");
     EXPECT_EQ(AdConstants::GetAdmobTestID(static_cast<Format>(7)), "");
     EXPECT_EQ(AdConstants::GetAdmobTestID(static_cast<Format>(-1)), "");
 

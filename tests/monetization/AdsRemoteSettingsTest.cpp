@@ -34,7 +34,8 @@ TEST(AdsRemoteSettingsJson, FillsADefaultRecordFromTheMembersPresent) {
              r.HalfADCLOSE = true;
          }),
          0},
-        {"every field", R"({"ShowInternetPopup":true,"ShowAllAds":false,"UseAdmobSDK":false,"UseAdmobAppopen":false,
+        {"every field",
+         R"({"ShowInternetPopup":true,"ShowAllAds":false,"UseAdmobSDK":false,"UseAdmobAppopen":false,
             "UseMaxAppopen":false,"UseAdmobCollapsible":true,"DisableMaxOn2GBDevices":false,"NextInterstitialDelay":1,
             "BannerRefreshRate":2,"MRecRefreshRate":3,"HalfADCLOSE":true,"BannerCLOSE":true,"RectBannerCLOSE":true,
             "GamePlayAd":true})",
@@ -42,9 +43,11 @@ TEST(AdsRemoteSettingsJson, FillsADefaultRecordFromTheMembersPresent) {
              r = {true, false, false, false, false, true, false, 1, 2, 3, true, true, true, true};
          }),
          0},
-        {"unknown members of any shape", R"({"Foo":1,"Bar":{"ShowAllAds":false,"x":[1,{"y":null}]},"Baz":"s","GamePlayAd":true})",
+        {"unknown members of any shape",
+         R"({"Foo":1,"Bar":{"ShowAllAds":false,"x":[1,{"y":null}]},"Baz":"s","GamePlayAd":true})",
          With([](auto& r) { r.GamePlayAd = true; }), 0},
-        {"nested field names are not fields", R"({"inner":{"NextInterstitialDelay":99}})", AdsRemoteSettings{}, 0},
+        {"nested field names are not fields", R"({"inner":{"NextInterstitialDelay":99}})",
+         AdsRemoteSettings{}, 0},
         {"duplicate member: the last wins", R"({"BannerRefreshRate":5,"BannerRefreshRate":7})",
          With([](auto& r) { r.BannerRefreshRate = 7; }), 0},
         {"integral numbers for integers", R"({"MRecRefreshRate":30.0,"BannerRefreshRate":-4})",
@@ -92,9 +95,9 @@ TEST(AdsRemoteSettingsJson, TextThatIsNotAJsonObjectGivesNoRecordAndAShortReason
         R"("text")",
         "null",
         R"({"ShowAllAds" false})",
-        R"({"Big":")" + huge,                          // a 1 MB string cut off
-        std::string(100'000, '['),                       // deep nesting, never closed
-        "{\"a\":\"\xff\"}",                              // not UTF-8
+        R"({"Big":")" + huge,       // a 1 MB string cut off
+        std::string(100'000, '['),  // deep nesting, never closed
+        "{\"a\":\"\xff\"}",         // not UTF-8
     };
     for (const std::string& text : cases) {
         SCOPED_TRACE(text.substr(0, 40));
@@ -108,7 +111,8 @@ TEST(AdsRemoteSettingsJson, TextThatIsNotAJsonObjectGivesNoRecordAndAShortReason
 TEST(AdsRemoteSettingsJson, HugeAndDeepUnknownMembersAreSkipped) {
     const std::string huge(1 << 20, 'x');
     std::string deep = std::string(100'000, '[') + std::string(100'000, ']');
-    auto parsed = AdsRemoteSettings::FromJson(R"({"Big":")" + huge + R"(","Deep":)" + deep + R"(,"ShowAllAds":false})");
+    auto parsed =
+        AdsRemoteSettings::FromJson(R"({"Big":")" + huge + R"(","Deep":)" + deep + R"(,"ShowAllAds":false})");
     ASSERT_TRUE(parsed.record) << parsed.error;
     EXPECT_FALSE(parsed.record->ShowAllAds);
 

@@ -21,7 +21,8 @@ class InvokerTest : public ::testing::Test {
 protected:
     testing_support::PackageState state;
     engine::Engine e;  // 1/60 s real frames
-    testing_support::PackageDriver& driver = e.CreateObject("AdsManager").AddComponent<testing_support::PackageDriver>();
+    testing_support::PackageDriver& driver =
+        e.CreateObject("AdsManager").AddComponent<testing_support::PackageDriver>();
     engine::LogCapture log;
     std::vector<std::string> ran;
 };
@@ -98,7 +99,8 @@ TEST_F(InvokerTest, AThrowingEntryIsRemovedAndLoggedAndThePassGoesOn) {
 }
 
 TEST_F(InvokerTest, PostsFromADelayedActionRunInTheSameFrame) {
-    MethodInvoker::InvokeDelayed([&] { ThreadDispatcher::Enqueue([&] { ran.push_back("posted"); }); }, 0.f, true);
+    MethodInvoker::InvokeDelayed([&] { ThreadDispatcher::Enqueue([&] { ran.push_back("posted"); }); }, 0.f,
+                                 true);
     e.Tick();
     EXPECT_EQ(ran, (std::vector<std::string>{"posted"}));
 }

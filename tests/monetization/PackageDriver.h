@@ -32,6 +32,8 @@ public:
     }
 };
 
-inline void SetUseLogs(engine::Engine& e, bool on) { e.prefs().SetInt("UseLogs", on ? 1 : 0); }
+inline void SetUseLogs(engine::Engine& e, bool on) {
+    e.prefs().SetInt("UseLogs", on ? 1 : 0);
+}
 
 }  // namespace testing_support

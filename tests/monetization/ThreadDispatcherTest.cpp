@@ -85,7 +85,8 @@ TEST_F(DispatcherTest, AThrowingActionIsLoggedOnlyWithUseLogsAndTheNextStillRuns
         if (useLogs) {
             ASSERT_EQ(log.Lines().size(), 1u);
             EXPECT_EQ(log.Lines()[0].level, engine::LogLevel::Error);
-            EXPECT_EQ(log.Lines()[0].text, "[Dispatcher] Exception > Message : ad callback failed, StackTrace : ");
+            EXPECT_EQ(log.Lines()[0].text,
+                      "[Dispatcher] Exception > Message : ad callback failed, StackTrace : ");
         } else {
             EXPECT_TRUE(log.Lines().empty());
         }

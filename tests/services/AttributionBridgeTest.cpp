@@ -34,7 +34,8 @@ TEST_F(BridgeTest, StartingWithAnAppKeyStartsTheSdkWithOnlyItsLoggingOn) {
                  init.config.limitAdTracking || !init.config.customerUserId.empty());
     EXPECT_TRUE(init.remote.enabled);
     EXPECT_TRUE(log.Contains("AttributionBridge: init completed with code 0"));
-    EXPECT_TRUE(log.Contains("AttributionBridge: attribution {\"network\":\"Organic\",\"status\":\"organic\"}"));
+    EXPECT_TRUE(
+        log.Contains("AttributionBridge: attribution {\"network\":\"Organic\",\"status\":\"organic\"}"));
 }
 
 TEST_F(BridgeTest, AnAttributionErrorIsLoggedWithItsCode) {

@@ -38,14 +38,16 @@ TEST_F(RemoteConfigTest, BeforeTheStartLookupsServeTheLocalDefaults) {
     EXPECT_EQ(i.Value(), 25);
     EXPECT_TRUE(b.Value());
     EXPECT_EQ(s.Value(), "string value specidied");
-    for (FetchSource source : {f.Source(), i.Source(), b.Source(), s.Source()}) EXPECT_EQ(source, FetchSource::DefaultValue);
-    EXPECT_EQ(log.Texts(), (std::vector<std::string>{
-                               "[Firebase] 2nd RemoteValue of key 'floatvalue' is '0.99' with source 'DefaultValue'",
-                               "[Firebase] 2nd RemoteValue of key 'intvalue' is '25' with source 'DefaultValue'",
-                               "[Firebase] 2nd RemoteValue of key 'booleanvalue' is 'True' with source 'DefaultValue'",
-                               "[Firebase] 2nd RemoteValue of key 'stringvalue' is 'string value specidied' with source "
-                               "'DefaultValue'",
-                           }));
+    for (FetchSource source : {f.Source(), i.Source(), b.Source(), s.Source()})
+        EXPECT_EQ(source, FetchSource::DefaultValue);
+    EXPECT_EQ(log.Texts(),
+              (std::vector<std::string>{
+                  "[Firebase] 2nd RemoteValue of key 'floatvalue' is '0.99' with source 'DefaultValue'",
+                  "[Firebase] 2nd RemoteValue of key 'intvalue' is '25' with source 'DefaultValue'",
+                  "[Firebase] 2nd RemoteValue of key 'booleanvalue' is 'True' with source 'DefaultValue'",
+                  "[Firebase] 2nd RemoteValue of key 'stringvalue' is 'string value specidied' with source "
+                  "'DefaultValue'",
+              }));
 }
 
 TEST_F(RemoteConfigTest, AKeyThatIsNowhereGivesTheZeroValueWithSourceRemoteValue) {
@@ -119,14 +121,24 @@ TEST_F(RemoteConfigTest, ASuccessfulFetchAppliesTheRecordToTheAdsManager) {
     FirebaseRemote::AddFetchCompleteListener([&] { ++fetchCompletes; });
     StartFirebase();
 
-    AdsRemoteSettings expected{true, false, false, false, false, true, false, 45, 20, 25, true, true, true, true};
+    AdsRemoteSettings expected{true, false, false, false, false, true, false,
+                               45,   20,    25,    true,  true,  true, true};
     ASSERT_TRUE(manager.m_Remote);
     EXPECT_EQ(*manager.m_Remote, expected);
-    AdsRemoteSettings copied{manager.ShowInternetPopup,   manager.ShowAllAds,          manager.UseAdmobSDK,
-                             manager.UseAdmobAppopen,     manager.UseMaxAppopen,       manager.UseAdmobCollapsible,
-                             manager.DisableMaxOn2GBDevices, manager.NextInterstitialDelay, manager.BannerRefreshRate,
-                             manager.MRecRefreshRate,     manager.HalfADCLOSE,         manager.BannerCLOSE,
-                             manager.RectBannerCLOSE,     manager.GamePlayAd};
+    AdsRemoteSettings copied{manager.ShowInternetPopup,
+                             manager.ShowAllAds,
+                             manager.UseAdmobSDK,
+                             manager.UseAdmobAppopen,
+                             manager.UseMaxAppopen,
+                             manager.UseAdmobCollapsible,
+                             manager.DisableMaxOn2GBDevices,
+                             manager.NextInterstitialDelay,
+                             manager.BannerRefreshRate,
+                             manager.MRecRefreshRate,
+                             manager.HalfADCLOSE,
+                             manager.BannerCLOSE,
+                             manager.RectBannerCLOSE,
+                             manager.GamePlayAd};
     EXPECT_EQ(copied, expected);
     EXPECT_EQ(fetchCompletes, 1);
     EXPECT_EQ(completions, 1);
@@ -191,7 +203,8 @@ TEST_F(RemoteConfigTest, MissingEmptyOrBrokenAdsSettingsLeaveTheManagerAsItWas) 
 }
 
 TEST_F(RemoteConfigTest, AFailedOrThrottledFetchWritesOneErrorAndActivatesNothing) {
-    for (auto outcome : {firebase::remote_config::FetchOutcome::Failure, firebase::remote_config::FetchOutcome::Throttled}) {
+    for (auto outcome :
+         {firebase::remote_config::FetchOutcome::Failure, firebase::remote_config::FetchOutcome::Throttled}) {
         engine::Engine fresh;
         ResetPackage();
         auto& sim = firebase::Simulation::Of(fresh);
@@ -206,7 +219,8 @@ TEST_F(RemoteConfigTest, AFailedOrThrottledFetchWritesOneErrorAndActivatesNothin
 
         EXPECT_EQ(capture.Texts().size() > 0, true);
         EXPECT_EQ(capture.Count(engine::LogLevel::Error), 1u);
-        EXPECT_EQ(capture.Count("RemoteConfig FetchComplete was unsuccessful info.LastFetchStatus : Failure"), 1u);
+        EXPECT_EQ(capture.Count("RemoteConfig FetchComplete was unsuccessful info.LastFetchStatus : Failure"),
+                  1u);
         EXPECT_EQ(fetchCompletes, 0);
         auto v = FirebaseRemote::GetValueInteger("intvalue");
         EXPECT_EQ(v.Value(), 25) << "the registered default, not the server's value";
@@ -231,11 +245,14 @@ TEST_F(RemoteConfigTest, AfterTheStartTheServiceAnswersFirst) {
         const char* line;
     };
     const Case cases[] = {
-        {"remote", 12, FetchSource::RemoteValue, "[Firebase] 1st RemoteValue of key 'remote' is '12' with source 'RemoteValue'"},
+        {"remote", 12, FetchSource::RemoteValue,
+         "[Firebase] 1st RemoteValue of key 'remote' is '12' with source 'RemoteValue'"},
         {"intvalue", 25, FetchSource::DefaultValue,
          "[Firebase] 1st RemoteValue of key 'intvalue' is '25' with source 'DefaultValue'"},
-        {"late", 0, FetchSource::StaticValue, "[Firebase] 1st RemoteValue of key 'late' is '0' with source 'StaticValue'"},
-        {"big", 7, FetchSource::DefaultValue, "[Firebase] 2nd RemoteValue of key 'big' is '7' with source 'DefaultValue'"},
+        {"late", 0, FetchSource::StaticValue,
+         "[Firebase] 1st RemoteValue of key 'late' is '0' with source 'StaticValue'"},
+        {"big", 7, FetchSource::DefaultValue,
+         "[Firebase] 2nd RemoteValue of key 'big' is '7' with source 'DefaultValue'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
@@ -263,6 +280,40 @@ TEST_F(RemoteConfigTest, AfterTheStartTheServiceAnswersFirst) {
     log.Clear();
     EXPECT_EQ(FirebaseRemote::GetValueInteger("remote").Value(), 0) << "the editor skips the service";
     EXPECT_TRUE(log.Contains("3rd RemoteValue of key 'remote'"));
+}
+
+}  // namespace
+
+namespace {
+
+// The whole start runs on the SDK's worker and comes back through the platform queue; every run
+// writes the same lines on the same frames.
+TEST(FirebaseStartThreads, TheStartAndFetchRepeatFrameForFrame) {
+    auto run = [] {
+        coinlume::FirebaseInitializer::Reset();
+        coinlume::FirebaseRemote::Reset();
+        engine::Engine e;
+        auto& sim = firebase::Simulation::Of(e);
+        sim.server().SetValue("AdsSettings", R"({"ShowAllAds":false})");
+        sim.server().fetchSeconds = 0.35;
+        coinlume::AdsManagerSettings manager;
+        coinlume::AdsManagerSettings::SetLive(&manager);
+        engine::LogCapture log;
+        std::vector<std::string> lines;
+        coinlume::FirebaseInitializer::Initialize([] {});
+        for (int frame = 0; frame < 90; ++frame) {
+            e.Tick();
+            for (const std::string& t : log.Texts()) lines.push_back(std::to_string(frame) + " " + t);
+            log.Clear();
+        }
+        EXPECT_FALSE(manager.ShowAllAds);
+        coinlume::AdsManagerSettings::SetLive(nullptr);
+        coinlume::FirebaseInitializer::Reset();
+        return lines;
+    };
+    auto first = run();
+    EXPECT_GE(first.size(), 5u);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(run(), first);
 }
 
 }  // namespace

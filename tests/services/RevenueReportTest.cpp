@@ -74,10 +74,12 @@ TEST_F(RevenueTest, AnAdmobPaidValueIsReportedInCurrencyUnitsAndAsAnECpm) {
 
 TEST_F(RevenueTest, EachAdmobFormatHasItsAttributionType) {
     SetUpReporting();
-    const std::pair<Format, int> cases[] = {{Format::Banner, 5},   {Format::MRec, 8},    {Format::Interstitial, 3},
-                                            {Format::Rewarded, 4}, {Format::AppOpen, 0}, {Format::CollapsibleBanner, 0}};
+    const std::pair<Format, int> cases[] = {{Format::Banner, 5},       {Format::MRec, 8},
+                                            {Format::Interstitial, 3}, {Format::Rewarded, 4},
+                                            {Format::AppOpen, 0},      {Format::CollapsibleBanner, 0}};
     AdmobPaidValue paid{1000, "USD"};
-    for (auto [format, type] : cases) FirebaseAnalytics::SendRevenueAdmob(&paid, AdImpressionData{"unit", format});
+    for (auto [format, type] : cases)
+        FirebaseAnalytics::SendRevenueAdmob(&paid, AdImpressionData{"unit", format});
     auto events = Impressions();
     auto reports = Reports();
     ASSERT_EQ(events.size(), std::size(cases));
@@ -97,8 +99,12 @@ TEST_F(RevenueTest, AMaxMrecIsReportedInDollarsAndAsAnECpm) {
     auto events = Impressions();
     ASSERT_EQ(events.size(), 1u);
     const std::vector<fa::Parameter> expected = {
-        {"ad_platform", "AppLovin"}, {"ad_source", "AppLovin Exchange"}, {"ad_unit_name", "mrec-unit"},
-        {"ad_format", "MRec"},       {"value", 0.002},                   {"currency", "USD"},
+        {"ad_platform", "AppLovin"},
+        {"ad_source", "AppLovin Exchange"},
+        {"ad_unit_name", "mrec-unit"},
+        {"ad_format", "MRec"},
+        {"value", 0.002},
+        {"currency", "USD"},
     };
     EXPECT_EQ(events[0].parameters, expected);
 
@@ -148,8 +154,8 @@ TEST_F(RevenueTest, AReportBeforeTheBridgeHasStartedSkipsAttributionWithOneWarni
 
 TEST(AttributionAdTypes, LabelsAreTrimmedAndCompareExactly) {
     const std::pair<const char*, int> cases[] = {
-        {"BANNER", 5}, {" BANNER\t", 5}, {"INTER", 3}, {"LEADER", 8}, {"MREC", 8}, {"REWARDED", 4},
-        {"banner", 0}, {"REWARDED_INTER", 0}, {"", 0}, {"APPOPEN", 0},
+        {"BANNER", 5},   {" BANNER\t", 5}, {"INTER", 3},          {"LEADER", 8}, {"MREC", 8},
+        {"REWARDED", 4}, {"banner", 0},    {"REWARDED_INTER", 0}, {"", 0},       {"APPOPEN", 0},
     };
     for (auto [label, type] : cases) EXPECT_EQ(AttributionBridge::AdType(label), type) << "'" << label << "'";
 }
@@ -168,9 +174,10 @@ TEST_F(RevenueTest, ConsentFollowsThePersonalizationFlag) {
         auto status = value ? fa::ConsentStatus::Granted : fa::ConsentStatus::Denied;
         EXPECT_EQ(log.Texts(), (std::vector<std::string>{value ? "[Firebase] Consent status is Granted"
                                                                : "[Firebase] Consent status is Denied"}));
-        std::map<fa::ConsentType, fa::ConsentStatus> expected = {{fa::ConsentType::AdStorage, status},
-                                                                 {fa::ConsentType::AdUserData, status},
-                                                                 {fa::ConsentType::AdPersonalization, status}};
+        std::map<fa::ConsentType, fa::ConsentStatus> expected = {
+            {fa::ConsentType::AdStorage, status},
+            {fa::ConsentType::AdUserData, status},
+            {fa::ConsentType::AdPersonalization, status}};
         EXPECT_EQ(firebaseSim.analytics().consent(), expected) << "analytics storage is never set";
     }
 

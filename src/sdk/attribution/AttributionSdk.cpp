@@ -14,7 +14,8 @@ bool AttributionSdk::IsValidAppKey(std::string_view appKey) {
 
 void AttributionSdk::PreInit(const std::string& appKey) {
     bool valid = IsValidAppKey(appKey);
-    if (!valid) engine::Log::Error("Attribution SDK: pre-init with an app key that is not 16 lower-case hex digits");
+    if (!valid)
+        engine::Log::Error("Attribution SDK: pre-init with an app key that is not 16 lower-case hex digits");
     Simulation::Current().recorder().PreInit(appKey, valid);
 }
 
@@ -23,7 +24,8 @@ void AttributionSdk::Init(const std::string& appKey, const Config& config, Attri
     Simulation& sim = Simulation::Current();
     bool valid = IsValidAppKey(appKey);
     sim.recorder().Init(Recorder::InitCall{appKey, config, remote}, valid);
-    if (config.logging) engine::Log::Info("Attribution SDK: init (remote config {})", remote.enabled ? "on" : "off");
+    if (config.logging)
+        engine::Log::Info("Attribution SDK: init (remote config {})", remote.enabled ? "on" : "off");
 
     engine::PlatformQueue* mainThread = &sim.engine().platformQueue();
     sdk::SdkWorker* worker = &sim.worker();

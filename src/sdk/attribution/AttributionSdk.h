@@ -47,7 +47,8 @@ inline constexpr int kInitSuccess = 0;
 inline constexpr int kInitInvalidAppKey = 1;
 
 // Main thread. errorCode 0: `data` holds the attribution; otherwise it is empty.
-using AttributionCallback = std::function<void(int errorCode, const std::map<std::string, std::string>& data)>;
+using AttributionCallback =
+    std::function<void(int errorCode, const std::map<std::string, std::string>& data)>;
 // Main thread.
 using InitCompletedCallback = std::function<void(int code)>;
 

@@ -1,5 +1,7 @@
 #include "sdk/attribution/Simulation.h"
 
+#include "sdk/common/EngineOwned.h"
+
 namespace attribution {
 namespace {
 std::mutex g_liveMutex;
@@ -59,15 +61,11 @@ Simulation::~Simulation() {
     if (g_liveRecorder == recorder_) g_liveRecorder.reset();
 }
 
-Simulation& Simulation::Of(engine::Engine& engine) {
-    if (auto* existing = engine.GetSystem<Simulation>()) return *existing;
-    auto created = std::make_unique<Simulation>(engine);
-    Simulation& sim = *created;
-    engine.AddSystem(std::move(created));
-    return sim;
-}
+Simulation& Simulation::Of(engine::Engine& engine) { return sdk::EngineOwned<Simulation>(engine); }
 
-Simulation& Simulation::Current() { return Of(engine::Engine::Current()); }
+Simulation& Simulation::Current() {
+    return Of(engine::Engine::Current());
+}
 
 std::shared_ptr<Recorder> Simulation::LiveRecorder() {
     std::lock_guard lock(g_liveMutex);

@@ -5,21 +5,28 @@
 #include <filesystem>
 
 #include "engine/core/Log.h"
+#include "engine/core/RealtimeClock.h"
 #include "sdk/firebase/Simulation.h"
 
 namespace firebase::analytics {
 
 std::string_view ToString(ConsentType type) {
     switch (type) {
-        case ConsentType::AdStorage: return "AdStorage";
-        case ConsentType::AdUserData: return "AdUserData";
-        case ConsentType::AdPersonalization: return "AdPersonalization";
-        case ConsentType::AnalyticsStorage: return "AnalyticsStorage";
+        case ConsentType::AdStorage:
+            return "AdStorage";
+        case ConsentType::AdUserData:
+            return "AdUserData";
+        case ConsentType::AdPersonalization:
+            return "AdPersonalization";
+        case ConsentType::AnalyticsStorage:
+            return "AnalyticsStorage";
     }
     return "?";
 }
 
-std::string_view ToString(ConsentStatus status) { return status == ConsentStatus::Granted ? "Granted" : "Denied"; }
+std::string_view ToString(ConsentStatus status) {
+    return status == ConsentStatus::Granted ? "Granted" : "Denied";
+}
 
 void SetAnalyticsCollectionEnabled(bool enabled) {
     Simulation& sim = Simulation::Current();
@@ -37,8 +44,7 @@ void LogEvent(std::string_view name, std::vector<Parameter> parameters) {
         engine::Log::Warning("Firebase SDK: event '{}' dropped: Firebase is not running", name);
         return;
     }
-    double now = engine::Engine::HasCurrent() ? engine::Engine::Current().realtimeClock().Now() : 0.0;
-    recorder->Record(now, name, std::move(parameters));
+    recorder->Record(name, std::move(parameters));
 }
 
 bool EventRecorder::IsValidName(std::string_view name) {
@@ -90,19 +96,26 @@ int EventRecorder::consentUpdates() const {
     return consentUpdates_;
 }
 
-void EventRecorder::Record(double realtime, std::string_view name, std::vector<Parameter> parameters) {
+void EventRecorder::AttachClock(const engine::RealtimeClock* clock) {
+    std::lock_guard lock(mutex_);
+    clock_ = clock;
+}
+
+void EventRecorder::Record(std::string_view name, std::vector<Parameter> parameters) {
     if (!IsValidName(name)) {
         engine::Log::Warning("Firebase SDK: event name '{}' is not valid; the event is dropped", name);
         return;
     }
     for (const Parameter& p : parameters)
         if (!IsValidName(p.name)) {
-            engine::Log::Warning("Firebase SDK: parameter name '{}' of event '{}' is not valid; the event is dropped",
-                                 p.name, name);
+            engine::Log::Warning(
+                "Firebase SDK: parameter name '{}' of event '{}' is not valid; the event is dropped", p.name,
+                name);
             return;
         }
     std::lock_guard lock(mutex_);
     if (!collectionEnabled_) return;
+    double realtime = clock_ ? clock_->Now() : 0.0;
     events_.push_back(LoggedEvent{realtime, std::string(name), std::move(parameters)});
     if (!filePath_.empty() && !fileFailed_) Append(events_.back());
 }
@@ -114,14 +127,16 @@ void EventRecorder::Append(const LoggedEvent& event) {
         file_.open(filePath_, std::ios::app);
         if (!file_) {
             fileFailed_ = true;
-            engine::Log::Error("Firebase SDK: cannot write {}; analytics events are kept in memory only", filePath_);
+            engine::Log::Error("Firebase SDK: cannot write {}; analytics events are kept in memory only",
+                               filePath_);
             return;
         }
     }
     nlohmann::ordered_json params = nlohmann::ordered_json::object();
     for (const Parameter& p : event.parameters)
         std::visit([&](const auto& v) { params[p.name] = v; }, p.value);
-    nlohmann::ordered_json line = {{"time", event.realtime}, {"name", event.name}, {"params", std::move(params)}};
+    nlohmann::ordered_json line = {
+        {"time", event.realtime}, {"name", event.name}, {"params", std::move(params)}};
     // Invalid UTF-8 in a value is replaced rather than failing the line.
     file_ << line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
     file_.flush();

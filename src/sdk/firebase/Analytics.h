@@ -11,6 +11,10 @@
 #include <variant>
 #include <vector>
 
+namespace engine {
+class RealtimeClock;
+}
+
 namespace firebase::analytics {
 
 enum class ConsentType { AdStorage, AdUserData, AdPersonalization, AnalyticsStorage };
@@ -56,8 +60,12 @@ public:
     // How many SetConsent calls were made (a call that repeats the same map counts too).
     int consentUpdates() const;
 
+    // The clock that stamps events; null stamps 0. The simulation attaches the engine's clock and
+    // detaches it before the engine goes, so an SDK thread still holding the recorder stays safe.
+    void AttachClock(const engine::RealtimeClock* clock);
+
     // Drops the event (with a warning) when its names are invalid; ignores it while collection is off.
-    void Record(double realtime, std::string_view name, std::vector<Parameter> parameters);
+    void Record(std::string_view name, std::vector<Parameter> parameters);
     std::vector<LoggedEvent> events() const;
     std::vector<LoggedEvent> events(std::string_view name) const;
     void ClearEvents();
@@ -68,6 +76,7 @@ private:
     void Append(const LoggedEvent& event);  // with mutex_ held
 
     mutable std::mutex mutex_;
+    const engine::RealtimeClock* clock_ = nullptr;
     bool collectionEnabled_ = false;  // the app's manifest keeps collection off until it is switched on
     std::map<ConsentType, ConsentStatus> consent_;
     int consentUpdates_ = 0;

@@ -11,7 +11,9 @@ namespace firebase::remote_config {
 namespace {
 
 std::string_view Trim(std::string_view s) {
-    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
+    auto blank = [](char c) {
+        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+    };
     while (!s.empty() && blank(s.front())) s.remove_prefix(1);
     while (!s.empty() && blank(s.back())) s.remove_suffix(1);
     return s;
@@ -19,7 +21,8 @@ std::string_view Trim(std::string_view s) {
 
 std::string Lower(std::string_view s) {
     std::string out(s);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(out.begin(), out.end(), out.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return out;
 }
 
@@ -34,9 +37,12 @@ std::string Quote(std::string_view text) {
 
 std::string_view ToString(ValueSource source) {
     switch (source) {
-        case ValueSource::StaticValue: return "StaticValue";
-        case ValueSource::RemoteValue: return "RemoteValue";
-        case ValueSource::DefaultValue: return "DefaultValue";
+        case ValueSource::StaticValue:
+            return "StaticValue";
+        case ValueSource::RemoteValue:
+            return "RemoteValue";
+        case ValueSource::DefaultValue:
+            return "DefaultValue";
     }
     return "StaticValue";
 }

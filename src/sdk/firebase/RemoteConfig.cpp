@@ -11,23 +11,31 @@ namespace firebase::remote_config {
 
 std::string_view ToString(FetchStatus status) {
     switch (status) {
-        case FetchStatus::Success: return "Success";
-        case FetchStatus::Failure: return "Failure";
-        case FetchStatus::Pending: return "Pending";
+        case FetchStatus::Success:
+            return "Success";
+        case FetchStatus::Failure:
+            return "Failure";
+        case FetchStatus::Pending:
+            return "Pending";
     }
     return "Pending";
 }
 
 std::string_view ToString(FetchFailureReason reason) {
     switch (reason) {
-        case FetchFailureReason::Invalid: return "Invalid";
-        case FetchFailureReason::Throttled: return "Throttled";
-        case FetchFailureReason::Error: return "Error";
+        case FetchFailureReason::Invalid:
+            return "Invalid";
+        case FetchFailureReason::Throttled:
+            return "Throttled";
+        case FetchFailureReason::Error:
+            return "Error";
     }
     return "Invalid";
 }
 
-RemoteConfig& RemoteConfig::DefaultInstance() { return Simulation::Current().remoteConfig(); }
+RemoteConfig& RemoteConfig::DefaultInstance() {
+    return Simulation::Current().remoteConfig();
+}
 
 std::optional<std::string> RemoteConfig::DefaultText(const std::any& value) {
     if (auto* b = std::any_cast<bool>(&value)) return std::string(*b ? "true" : "false");
@@ -49,8 +57,8 @@ Task<void> RemoteConfig::SetDefaultsAsync(const std::unordered_map<std::string, 
         if (auto text = DefaultText(value))
             texts[key] = std::move(*text);
         else
-            engine::Log::Warning("Firebase SDK: default '{}' has an unsupported type ({}) and is skipped", key,
-                                 value.has_value() ? value.type().name() : "empty");
+            engine::Log::Warning("Firebase SDK: default '{}' has an unsupported type ({}) and is skipped",
+                                 key, value.has_value() ? value.type().name() : "empty");
     }
     TaskCompletionSource<void> source(sim_.mainThread());
     sim_.worker().Schedule(setDefaultsSeconds, [this, source, texts = std::move(texts)]() mutable {
@@ -83,38 +91,39 @@ Task<void> RemoteConfig::FetchAsync(std::chrono::duration<double> maxCacheAge) {
     FetchOutcome outcome = server.outcome;
     double throttleSeconds = server.throttleSeconds;
     auto values = server.values();
-    sim_.worker().Schedule(server.fetchSeconds, [this, source, outcome, throttleSeconds, values = std::move(values)] {
-        double at = sim_.worker().Now();
-        std::string failure;
-        {
-            std::lock_guard lock(mutex_);
-            if (outcome == FetchOutcome::Throttled || at < throttledUntil_) {
-                if (outcome == FetchOutcome::Throttled) throttledUntil_ = at + throttleSeconds;
-                info_.LastFetchStatus = FetchStatus::Failure;
-                info_.LastFetchFailureReason = FetchFailureReason::Throttled;
-                info_.ThrottledEndTime = sim_.WallTime(throttledUntil_);
-                failure = "fetch throttled by the server";
-            } else if (outcome == FetchOutcome::Failure) {
-                info_.LastFetchStatus = FetchStatus::Failure;
-                info_.LastFetchFailureReason = FetchFailureReason::Error;
-                failure = "fetch failed: the server could not be reached";
-            } else {
-                fetched_.clear();
-                for (const auto& [key, text] : values) fetched_[key] = text;
-                fetchedNotActivated_ = true;
-                info_.LastFetchStatus = FetchStatus::Success;
-                info_.FetchTime = sim_.WallTime(at);
-                lastSuccess_ = at;
+    sim_.worker().Schedule(
+        server.fetchSeconds, [this, source, outcome, throttleSeconds, values = std::move(values)] {
+            double at = sim_.worker().Now();
+            std::string failure;
+            {
+                std::lock_guard lock(mutex_);
+                if (outcome == FetchOutcome::Throttled || at < throttledUntil_) {
+                    if (outcome == FetchOutcome::Throttled) throttledUntil_ = at + throttleSeconds;
+                    info_.LastFetchStatus = FetchStatus::Failure;
+                    info_.LastFetchFailureReason = FetchFailureReason::Throttled;
+                    info_.ThrottledEndTime = sim_.WallTime(throttledUntil_);
+                    failure = "fetch throttled by the server";
+                } else if (outcome == FetchOutcome::Failure) {
+                    info_.LastFetchStatus = FetchStatus::Failure;
+                    info_.LastFetchFailureReason = FetchFailureReason::Error;
+                    failure = "fetch failed: the server could not be reached";
+                } else {
+                    fetched_.clear();
+                    for (const auto& [key, text] : values) fetched_[key] = text;
+                    fetchedNotActivated_ = true;
+                    info_.LastFetchStatus = FetchStatus::Success;
+                    info_.FetchTime = sim_.WallTime(at);
+                    lastSuccess_ = at;
+                }
             }
-        }
-        if (failure.empty()) {
-            sim_.SdkLog(LogLevel::Info, fmt::format("remote config: fetched {} values", values.size()));
-            source.SetResult();
-        } else {
-            sim_.SdkLog(LogLevel::Warning, "remote config: " + failure);
-            source.SetException(failure);
-        }
-    });
+            if (failure.empty()) {
+                sim_.SdkLog(LogLevel::Info, fmt::format("remote config: fetched {} values", values.size()));
+                source.SetResult();
+            } else {
+                sim_.SdkLog(LogLevel::Warning, "remote config: " + failure);
+                source.SetException(failure);
+            }
+        });
     return source.task();
 }
 
@@ -142,8 +151,10 @@ ConfigInfo RemoteConfig::Info() const {
 
 ConfigValue RemoteConfig::GetValue(std::string_view key) const {
     std::lock_guard lock(mutex_);
-    if (auto it = active_.find(key); it != active_.end()) return ConfigValue(it->second, ValueSource::RemoteValue);
-    if (auto it = defaults_.find(key); it != defaults_.end()) return ConfigValue(it->second, ValueSource::DefaultValue);
+    if (auto it = active_.find(key); it != active_.end())
+        return ConfigValue(it->second, ValueSource::RemoteValue);
+    if (auto it = defaults_.find(key); it != defaults_.end())
+        return ConfigValue(it->second, ValueSource::DefaultValue);
     return ConfigValue({}, ValueSource::StaticValue);
 }
 

@@ -65,8 +65,8 @@ private:
     std::map<std::string, std::string, std::less<>> defaults_, fetched_, active_;
     bool fetchedNotActivated_ = false;
     ConfigInfo info_;
-    double lastSuccess_ = -1.0;      // real time of the last successful fetch; < 0: none
-    double throttledUntil_ = -1.0;   // real time before which the server refuses fetches
+    double lastSuccess_ = -1.0;     // real time of the last successful fetch; < 0: none
+    double throttledUntil_ = -1.0;  // real time before which the server refuses fetches
 };
 
 }  // namespace firebase::remote_config

@@ -49,8 +49,8 @@ bool SimulatedServer::LoadFromJsonText(std::string_view text, std::string_view o
         else if (value.is_number() || value.is_boolean())
             values[key] = value.dump();
         else {
-            engine::Log::Error("remote config file {}: the value of \"{}\" is not a string, number or boolean",
-                               origin, key);
+            engine::Log::Error(
+                "remote config file {}: the value of \"{}\" is not a string, number or boolean", origin, key);
             return false;
         }
     }

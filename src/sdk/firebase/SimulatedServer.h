@@ -11,7 +11,7 @@ enum class FetchOutcome { Success, Failure, Throttled };
 
 class SimulatedServer {
 public:
-    double fetchSeconds = 0.2;     // real time a fetch takes
+    double fetchSeconds = 0.2;  // real time a fetch takes
     FetchOutcome outcome = FetchOutcome::Success;
     double throttleSeconds = 60.0;  // a throttled client's wait before the server takes fetches again
 

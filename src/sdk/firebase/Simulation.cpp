@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "engine/core/Log.h"
+#include "sdk/common/EngineOwned.h"
 
 namespace firebase {
 namespace {
@@ -25,25 +26,23 @@ Simulation::Simulation(engine::Engine& engine)
       analytics_(std::make_shared<analytics::EventRecorder>()),
       remoteConfig_(std::make_unique<remote_config::RemoteConfig>(*this)),
       worker_(std::make_unique<sdk::SdkWorker>(engine, "Firebase SDK")) {
+    analytics_->AttachClock(&engine.realtimeClock());
     std::lock_guard lock(g_liveMutex);
     g_liveAnalytics = analytics_;
 }
 
 Simulation::~Simulation() {
     worker_.reset();
+    analytics_->AttachClock(nullptr);
     std::lock_guard lock(g_liveMutex);
     if (g_liveAnalytics == analytics_) g_liveAnalytics.reset();
 }
 
-Simulation& Simulation::Of(engine::Engine& engine) {
-    if (auto* existing = engine.GetSystem<Simulation>()) return *existing;
-    auto created = std::make_unique<Simulation>(engine);
-    Simulation& sim = *created;
-    engine.AddSystem(std::move(created));
-    return sim;
-}
+Simulation& Simulation::Of(engine::Engine& engine) { return sdk::EngineOwned<Simulation>(engine); }
 
-Simulation& Simulation::Current() { return Of(engine::Engine::Current()); }
+Simulation& Simulation::Current() {
+    return Of(engine::Engine::Current());
+}
 
 std::shared_ptr<analytics::EventRecorder> Simulation::LiveAnalytics() {
     std::lock_guard lock(g_liveMutex);

@@ -45,9 +45,7 @@ public:
     bool IsCanceled() const { return Status() == TaskStatus::Canceled; }
 
     // Only after a successful completion; reading it earlier is a programming error and throws.
-    Stored Result() const
-        requires(!std::is_void_v<T>)
-    {
+    Stored Result() const requires(!std::is_void_v<T>) {
         if (!state_) throw std::logic_error("Task::Result on an empty task");
         std::lock_guard lock(state_->mutex);
         if (state_->status != TaskStatus::Completed)

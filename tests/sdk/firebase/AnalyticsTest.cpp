@@ -21,8 +21,9 @@ protected:
     engine::Engine e;
     Simulation& sim = Simulation::Of(e);
     engine::LogCapture log;
-    std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                ("analytics-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() /
+        ("analytics-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
 };
 
 TEST_F(AnalyticsStandIn, EventsWaitForCollectionAndKeepTheirParameterOrder) {
@@ -41,7 +42,8 @@ TEST_F(AnalyticsStandIn, EventsWaitForCollectionAndKeepTheirParameterOrder) {
 
 TEST_F(AnalyticsStandIn, InvalidNamesAreDroppedWithAWarning) {
     fa::SetAnalyticsCollectionEnabled(true);
-    for (const char* name : {"", "1st", "has space", "firebase_x", "a_name_that_is_much_longer_than_forty_chars"}) {
+    for (const char* name :
+         {"", "1st", "has space", "firebase_x", "a_name_that_is_much_longer_than_forty_chars"}) {
         log.Clear();
         fa::LogEvent(name);
         EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1u) << name;

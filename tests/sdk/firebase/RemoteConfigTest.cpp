@@ -33,7 +33,9 @@ protected:
 };
 
 TEST_F(RemoteConfigStandIn, ValuesComeFromActivatedFetchesThenDefaultsThenTheStaticEmptyValue) {
-    Await(config.SetDefaultsAsync({{"a", std::any(1)}, {"b", std::any(true)}, {"c", std::any(0.5)},
+    Await(config.SetDefaultsAsync({{"a", std::any(1)},
+                                   {"b", std::any(true)},
+                                   {"c", std::any(0.5)},
                                    {"d", std::any(std::string("text"))}}));
     EXPECT_EQ(config.GetValue("b").StringValue(), "true");
     EXPECT_EQ(config.GetValue("c").StringValue(), "0.5");
@@ -167,15 +169,17 @@ protected:
         return path.string();
     }
     void TearDown() override { std::filesystem::remove(path); }
-    std::filesystem::path path = std::filesystem::temp_directory_path() /
-                                 ("remote-config-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                  ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".json");
+    std::filesystem::path path =
+        std::filesystem::temp_directory_path() /
+        ("remote-config-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+         ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".json");
     engine::Engine e;
     engine::LogCapture log;
 };
 
 TEST_F(ServerFile, LoadsKeysToStringsAndTakesScalarsAsTheirText) {
-    ASSERT_TRUE(firebase::LoadRemoteConfigFile(e, Write(R"({"AdsSettings":"{\"ShowAllAds\":false}","n":30,"b":true})")));
+    ASSERT_TRUE(firebase::LoadRemoteConfigFile(
+        e, Write(R"({"AdsSettings":"{\"ShowAllAds\":false}","n":30,"b":true})")));
     const auto& values = Simulation::Of(e).server().values();
     EXPECT_EQ(values.at("AdsSettings"), R"({"ShowAllAds":false})");
     EXPECT_EQ(values.at("n"), "30");

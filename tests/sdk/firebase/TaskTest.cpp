@@ -10,9 +10,11 @@ TEST(FirebaseTask, ContinuationsRunOnTheNextPlatformStepWhetherAttachedBeforeOrA
     engine::Engine e;
     firebase::TaskCompletionSource<int> source(e.platformQueue());
     std::vector<std::string> seen;
-    source.task().ContinueWithOnMainThread([&](const firebase::Task<int>& t) { seen.push_back("before " + std::to_string(t.Result())); });
+    source.task().ContinueWithOnMainThread(
+        [&](const firebase::Task<int>& t) { seen.push_back("before " + std::to_string(t.Result())); });
     source.SetResult(7);
-    source.task().ContinueWithOnMainThread([&](const firebase::Task<int>& t) { seen.push_back("after " + std::to_string(t.Result())); });
+    source.task().ContinueWithOnMainThread(
+        [&](const firebase::Task<int>& t) { seen.push_back("after " + std::to_string(t.Result())); });
     EXPECT_TRUE(seen.empty()) << "continuations never run inside SetResult or ContinueWithOnMainThread";
     e.Tick();
     EXPECT_EQ(seen, (std::vector<std::string>{"before 7", "after 7"}));
@@ -41,7 +43,8 @@ TEST(FirebaseTask, StatesAndTheirReadings) {
 
     firebase::Task<int> empty;
     EXPECT_FALSE(empty.IsCompleted());
-    empty.ContinueWithOnMainThread([](const firebase::Task<int>&) { FAIL() << "an empty task never continues"; });
+    empty.ContinueWithOnMainThread(
+        [](const firebase::Task<int>&) { FAIL() << "an empty task never continues"; });
     e.Tick();
 }
 
