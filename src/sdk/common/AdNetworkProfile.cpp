@@ -9,22 +9,32 @@ namespace sdk {
 
 std::string_view FormatKey(AdFormat format) {
     switch (format) {
-        case AdFormat::Banner: return "banner";
-        case AdFormat::MRec: return "mrec";
-        case AdFormat::Interstitial: return "interstitial";
-        case AdFormat::Rewarded: return "rewarded";
-        case AdFormat::AppOpen: return "appOpen";
+        case AdFormat::Banner:
+            return "banner";
+        case AdFormat::MRec:
+            return "mrec";
+        case AdFormat::Interstitial:
+            return "interstitial";
+        case AdFormat::Rewarded:
+            return "rewarded";
+        case AdFormat::AppOpen:
+            return "appOpen";
     }
     return "banner";
 }
 
 std::string_view FormatDisplayName(AdFormat format) {
     switch (format) {
-        case AdFormat::Banner: return "Banner";
-        case AdFormat::MRec: return "MREC";
-        case AdFormat::Interstitial: return "Interstitial";
-        case AdFormat::Rewarded: return "Rewarded";
-        case AdFormat::AppOpen: return "App Open";
+        case AdFormat::Banner:
+            return "Banner";
+        case AdFormat::MRec:
+            return "MREC";
+        case AdFormat::Interstitial:
+            return "Interstitial";
+        case AdFormat::Rewarded:
+            return "Rewarded";
+        case AdFormat::AppOpen:
+            return "App Open";
     }
     return "Banner";
 }
@@ -33,7 +43,8 @@ namespace {
 
 void FixSeconds(double& value, double fallback, std::string_view sdkName, std::string_view field) {
     if (std::isfinite(value) && value >= 0.0) return;
-    engine::Log::Warning("{} ad profile: {} = {} is not a duration; using {}", sdkName, field, value, fallback);
+    engine::Log::Warning("{} ad profile: {} = {} is not a duration; using {}", sdkName, field, value,
+                         fallback);
     value = fallback;
 }
 
@@ -67,8 +78,8 @@ void Sanitize(AdNetworkProfile& p, std::string_view sdkName) {
         std::string prefix = fmt::format("formats.{}.", FormatKey(f));
         if (!std::isfinite(fp.fillRate) || fp.fillRate < 0.0 || fp.fillRate > 1.0) {
             double fixed = std::isfinite(fp.fillRate) ? std::clamp(fp.fillRate, 0.0, 1.0) : 1.0;
-            engine::Log::Warning("{} ad profile: {}fillRate = {} is outside [0, 1]; using {}", sdkName, prefix,
-                                 fp.fillRate, fixed);
+            engine::Log::Warning("{} ad profile: {}fillRate = {} is outside [0, 1]; using {}", sdkName,
+                                 prefix, fp.fillRate, fixed);
             fp.fillRate = fixed;
         }
         if (!std::isfinite(fp.revenue) || fp.revenue < 0.0) {

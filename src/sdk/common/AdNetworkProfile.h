@@ -20,15 +20,17 @@ inline constexpr std::array<AdFormat, kAdFormatCount> kAllAdFormats = {
 std::string_view FormatKey(AdFormat format);
 // A readable name for overlays: "Banner", "MREC", "Interstitial", "Rewarded", "App Open".
 std::string_view FormatDisplayName(AdFormat format);
-constexpr int Index(AdFormat format) { return static_cast<int>(format); }
+constexpr int Index(AdFormat format) {
+    return static_cast<int>(format);
+}
 
 struct FormatProfile {
-    double fillRate = 1.0;   // chance in [0, 1] that a load fills
-    double revenue = 0.0;    // paid per impression, in the profile's currency (MAX: USD)
+    double fillRate = 1.0;  // chance in [0, 1] that a load fills
+    double revenue = 0.0;   // paid per impression, in the profile's currency (MAX: USD)
     // Injected faults, counted down by the loads and shows they spoil.
-    int loadErrors = 0;      // the next N loads fail with a network error
-    int noFillStreak = 0;    // then the next N loads answer "no fill"
-    int displayFailures = 0; // the next N shows fail to display
+    int loadErrors = 0;       // the next N loads fail with a network error
+    int noFillStreak = 0;     // then the next N loads answer "no fill"
+    int displayFailures = 0;  // the next N shows fail to display
 };
 
 struct AdNetworkProfile {

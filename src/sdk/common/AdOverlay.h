@@ -11,22 +11,24 @@ namespace sdk {
 
 struct ScreenRect {
     float x = 0, y = 0, width = 0, height = 0;
-    bool Contains(float px, float py) const { return px >= x && px < x + width && py >= y && py < y + height; }
+    bool Contains(float px, float py) const {
+        return px >= x && px < x + width && py >= y && py < y + height;
+    }
 };
 
 struct BannerOverlay {
-    int overlayId = 0;        // stable while the view lives; pass it back to ClickBanner
+    int overlayId = 0;  // stable while the view lives; pass it back to ClickBanner
     ScreenRect rect;
-    std::string network;      // who filled it
-    std::string format;       // "Banner", "MREC"
+    std::string network;  // who filled it
+    std::string format;   // "Banner", "MREC"
     std::string unitId;
-    std::string label;        // "network | format | unit"
-    bool collapsible = false; // an expanded collapsible banner (AdMob)
+    std::string label;         // "network | format | unit"
+    bool collapsible = false;  // an expanded collapsible banner (AdMob)
 };
 
 struct FullScreenOverlay {
     std::string network;
-    std::string format;                  // "Interstitial", "Rewarded", "App Open"
+    std::string format;  // "Interstitial", "Rewarded", "App Open"
     std::string unitId;
     double countdownSeconds = 0;         // left of the show; 0 once it has run to the end
     bool closeButton = true;             // a person may close it at any time
@@ -41,7 +43,7 @@ struct PanelOverlay {
 
 // Implemented by each SDK owner. Main thread.
 class OverlaySource {
-public:
+  public:
     virtual ~OverlaySource() = default;
     virtual std::vector<BannerOverlay> VisibleBanners() const = 0;
     virtual std::optional<FullScreenOverlay> CurrentFullScreen() const = 0;
@@ -50,6 +52,9 @@ public:
     virtual bool CloseFullScreenAd() = 0;
     // The person's tap on a visible banner; false when no visible banner has that id.
     virtual bool ClickBanner(int overlayId) = 0;
+    // The person's tap on a button of the current panel, by its index in `buttons`; false when
+    // there is no such button.
+    virtual bool PressPanelButton(int /*index*/) { return false; }
 };
 
 // Screen facts the layout needs, read on the main thread.

@@ -44,7 +44,9 @@ AdNetworkProfile DefaultMaxProfile() {
     return p;
 }
 
-AdsProfile DefaultAdsProfile() { return AdsProfile{DefaultGmaProfile(), DefaultMaxProfile(), ConsentProfile{}}; }
+AdsProfile DefaultAdsProfile() {
+    return AdsProfile{DefaultGmaProfile(), DefaultMaxProfile(), ConsentProfile{}};
+}
 
 void Sanitize(ConsentProfile& p) {
     const ConsentProfile defaults;
@@ -68,38 +70,48 @@ using nlohmann::json;
 
 // Reads the fields of one JSON object, warning about wrong types and unknown keys.
 class FieldReader {
-public:
+  public:
     FieldReader(const json& object, std::string where) : object_(object), where_(std::move(where)) {}
 
     void Double(const char* key, double& out) {
         if (const json* v = Find(key)) {
-            if (v->is_number()) out = v->get<double>();
-            else Wrong(key, "a number");
+            if (v->is_number())
+                out = v->get<double>();
+            else
+                Wrong(key, "a number");
         }
     }
     void Int(const char* key, int& out) {
         if (const json* v = Find(key)) {
-            if (v->is_number_integer() && v->get<long long>() >= INT32_MIN && v->get<long long>() <= INT32_MAX)
+            if (v->is_number_integer() && v->get<long long>() >= INT32_MIN &&
+                v->get<long long>() <= INT32_MAX)
                 out = v->get<int>();
-            else Wrong(key, "a whole number");
+            else
+                Wrong(key, "a whole number");
         }
     }
     void Seed(const char* key, std::optional<std::uint64_t>& out) {
         if (const json* v = Find(key)) {
-            if (v->is_number_unsigned()) out = v->get<std::uint64_t>();
-            else Wrong(key, "a non-negative whole number");
+            if (v->is_number_unsigned())
+                out = v->get<std::uint64_t>();
+            else
+                Wrong(key, "a non-negative whole number");
         }
     }
     void Bool(const char* key, bool& out) {
         if (const json* v = Find(key)) {
-            if (v->is_boolean()) out = v->get<bool>();
-            else Wrong(key, "true or false");
+            if (v->is_boolean())
+                out = v->get<bool>();
+            else
+                Wrong(key, "true or false");
         }
     }
     void String(const char* key, std::string& out) {
         if (const json* v = Find(key)) {
-            if (v->is_string()) out = v->get<std::string>();
-            else Wrong(key, "a string");
+            if (v->is_string())
+                out = v->get<std::string>();
+            else
+                Wrong(key, "a string");
         }
     }
     void Strings(const char* key, std::vector<std::string>& out) {
@@ -107,8 +119,10 @@ public:
             bool ok = v->is_array();
             if (ok)
                 for (const json& e : *v) ok = ok && e.is_string();
-            if (ok) out = v->get<std::vector<std::string>>();
-            else Wrong(key, "an array of strings");
+            if (ok)
+                out = v->get<std::vector<std::string>>();
+            else
+                Wrong(key, "an array of strings");
         }
     }
     const json* Object(const char* key) {
@@ -127,7 +141,7 @@ public:
     }
     const std::string& where() const { return where_; }
 
-private:
+  private:
     const json* Find(const char* key) {
         seen_.emplace_back(key);
         auto it = object_.find(key);
@@ -152,7 +166,8 @@ void ReadFormat(const json& object, const std::string& where, FormatProfile& fp)
     r.WarnUnknown();
 }
 
-void ReadNetwork(const json& object, const std::string& where, std::string_view sdkName, AdNetworkProfile& p) {
+void ReadNetwork(const json& object, const std::string& where, std::string_view sdkName,
+                 AdNetworkProfile& p) {
     FieldReader r(object, where);
     r.Seed("seed", p.seed);
     r.Strings("networks", p.networks);
@@ -208,9 +223,12 @@ AdsProfile ParseAdsProfile(std::string_view text, std::string_view source) {
         return profile;
     }
     FieldReader r(root, std::string(source));
-    if (const json* gma = r.Object("gma")) ReadNetwork(*gma, fmt::format("{}: gma", source), "AdMob", profile.gma);
-    if (const json* max = r.Object("max")) ReadNetwork(*max, fmt::format("{}: max", source), "MAX", profile.max);
-    if (const json* consent = r.Object("consent")) ReadConsent(*consent, fmt::format("{}: consent", source), profile.consent);
+    if (const json* gma = r.Object("gma"))
+        ReadNetwork(*gma, fmt::format("{}: gma", source), "AdMob", profile.gma);
+    if (const json* max = r.Object("max"))
+        ReadNetwork(*max, fmt::format("{}: max", source), "MAX", profile.max);
+    if (const json* consent = r.Object("consent"))
+        ReadConsent(*consent, fmt::format("{}: consent", source), profile.consent);
     r.WarnUnknown();
     return profile;
 }

@@ -15,8 +15,6 @@ constexpr double kDueEpsilon = 1e-9;
 
 SdkWorker::SdkWorker(engine::Engine& engine, std::string name)
     : engine_(engine), clock_(engine.realtimeClock()), name_(std::move(name)) {
-    // The first settle only lets through what is due by then.
-    allowedUntil_ = clock_.Now() - 1.0;
     thread_ = std::thread([this] { Run(); });
     threadId_ = thread_.get_id();
     // Thread names are capped at 15 characters.
@@ -25,7 +23,9 @@ SdkWorker::SdkWorker(engine::Engine& engine, std::string name)
     registered_ = true;
 }
 
-SdkWorker::~SdkWorker() { Stop(); }
+SdkWorker::~SdkWorker() {
+    Stop();
+}
 
 SdkWorker::TimerId SdkWorker::Schedule(double delaySeconds, std::function<void()> action) {
     if (!action) return 0;
@@ -93,9 +93,14 @@ bool SdkWorker::SettledLocked(double realtime) const {
 void SdkWorker::SettleUntil(double realtime) {
     if (OnWorkerThread()) return;  // would wait for itself
     std::unique_lock lock(mutex_);
-    if (realtime > allowedUntil_) allowedUntil_ = realtime;
+    allowedUntil_ = realtime;
+    if (SettledLocked(realtime)) return;  // nothing due: no need to wake the thread
+    settling_ = true;
     wake_.notify_all();
     settled_.wait(lock, [&] { return SettledLocked(realtime); });
+    // Until the next settle the worker runs nothing, so work the main thread schedules between
+    // frames waits for that settle instead of racing the main thread.
+    settling_ = false;
 }
 
 void SdkWorker::Run() {
@@ -104,8 +109,9 @@ void SdkWorker::Run() {
         if (!timers_.empty()) {
             auto head = timers_.begin();
             double due = head->first.first;
-            double limit = clock_.simulated() ? allowedUntil_ : clock_.Now();
-            if (due <= limit + kDueEpsilon) {
+            bool mayRun = clock_.simulated() ? settling_ && due <= allowedUntil_ + kDueEpsilon
+                                             : due <= clock_.Now() + kDueEpsilon;
+            if (mayRun) {
                 std::function<void()> action = std::move(head->second);
                 dueOf_.erase(head->first.second);
                 timers_.erase(head);
@@ -127,7 +133,7 @@ void SdkWorker::Run() {
             if (clock_.simulated()) {
                 wake_.wait(lock);
             } else {
-                wake_.wait_for(lock, std::chrono::duration<double>(due - limit));
+                wake_.wait_for(lock, std::chrono::duration<double>(due - clock_.Now()));
             }
             continue;
         }

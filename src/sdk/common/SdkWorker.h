@@ -5,7 +5,8 @@
 // Free-running clock (the window): the thread sleeps until the next timer is due and runs it.
 // Simulated clock (headless): the thread runs nothing on its own; the engine's end-of-frame
 // SettleUntil lets it run every timer due by the frame's real time, including timers that those
-// actions schedule for the same moment, and returns once none is left. Events therefore still come
+// actions schedule for the same moment, and returns once none is left. Between settles the thread
+// is idle, so worker actions never overlap main-thread code. Events therefore still come
 // from this thread, yet each lands in the same frame on every run.
 //
 // Lifetime: create and stop on the main thread; must not outlive the engine it registers with.
@@ -29,7 +30,7 @@ class Engine;
 namespace sdk {
 
 class SdkWorker final : public engine::RealtimeService {
-public:
+  public:
     using TimerId = std::uint64_t;
 
     // Main thread. Starts the thread and registers with the engine as a real-time service.
@@ -61,7 +62,7 @@ public:
     double Now() const { return clock_.Now(); }
     std::size_t pendingCount() const;
 
-private:
+  private:
     using Key = std::pair<double, TimerId>;  // (due, order)
 
     void Run();
@@ -77,8 +78,11 @@ private:
     std::map<Key, std::function<void()>> timers_;
     std::unordered_map<TimerId, double> dueOf_;
     TimerId nextId_ = 1;
-    double allowedUntil_ = -1.0;  // simulated clock: timers due up to here may run
-    bool running_ = false;        // an action is executing right now
+    // Simulated clock: timers due up to allowedUntil_ (the settle's time) may run, only while a settle
+    // is under way.
+    double allowedUntil_ = -1.0;
+    bool settling_ = false;
+    bool running_ = false;  // an action is executing right now
     bool stopping_ = false;
     bool registered_ = false;
 

@@ -6,7 +6,9 @@ namespace sdk {
 
 SimulatedAdNetwork::SimulatedAdNetwork(std::string sdkName, std::string defaultNetwork,
                                        std::uint64_t defaultSeed, AdNetworkProfile profile)
-    : sdkName_(std::move(sdkName)), defaultNetwork_(std::move(defaultNetwork)), defaultSeed_(defaultSeed),
+    : sdkName_(std::move(sdkName)),
+      defaultNetwork_(std::move(defaultNetwork)),
+      defaultSeed_(defaultSeed),
       random_(defaultSeed) {
     SetProfile(std::move(profile));
 }

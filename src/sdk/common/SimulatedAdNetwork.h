@@ -15,12 +15,12 @@ enum class LoadResult { Filled, NoFill, Error };
 struct LoadOutcome {
     LoadResult result = LoadResult::Filled;
     double latencySeconds = 0.0;
-    std::string network;  // filled only
-    double revenue = 0.0; // per impression, filled only
+    std::string network;   // filled only
+    double revenue = 0.0;  // per impression, filled only
 };
 
 class SimulatedAdNetwork {
-public:
+  public:
     // `defaultNetwork` is credited when the profile names none; `defaultSeed` seeds the generator
     // when the profile has no seed of its own.
     SimulatedAdNetwork(std::string sdkName, std::string defaultNetwork, std::uint64_t defaultSeed,
@@ -35,7 +35,7 @@ public:
     // Consumes one display failure when any is left.
     bool NextShowFails(AdFormat format);
 
-private:
+  private:
     std::string sdkName_;
     std::string defaultNetwork_;
     std::uint64_t defaultSeed_;

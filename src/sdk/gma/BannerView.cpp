@@ -18,9 +18,13 @@ std::shared_ptr<BannerView> BannerView::Create(MobileAds& ads, std::string adUni
     return view;
 }
 
-BannerView::BannerView(std::shared_ptr<detail::GmaCore> core, std::string adUnitId, AdSize size, AdPosition position,
-                       int overlayId)
-    : core_(std::move(core)), unitId_(std::move(adUnitId)), size_(size), overlayId_(overlayId), position_(position) {}
+BannerView::BannerView(std::shared_ptr<detail::GmaCore> core, std::string adUnitId, AdSize size,
+                       AdPosition position, int overlayId)
+    : core_(std::move(core)),
+      unitId_(std::move(adUnitId)),
+      size_(size),
+      overlayId_(overlayId),
+      position_(position) {}
 
 // Runs when the last reference goes, possibly on the worker or under the core's lock: takes no lock.
 // A pending timer holds only a weak reference and finds the view gone.
@@ -44,8 +48,9 @@ void BannerView::LoadAd(const AdRequest& request) {
         if (it->second == "top" || it->second == "bottom") {
             collapsible = true;
         } else {
-            engine::Log::Warning("AdMob: collapsible = \"{}\" is neither \"top\" nor \"bottom\"; plain banner requested",
-                                 it->second);
+            engine::Log::Warning(
+                "AdMob: collapsible = \"{}\" is neither \"top\" nor \"bottom\"; plain banner requested",
+                it->second);
         }
     }
     request_ = request;
@@ -70,7 +75,8 @@ void BannerView::StartLoadLocked(bool collapsibleRequested) {
     });
 }
 
-void BannerView::CompleteLoad(std::uint64_t generation, const sdk::LoadOutcome& outcome, bool collapsibleRequested) {
+void BannerView::CompleteLoad(std::uint64_t generation, const sdk::LoadOutcome& outcome,
+                              bool collapsibleRequested) {
     bool impression = false;
     double revenue = 0;
     std::optional<LoadAdError> error;
@@ -87,7 +93,8 @@ void BannerView::CompleteLoad(std::uint64_t generation, const sdk::LoadOutcome& 
             impressionPending_ = hidden_;
             revenue = revenue_;
         } else if (unitId_.empty()) {
-            error = LoadAdError(static_cast<int>(ErrorCode::InvalidRequest), "Invalid request: the ad unit id is empty.");
+            error = LoadAdError(static_cast<int>(ErrorCode::InvalidRequest),
+                                "Invalid request: the ad unit id is empty.");
         } else if (outcome.result == sdk::LoadResult::NoFill) {
             error = LoadAdError(static_cast<int>(ErrorCode::NoFill), "No fill.");
         } else {

@@ -41,8 +41,8 @@ void FullScreenAd::StartLoad(MobileAds& ads, sdk::AdFormat format, const std::st
                              const AdRequest& request, Factory factory, Answer answer) {
     const std::shared_ptr<detail::GmaCore>& core = ads.core();
     if (!answer) {
-        engine::Log::Error("AdMob: {} load for unit \"{}\" has no callback; ignored", sdk::FormatDisplayName(format),
-                           unitId);
+        engine::Log::Error("AdMob: {} load for unit \"{}\" has no callback; ignored",
+                           sdk::FormatDisplayName(format), unitId);
         return;
     }
     if (core->shutDown()) {
@@ -81,7 +81,8 @@ void FullScreenAd::StartLoad(MobileAds& ads, sdk::AdFormat format, const std::st
 
 namespace detail {
 
-void GmaCore::ShowFullScreen(const std::shared_ptr<FullScreenAd>& ad, std::function<void(const Reward&)> onReward) {
+void GmaCore::ShowFullScreen(const std::shared_ptr<FullScreenAd>& ad,
+                             std::function<void(const Reward&)> onReward) {
     if (shutDown()) {
         engine::Log::Warning("AdMob: Show after shut-down ignored");
         return;
@@ -142,8 +143,7 @@ void GmaCore::EndFullScreen(std::uint64_t serial) {
         close = autoCloseFullScreen;
     }
     // Watched to the end: the reward comes before the closed event.
-    if (onReward)
-        Deliver([onReward = std::move(onReward)] { onReward(Reward{"reward", 1.0}); });
+    if (onReward) Deliver([onReward = std::move(onReward)] { onReward(Reward{"reward", 1.0}); });
     if (close) CloseFullScreenNow(serial);
 }
 

@@ -26,7 +26,7 @@ class GmaCore;
 }
 
 class FullScreenAd : public std::enable_shared_from_this<FullScreenAd> {
-public:
+  public:
     virtual ~FullScreenAd();
     FullScreenAd(const FullScreenAd&) = delete;
     FullScreenAd& operator=(const FullScreenAd&) = delete;
@@ -48,7 +48,7 @@ public:
     sdk::SdkEvent<> OnAdFullScreenContentClosed;
     sdk::SdkEvent<const AdError&> OnAdFullScreenContentFailed;
 
-protected:
+  protected:
     FullScreenAd(std::shared_ptr<detail::GmaCore> core, sdk::AdFormat format, std::string unitId,
                  const sdk::LoadOutcome& outcome);
     void ShowAd(std::function<void(const Reward&)> onReward);
@@ -58,13 +58,13 @@ protected:
     // Loads an ad of type T for the unit; `callback` runs on the GMA worker thread (main thread with
     // forwarding on) with the ad or the error.
     template <class T>
-    static void LoadAd(MobileAds& ads, sdk::AdFormat format, const std::string& unitId, const AdRequest& request,
-                       LoadCallback<T> callback);
+    static void LoadAd(MobileAds& ads, sdk::AdFormat format, const std::string& unitId,
+                       const AdRequest& request, LoadCallback<T> callback);
 
-private:
+  private:
     friend class detail::GmaCore;
-    using Factory =
-        std::function<std::shared_ptr<FullScreenAd>(std::shared_ptr<detail::GmaCore>, const sdk::LoadOutcome&)>;
+    using Factory = std::function<std::shared_ptr<FullScreenAd>(std::shared_ptr<detail::GmaCore>,
+                                                                const sdk::LoadOutcome&)>;
     using Answer = std::function<void(std::shared_ptr<FullScreenAd>, std::optional<LoadAdError>)>;
     static void StartLoad(MobileAds& ads, sdk::AdFormat format, const std::string& unitId,
                           const AdRequest& request, Factory factory, Answer answer);
@@ -80,8 +80,8 @@ private:
 };
 
 template <class T>
-void FullScreenAd::LoadAd(MobileAds& ads, sdk::AdFormat format, const std::string& unitId, const AdRequest& request,
-                          LoadCallback<T> callback) {
+void FullScreenAd::LoadAd(MobileAds& ads, sdk::AdFormat format, const std::string& unitId,
+                          const AdRequest& request, LoadCallback<T> callback) {
     Factory factory;
     Answer answer;
     if (callback) {
@@ -89,7 +89,8 @@ void FullScreenAd::LoadAd(MobileAds& ads, sdk::AdFormat format, const std::strin
                            const sdk::LoadOutcome& outcome) -> std::shared_ptr<FullScreenAd> {
             return std::shared_ptr<T>(new T(std::move(core), unitId, outcome));
         };
-        answer = [callback = std::move(callback)](std::shared_ptr<FullScreenAd> ad, std::optional<LoadAdError> e) {
+        answer = [callback = std::move(callback)](std::shared_ptr<FullScreenAd> ad,
+                                                  std::optional<LoadAdError> e) {
             callback(std::static_pointer_cast<T>(std::move(ad)), std::move(e));
         };
     }
@@ -97,22 +98,23 @@ void FullScreenAd::LoadAd(MobileAds& ads, sdk::AdFormat format, const std::strin
 }
 
 class InterstitialAd final : public FullScreenAd {
-public:
-    // Static load with unit, request and callback (ad or error).
+  public:
+    // Static load with unit, request and callback. The callback gets the ad or the error, on the
+    // GMA worker thread (main thread with forwarding on); so do RewardedAd::Load and AppOpenAd::Load.
     static void Load(MobileAds& ads, const std::string& adUnitId, const AdRequest& request,
                      LoadCallback<InterstitialAd> callback) {
         LoadAd<InterstitialAd>(ads, sdk::AdFormat::Interstitial, adUnitId, request, std::move(callback));
     }
     void Show() { ShowAd(nullptr); }
 
-private:
+  private:
     friend class FullScreenAd;
     InterstitialAd(std::shared_ptr<detail::GmaCore> core, std::string unitId, const sdk::LoadOutcome& outcome)
         : FullScreenAd(std::move(core), sdk::AdFormat::Interstitial, std::move(unitId), outcome) {}
 };
 
 class RewardedAd final : public FullScreenAd {
-public:
+  public:
     static void Load(MobileAds& ads, const std::string& adUnitId, const AdRequest& request,
                      LoadCallback<RewardedAd> callback) {
         LoadAd<RewardedAd>(ads, sdk::AdFormat::Rewarded, adUnitId, request, std::move(callback));
@@ -122,21 +124,21 @@ public:
     void Show(std::function<void(const Reward&)> userEarnedReward) { ShowAd(std::move(userEarnedReward)); }
     Reward GetRewardItem() const { return Reward{"reward", 1.0}; }
 
-private:
+  private:
     friend class FullScreenAd;
     RewardedAd(std::shared_ptr<detail::GmaCore> core, std::string unitId, const sdk::LoadOutcome& outcome)
         : FullScreenAd(std::move(core), sdk::AdFormat::Rewarded, std::move(unitId), outcome) {}
 };
 
 class AppOpenAd final : public FullScreenAd {
-public:
+  public:
     static void Load(MobileAds& ads, const std::string& adUnitId, const AdRequest& request,
                      LoadCallback<AppOpenAd> callback) {
         LoadAd<AppOpenAd>(ads, sdk::AdFormat::AppOpen, adUnitId, request, std::move(callback));
     }
     void Show() { ShowAd(nullptr); }
 
-private:
+  private:
     friend class FullScreenAd;
     AppOpenAd(std::shared_ptr<detail::GmaCore> core, std::string unitId, const sdk::LoadOutcome& outcome)
         : FullScreenAd(std::move(core), sdk::AdFormat::AppOpen, std::move(unitId), outcome) {}

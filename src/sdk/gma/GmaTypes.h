@@ -10,7 +10,15 @@
 namespace gma {
 
 // The SDK's own position enumeration, numbered as the vendor's.
-enum class AdPosition { Top = 0, Bottom = 1, TopLeft = 2, TopRight = 3, BottomLeft = 4, BottomRight = 5, Center = 6 };
+enum class AdPosition {
+    Top = 0,
+    Bottom = 1,
+    TopLeft = 2,
+    TopRight = 3,
+    BottomLeft = 4,
+    BottomRight = 5,
+    Center = 6
+};
 // "Top", "Bottom", "TopLeft", ...; "Center" for values outside the enumeration.
 std::string_view ToString(AdPosition position);
 sdk::Anchor AnchorOf(AdPosition position);
@@ -18,7 +26,7 @@ sdk::Anchor AnchorOf(AdPosition position);
 // A banner size in dp. Anchored adaptive sizes keep only their width (FullWidth for the screen's
 // width); the SDK picks the height when the banner is laid out.
 class AdSize {
-public:
+  public:
     enum class Type { Standard, AnchoredAdaptive };
     static constexpr int FullWidth = -1;
 
@@ -33,7 +41,7 @@ public:
     Type AdType() const { return type_; }
     bool operator==(const AdSize&) const = default;
 
-private:
+  private:
     int width_;
     int height_;
     Type type_ = Type::Standard;
@@ -47,11 +55,18 @@ struct AdRequest {
 };
 
 // Error codes as the SDK numbers them.
-enum class ErrorCode { InternalError = 0, InvalidRequest = 1, NetworkError = 2, NoFill = 3, AdAlreadyUsed = 4,
-                       AppNotForeground = 6, AdNotReady = 7 };
+enum class ErrorCode {
+    InternalError = 0,
+    InvalidRequest = 1,
+    NetworkError = 2,
+    NoFill = 3,
+    AdAlreadyUsed = 4,
+    AppNotForeground = 6,
+    AdNotReady = 7
+};
 
 class AdError {
-public:
+  public:
     AdError() = default;
     AdError(int code, std::string message, std::string domain = "com.google.android.gms.ads")
         : code_(code), message_(std::move(message)), domain_(std::move(domain)) {}
@@ -59,14 +74,14 @@ public:
     const std::string& GetMessage() const { return message_; }
     const std::string& GetDomain() const { return domain_; }
 
-private:
+  private:
     int code_ = 0;
     std::string message_;
     std::string domain_;
 };
 
 class LoadAdError : public AdError {
-public:
+  public:
     using AdError::AdError;
 };
 

@@ -15,9 +15,13 @@ MobileAds::MobileAds(engine::Engine& engine) : MobileAds(engine, sdk::DefaultGma
 MobileAds::MobileAds(engine::Engine& engine, sdk::AdNetworkProfile profile)
     : core_(std::make_shared<detail::GmaCore>(engine, std::move(profile))) {}
 
-MobileAds::~MobileAds() { Shutdown(); }
+MobileAds::~MobileAds() {
+    Shutdown();
+}
 
-void MobileAds::Shutdown() { core_->Shutdown(); }
+void MobileAds::Shutdown() {
+    core_->Shutdown();
+}
 
 void MobileAds::SetRequestConfiguration(const RequestConfiguration& configuration) {
     std::lock_guard lock(core_->mutex);
@@ -39,8 +43,12 @@ bool MobileAds::iOSAppPauseOnBackground() const {
     return core_->iosAppPauseOnBackground;
 }
 
-void MobileAds::SetRaiseAdEventsOnMainThread(bool on) { core_->relay.SetMainThread(on); }
-bool MobileAds::raiseAdEventsOnMainThread() const { return core_->relay.mainThread(); }
+void MobileAds::SetRaiseAdEventsOnMainThread(bool on) {
+    core_->relay.SetMainThread(on);
+}
+bool MobileAds::raiseAdEventsOnMainThread() const {
+    return core_->relay.mainThread();
+}
 
 void MobileAds::Initialize(std::function<void(const InitializationStatus&)> onComplete) {
     detail::GmaCore& core = *core_;
@@ -55,7 +63,8 @@ void MobileAds::Initialize(std::function<void(const InitializationStatus&)> onCo
         if (onComplete)
             core.Schedule(0.0, [&core, onComplete = std::move(onComplete)] {
                 InitializationStatus status;
-                status.AdapterStatusMap["com.google.android.gms.ads.MobileAds"] = {AdapterStatus::State::Ready, "", 0};
+                status.AdapterStatusMap["com.google.android.gms.ads.MobileAds"] = {
+                    AdapterStatus::State::Ready, "", 0};
                 core.Deliver([onComplete, status] { onComplete(status); });
             });
         return;
@@ -78,7 +87,7 @@ void MobileAds::Initialize(std::function<void(const InitializationStatus&)> onCo
         }
         InitializationStatus status;
         status.AdapterStatusMap["com.google.android.gms.ads.MobileAds"] = {AdapterStatus::State::Ready, "",
-                                                                             latencyMs};
+                                                                           latencyMs};
         for (auto& callback : waiting)
             core.Deliver([callback = std::move(callback), status] { callback(status); });
     });
@@ -114,7 +123,9 @@ GmaStats MobileAds::stats() const {
     return core_->stats;
 }
 
-std::thread::id MobileAds::workerThreadId() const { return core_->worker.threadId(); }
+std::thread::id MobileAds::workerThreadId() const {
+    return core_->worker.threadId();
+}
 
 std::vector<sdk::BannerOverlay> MobileAds::VisibleBanners() const {
     std::vector<sdk::BannerOverlay> out;
@@ -137,8 +148,8 @@ std::vector<sdk::BannerOverlay> MobileAds::VisibleBanners() const {
             o.format = std::string(sdk::FormatDisplayName(view->format()));
             o.unitId = view->unitId_;
             o.collapsible = view->collapsible_ && !view->collapsed_;
-            o.label = fmt::format("{} | {}{} | {}", o.network, o.format, o.collapsible ? " (collapsible)" : "",
-                                  o.unitId);
+            o.label = fmt::format("{} | {}{} | {}", o.network, o.format,
+                                  o.collapsible ? " (collapsible)" : "", o.unitId);
             out.push_back(std::move(o));
         }
     }
@@ -159,7 +170,9 @@ std::optional<sdk::FullScreenOverlay> MobileAds::CurrentFullScreen() const {
     return o;
 }
 
-bool MobileAds::CloseFullScreenAd() { return core_->CloseFullScreen(); }
+bool MobileAds::CloseFullScreenAd() {
+    return core_->CloseFullScreen();
+}
 
 bool MobileAds::ClickBanner(int overlayId) {
     std::lock_guard lock(core_->mutex);

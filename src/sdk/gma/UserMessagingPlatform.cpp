@@ -20,11 +20,14 @@ UserMessagingPlatform::UserMessagingPlatform(engine::Engine& engine, sdk::Consen
       worker_(engine, "ump-worker") {
     sdk::Sanitize(profile);
     profile_ = std::move(profile);
-    if (engine_.prefs().GetInt(kConsentStatusKey, 0, PrefNamespace::Shared) == static_cast<int>(ConsentStatus::Obtained))
+    if (engine_.prefs().GetInt(kConsentStatusKey, 0, PrefNamespace::Shared) ==
+        static_cast<int>(ConsentStatus::Obtained))
         status_ = ConsentStatus::Obtained;
 }
 
-UserMessagingPlatform::~UserMessagingPlatform() { Shutdown(); }
+UserMessagingPlatform::~UserMessagingPlatform() {
+    Shutdown();
+}
 
 void UserMessagingPlatform::Shutdown() {
     {
@@ -62,12 +65,12 @@ void UserMessagingPlatform::Update(const ConsentRequestParameters& parameters, F
         engine::Log::Info("UMP: the consent information update will never answer (simulated fault)");
         return;
     }
-    Schedule(profile_.updateLatencySeconds, [this, parameters, onUpdate = std::move(onUpdate)] {
-        CompleteUpdate(parameters, onUpdate);
-    });
+    Schedule(profile_.updateLatencySeconds,
+             [this, parameters, onUpdate = std::move(onUpdate)] { CompleteUpdate(parameters, onUpdate); });
 }
 
-void UserMessagingPlatform::CompleteUpdate(const ConsentRequestParameters& parameters, FormCallback onUpdate) {
+void UserMessagingPlatform::CompleteUpdate(const ConsentRequestParameters& parameters,
+                                           FormCallback onUpdate) {
     std::optional<FormError> error;
     {
         std::lock_guard lock(mutex_);
@@ -163,7 +166,8 @@ void UserMessagingPlatform::StartForm(FormKind kind, FormCallback onDismissed) {
         return;
     }
     if (!profile_.formErrorMessage.empty()) {
-        Fail(profile_.formLoadLatencySeconds, std::move(onDismissed), kInternalError, profile_.formErrorMessage);
+        Fail(profile_.formLoadLatencySeconds, std::move(onDismissed), kInternalError,
+             profile_.formErrorMessage);
         return;
     }
     formLoading_ = true;
@@ -232,6 +236,11 @@ bool UserMessagingPlatform::Answer(unsigned serial, bool accept, bool simulatedU
             relay_.Deliver([callback] { callback(std::nullopt); });
         });
     return true;
+}
+
+bool UserMessagingPlatform::PressPanelButton(int index) {
+    if (index != 0 && index != 1) return false;
+    return AnswerForm(index == 0);
 }
 
 std::optional<FormKind> UserMessagingPlatform::formShowing() const {

@@ -67,7 +67,7 @@ struct ConsentStats {
 };
 
 class UserMessagingPlatform final : public sdk::OverlaySource {
-public:
+  public:
     // Main thread. Reads an earlier run's obtained consent from the shared preferences.
     explicit UserMessagingPlatform(engine::Engine& engine, sdk::ConsentProfile profile = {});
     ~UserMessagingPlatform() override;
@@ -106,11 +106,13 @@ public:
     std::optional<sdk::PanelOverlay> CurrentPanel() const override;
     bool CloseFullScreenAd() override { return false; }
     bool ClickBanner(int) override { return false; }
+    // 0 accepts, 1 rejects.
+    bool PressPanelButton(int index) override;
 
     // Main thread. Joins the worker, drops pending answers: no callback runs after this returns.
     void Shutdown();
 
-private:
+  private:
     struct Form {
         FormKind kind;
         FormCallback callback;

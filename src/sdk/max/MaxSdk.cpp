@@ -11,15 +11,22 @@ namespace applovin {
 namespace {
 constexpr std::uint64_t kSeedSalt = 0x4d41582d53444b32ull;
 
-const char* YesNo(const std::optional<bool>& v) { return !v ? "not set" : *v ? "true" : "false"; }
+const char* YesNo(const std::optional<bool>& v) {
+    return !v ? "not set" : *v ? "true" : "false";
+}
 
 std::string_view Label(sdk::AdFormat format) {
     switch (format) {
-        case sdk::AdFormat::Banner: return "BANNER";
-        case sdk::AdFormat::MRec: return "MREC";
-        case sdk::AdFormat::Interstitial: return "INTER";
-        case sdk::AdFormat::Rewarded: return "REWARDED";
-        case sdk::AdFormat::AppOpen: return "APPOPEN";
+        case sdk::AdFormat::Banner:
+            return "BANNER";
+        case sdk::AdFormat::MRec:
+            return "MREC";
+        case sdk::AdFormat::Interstitial:
+            return "INTER";
+        case sdk::AdFormat::Rewarded:
+            return "REWARDED";
+        case sdk::AdFormat::AppOpen:
+            return "APPOPEN";
     }
     return "BANNER";
 }
@@ -34,7 +41,9 @@ MaxSdk::MaxSdk(engine::Engine& engine, sdk::AdNetworkProfile profile)
       network_("MAX", "AppLovin", engine.options().seed ^ kSeedSalt, std::move(profile)),
       autoCloseFullScreen_(engine.realtimeClock().simulated()) {}
 
-MaxSdk::~MaxSdk() { Shutdown(); }
+MaxSdk::~MaxSdk() {
+    Shutdown();
+}
 
 void MaxSdk::Shutdown() {
     {
@@ -48,7 +57,9 @@ void MaxSdk::Shutdown() {
     showing_.reset();
 }
 
-void MaxSdk::LogVerbose(const std::string& line) const { engine::Log::Info("[AppLovinSdk] {}", line); }
+void MaxSdk::LogVerbose(const std::string& line) const {
+    engine::Log::Info("[AppLovinSdk] {}", line);
+}
 
 sdk::SdkWorker::TimerId MaxSdk::Schedule(double delay, std::function<void()> action) {
     if (!relay_.open()) return 0;
@@ -61,13 +72,17 @@ AdViewCallbacks& MaxSdk::ViewEvents(sdk::AdFormat format) {
 
 FullScreenCallbacks& MaxSdk::FullScreenEvents(sdk::AdFormat format) {
     switch (format) {
-        case sdk::AdFormat::Rewarded: return callbacks_.Rewarded;
-        case sdk::AdFormat::AppOpen: return callbacks_.AppOpen;
-        default: return callbacks_.Interstitial;
+        case sdk::AdFormat::Rewarded:
+            return callbacks_.Rewarded;
+        case sdk::AdFormat::AppOpen:
+            return callbacks_.AppOpen;
+        default:
+            return callbacks_.Interstitial;
     }
 }
 
-AdInfo MaxSdk::MakeInfoLocked(const std::string& unitId, sdk::AdFormat format, const sdk::LoadOutcome& outcome) {
+AdInfo MaxSdk::MakeInfoLocked(const std::string& unitId, sdk::AdFormat format,
+                              const sdk::LoadOutcome& outcome) {
     AdInfo info;
     info.AdUnitIdentifier = unitId;
     info.AdFormat = std::string(Label(format));
@@ -96,14 +111,20 @@ ErrorInfo MaxSdk::LoadError(const sdk::LoadOutcome& outcome, bool initialized) {
     return e;
 }
 
-void MaxSdk::SetInvokeEventsOnMainThread(bool on) { relay_.SetMainThread(on); }
-bool MaxSdk::invokeEventsOnMainThread() const { return relay_.mainThread(); }
+void MaxSdk::SetInvokeEventsOnMainThread(bool on) {
+    relay_.SetMainThread(on);
+}
+bool MaxSdk::invokeEventsOnMainThread() const {
+    return relay_.mainThread();
+}
 
 void MaxSdk::SetVerboseLogging(bool on) {
     verbose_.store(on);
     Verbose("verbose logging on");
 }
-bool MaxSdk::IsVerboseLoggingEnabled() const { return verbose_.load(); }
+bool MaxSdk::IsVerboseLoggingEnabled() const {
+    return verbose_.load();
+}
 
 void MaxSdk::InitializeSdk(std::vector<std::string> adUnitIds) {
     std::lock_guard lock(mutex_);
@@ -164,6 +185,8 @@ bool MaxSdk::CloseDebugger() {
     debugger_.reset();
     return was;
 }
+
+bool MaxSdk::PressPanelButton(int index) { return index == 0 && CloseDebugger(); }
 
 std::optional<MaxSdk::Debugger> MaxSdk::debuggerShowing() const {
     std::lock_guard lock(mutex_);
@@ -246,8 +269,8 @@ std::optional<sdk::PanelOverlay> MaxSdk::CurrentPanel() const {
     panel.lines.push_back(fmt::format("SDK: {}", initState_ == InitState::Done      ? "initialized"
                                                  : initState_ == InitState::Running ? "initializing"
                                                                                     : "not initialized"));
-    panel.lines.push_back(fmt::format("Has user consent: {}  Do not sell: {}", YesNo(hasUserConsent_),
-                                      YesNo(doNotSell_)));
+    panel.lines.push_back(
+        fmt::format("Has user consent: {}  Do not sell: {}", YesNo(hasUserConsent_), YesNo(doNotSell_)));
     std::vector<std::string> listed;
     for (const auto& [unit, view] : views_) {
         listed.push_back(unit);
@@ -259,7 +282,7 @@ std::optional<sdk::PanelOverlay> MaxSdk::CurrentPanel() const {
     for (const auto& [unit, slot] : slots_) {
         listed.push_back(unit);
         panel.lines.push_back(fmt::format("{}  {}  {}", Label(slot.format), unit,
-                                          slot.ready    ? "ready (" + slot.ready->NetworkName + ")"
+                                          slot.ready     ? "ready (" + slot.ready->NetworkName + ")"
                                           : slot.loading ? std::string("loading")
                                                          : std::string("not loaded")));
     }

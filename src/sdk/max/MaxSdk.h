@@ -54,7 +54,8 @@ struct AdViewState {
 };
 
 struct MaxStats {
-    std::array<int, sdk::kAdFormatCount> loadRequests{};  // loads asked for (creation loads count for ad views)
+    // Loads asked for; creating a banner or MREC counts as its first load.
+    std::array<int, sdk::kAdFormatCount> loadRequests{};
     std::array<int, sdk::kAdFormatCount> refreshes{};
     std::array<int, sdk::kAdFormatCount> shows{};
     int initializeCalls = 0;
@@ -62,7 +63,7 @@ struct MaxStats {
 };
 
 class MaxSdk final : public sdk::OverlaySource {
-public:
+  public:
     enum class Debugger { Mediation, Creative };
 
     explicit MaxSdk(engine::Engine& engine);
@@ -102,7 +103,8 @@ public:
     // --- Banners -------------------------------------------------------------------------------
     void CreateBanner(const std::string& adUnitId, AdViewPosition position);
     void SetBannerWidth(const std::string& adUnitId, float widthDp);
-    void SetBannerExtraParameter(const std::string& adUnitId, const std::string& key, const std::string& value);
+    void SetBannerExtraParameter(const std::string& adUnitId, const std::string& key,
+                                 const std::string& value);
     void StartBannerAutoRefresh(const std::string& adUnitId);
     void StopBannerAutoRefresh(const std::string& adUnitId);
     void ShowBanner(const std::string& adUnitId);
@@ -151,11 +153,12 @@ public:
     std::optional<sdk::PanelOverlay> CurrentPanel() const override;  // the debugger
     bool CloseFullScreenAd() override;
     bool ClickBanner(int overlayId) override;
+    bool PressPanelButton(int index) override;  // 0 closes the debugger
 
     // Main thread. Joins the worker and closes event delivery: no handler runs after this returns.
     void Shutdown();
 
-private:
+  private:
     struct AdView {
         sdk::AdFormat format = sdk::AdFormat::Banner;
         int overlayId = 0;
@@ -211,22 +214,23 @@ private:
     void DestroyView(sdk::AdFormat format, const std::string& unitId);
     void MoveView(sdk::AdFormat format, const std::string& unitId, AdViewPosition position);
     void StartViewLoadLocked(const std::string& unitId, AdView& view);
-    void CompleteViewLoad(const std::string& unitId, std::uint64_t generation, const sdk::LoadOutcome& outcome,
-                          bool initialized);
+    void CompleteViewLoad(const std::string& unitId, std::uint64_t generation,
+                          const sdk::LoadOutcome& outcome, bool initialized);
     void RefreshView(const std::string& unitId, std::uint64_t generation);
     void ScheduleRefreshLocked(const std::string& unitId, AdView& view);
     double RefreshSecondsLocked(const AdView& view) const;
     void DeliverViewImpression(const std::string& unitId, sdk::AdFormat format, const AdInfo& info);
-    void LayoutPx(const AdView& view, const sdk::ScreenMetrics& screen, float& widthPx, float& heightPx) const;
+    void LayoutPx(const AdView& view, const sdk::ScreenMetrics& screen, float& widthPx,
+                  float& heightPx) const;
 
     // Full-screen ads (MaxSdkFullScreen.cpp).
     void LoadFullScreen(sdk::AdFormat format, const std::string& unitId);
     bool IsReady(sdk::AdFormat format, const std::string& unitId) const;
     void ShowFullScreen(sdk::AdFormat format, const std::string& unitId, const std::string& placement);
-    void CompleteFullScreenLoad(const std::string& unitId, std::uint64_t generation, const sdk::LoadOutcome& outcome,
-                                bool initialized);
-    void DisplayFailedLocked(sdk::AdFormat format, const std::string& unitId, ErrorCode code, const char* message,
-                             const AdInfo& info);
+    void CompleteFullScreenLoad(const std::string& unitId, std::uint64_t generation,
+                                const sdk::LoadOutcome& outcome, bool initialized);
+    void DisplayFailedLocked(sdk::AdFormat format, const std::string& unitId, ErrorCode code,
+                             const char* message, const AdInfo& info);
     void OpenFullScreen(std::uint64_t serial);
     void EndFullScreen(std::uint64_t serial);
     void CloseFullScreenNow(std::uint64_t serial);

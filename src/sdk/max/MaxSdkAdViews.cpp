@@ -12,7 +12,9 @@ namespace {
 constexpr int kMinRefreshSeconds = 10;
 constexpr int kMaxRefreshSeconds = 120;
 
-const char* ViewName(sdk::AdFormat format) { return format == sdk::AdFormat::MRec ? "MREC" : "banner"; }
+const char* ViewName(sdk::AdFormat format) {
+    return format == sdk::AdFormat::MRec ? "MREC" : "banner";
+}
 }  // namespace
 
 void MaxSdk::CreateBanner(const std::string& adUnitId, AdViewPosition position) {
@@ -21,32 +23,57 @@ void MaxSdk::CreateBanner(const std::string& adUnitId, AdViewPosition position) 
 void MaxSdk::CreateMRec(const std::string& adUnitId, AdViewPosition position) {
     CreateView(sdk::AdFormat::MRec, adUnitId, position);
 }
-void MaxSdk::SetBannerExtraParameter(const std::string& id, const std::string& key, const std::string& value) {
+void MaxSdk::SetBannerExtraParameter(const std::string& id, const std::string& key,
+                                     const std::string& value) {
     SetViewExtra(sdk::AdFormat::Banner, id, key, value);
 }
 void MaxSdk::SetMRecExtraParameter(const std::string& id, const std::string& key, const std::string& value) {
     SetViewExtra(sdk::AdFormat::MRec, id, key, value);
 }
-void MaxSdk::StartBannerAutoRefresh(const std::string& id) { StartViewRefresh(sdk::AdFormat::Banner, id); }
-void MaxSdk::StartMRecAutoRefresh(const std::string& id) { StartViewRefresh(sdk::AdFormat::MRec, id); }
-void MaxSdk::StopBannerAutoRefresh(const std::string& id) { StopViewRefresh(sdk::AdFormat::Banner, id); }
-void MaxSdk::StopMRecAutoRefresh(const std::string& id) { StopViewRefresh(sdk::AdFormat::MRec, id); }
-void MaxSdk::ShowBanner(const std::string& id) { ShowView(sdk::AdFormat::Banner, id); }
-void MaxSdk::ShowMRec(const std::string& id) { ShowView(sdk::AdFormat::MRec, id); }
-void MaxSdk::HideBanner(const std::string& id) { HideView(sdk::AdFormat::Banner, id); }
-void MaxSdk::HideMRec(const std::string& id) { HideView(sdk::AdFormat::MRec, id); }
-void MaxSdk::DestroyBanner(const std::string& id) { DestroyView(sdk::AdFormat::Banner, id); }
-void MaxSdk::DestroyMRec(const std::string& id) { DestroyView(sdk::AdFormat::MRec, id); }
-void MaxSdk::UpdateBannerPosition(const std::string& id, AdViewPosition p) { MoveView(sdk::AdFormat::Banner, id, p); }
-void MaxSdk::UpdateMRecPosition(const std::string& id, AdViewPosition p) { MoveView(sdk::AdFormat::MRec, id, p); }
+void MaxSdk::StartBannerAutoRefresh(const std::string& id) {
+    StartViewRefresh(sdk::AdFormat::Banner, id);
+}
+void MaxSdk::StartMRecAutoRefresh(const std::string& id) {
+    StartViewRefresh(sdk::AdFormat::MRec, id);
+}
+void MaxSdk::StopBannerAutoRefresh(const std::string& id) {
+    StopViewRefresh(sdk::AdFormat::Banner, id);
+}
+void MaxSdk::StopMRecAutoRefresh(const std::string& id) {
+    StopViewRefresh(sdk::AdFormat::MRec, id);
+}
+void MaxSdk::ShowBanner(const std::string& id) {
+    ShowView(sdk::AdFormat::Banner, id);
+}
+void MaxSdk::ShowMRec(const std::string& id) {
+    ShowView(sdk::AdFormat::MRec, id);
+}
+void MaxSdk::HideBanner(const std::string& id) {
+    HideView(sdk::AdFormat::Banner, id);
+}
+void MaxSdk::HideMRec(const std::string& id) {
+    HideView(sdk::AdFormat::MRec, id);
+}
+void MaxSdk::DestroyBanner(const std::string& id) {
+    DestroyView(sdk::AdFormat::Banner, id);
+}
+void MaxSdk::DestroyMRec(const std::string& id) {
+    DestroyView(sdk::AdFormat::MRec, id);
+}
+void MaxSdk::UpdateBannerPosition(const std::string& id, AdViewPosition p) {
+    MoveView(sdk::AdFormat::Banner, id, p);
+}
+void MaxSdk::UpdateMRecPosition(const std::string& id, AdViewPosition p) {
+    MoveView(sdk::AdFormat::MRec, id, p);
+}
 
 void MaxSdk::SetBannerWidth(const std::string& adUnitId, float widthDp) {
     std::lock_guard lock(mutex_);
     AdView* view = FindView(sdk::AdFormat::Banner, adUnitId, "SetBannerWidth");
     if (!view) return;
     if (!(widthDp > 0.f) || !std::isfinite(widthDp)) {
-        engine::Log::Warning("[AppLovinSdk] SetBannerWidth({}, {}): the width must be positive; ignored", adUnitId,
-                             widthDp);
+        engine::Log::Warning("[AppLovinSdk] SetBannerWidth({}, {}): the width must be positive; ignored",
+                             adUnitId, widthDp);
         return;
     }
     view->widthDp = widthDp;
@@ -58,15 +85,21 @@ std::optional<AdViewState> MaxSdk::adViewState(const std::string& adUnitId) cons
     auto it = views_.find(adUnitId);
     if (it == views_.end()) return std::nullopt;
     const AdView& v = it->second;
-    return AdViewState{v.format,      v.position,           v.widthDp, v.extras, v.autoRefresh, v.visible,
-                       v.creative.has_value(), RefreshSecondsLocked(v)};
+    return AdViewState{v.format,
+                       v.position,
+                       v.widthDp,
+                       v.extras,
+                       v.autoRefresh,
+                       v.visible,
+                       v.creative.has_value(),
+                       RefreshSecondsLocked(v)};
 }
 
 MaxSdk::AdView* MaxSdk::FindView(sdk::AdFormat format, const std::string& unitId, const char* operation) {
     auto it = views_.find(unitId);
     if (it == views_.end() || it->second.format != format) {
-        engine::Log::Warning("[AppLovinSdk] {}: no {} was created for ad unit \"{}\"", operation, ViewName(format),
-                             unitId);
+        engine::Log::Warning("[AppLovinSdk] {}: no {} was created for ad unit \"{}\"", operation,
+                             ViewName(format), unitId);
         return nullptr;
     }
     return &it->second;
@@ -104,8 +137,9 @@ void MaxSdk::SetViewExtra(sdk::AdFormat format, const std::string& unitId, const
         int seconds = 0;
         auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), seconds);
         if (ec != std::errc() || end != value.data() + value.size()) {
-            engine::Log::Warning("[AppLovinSdk] ad_refresh_seconds = \"{}\" is not a whole number; keeping {} s",
-                                 value, RefreshSecondsLocked(*view));
+            engine::Log::Warning(
+                "[AppLovinSdk] ad_refresh_seconds = \"{}\" is not a whole number; keeping {} s", value,
+                RefreshSecondsLocked(*view));
             return;
         }
         int clamped = std::clamp(seconds, kMinRefreshSeconds, kMaxRefreshSeconds);
@@ -123,8 +157,10 @@ void MaxSdk::StartViewRefresh(sdk::AdFormat format, const std::string& unitId) {
     if (!view) return;
     view->autoRefresh = true;
     if (view->loading || view->refreshTimer) return;  // the running cycle goes on
-    if (view->creative) ScheduleRefreshLocked(unitId, *view);
-    else StartViewLoadLocked(unitId, *view);
+    if (view->creative)
+        ScheduleRefreshLocked(unitId, *view);
+    else
+        StartViewLoadLocked(unitId, *view);
 }
 
 void MaxSdk::StopViewRefresh(sdk::AdFormat format, const std::string& unitId) {
@@ -168,7 +204,8 @@ void MaxSdk::MoveView(sdk::AdFormat format, const std::string& unitId, AdViewPos
 }
 
 double MaxSdk::RefreshSecondsLocked(const AdView& view) const {
-    return view.refreshSeconds ? static_cast<double>(*view.refreshSeconds) : network_.profile().refreshIntervalSeconds;
+    return view.refreshSeconds ? static_cast<double>(*view.refreshSeconds)
+                               : network_.profile().refreshIntervalSeconds;
 }
 
 void MaxSdk::StartViewLoadLocked(const std::string& unitId, AdView& view) {
@@ -189,11 +226,12 @@ void MaxSdk::StartViewLoadLocked(const std::string& unitId, AdView& view) {
 
 void MaxSdk::ScheduleRefreshLocked(const std::string& unitId, AdView& view) {
     std::uint64_t generation = view.generation;
-    view.refreshTimer = Schedule(RefreshSecondsLocked(view), [this, unitId, generation] { RefreshView(unitId, generation); });
+    view.refreshTimer =
+        Schedule(RefreshSecondsLocked(view), [this, unitId, generation] { RefreshView(unitId, generation); });
 }
 
-void MaxSdk::CompleteViewLoad(const std::string& unitId, std::uint64_t generation, const sdk::LoadOutcome& outcome,
-                              bool initialized) {
+void MaxSdk::CompleteViewLoad(const std::string& unitId, std::uint64_t generation,
+                              const sdk::LoadOutcome& outcome, bool initialized) {
     sdk::AdFormat format{};
     std::optional<AdInfo> loaded;
     std::optional<ErrorInfo> error;
@@ -244,13 +282,16 @@ void MaxSdk::DeliverViewImpression(const std::string& unitId, sdk::AdFormat form
     Deliver([&events, unitId, info] { events.OnAdRevenuePaidEvent.Raise(unitId, info); });
 }
 
-void MaxSdk::LayoutPx(const AdView& view, const sdk::ScreenMetrics& screen, float& widthPx, float& heightPx) const {
+void MaxSdk::LayoutPx(const AdView& view, const sdk::ScreenMetrics& screen, float& widthPx,
+                      float& heightPx) const {
     float widthDp = 300.f, heightDp = 250.f;
     if (view.format == sdk::AdFormat::Banner) {
         bool tablet = network_.profile().isTablet;
         auto adaptive = view.extras.find("adaptive_banner");
         bool isAdaptive = adaptive != view.extras.end() && adaptive->second == "true";
-        widthDp = view.widthDp > 0.f ? view.widthDp : isAdaptive ? screen.WidthDp() : (tablet ? 728.f : 320.f);
+        widthDp = view.widthDp > 0.f ? view.widthDp
+                  : isAdaptive       ? screen.WidthDp()
+                                     : (tablet ? 728.f : 320.f);
         heightDp = isAdaptive ? static_cast<float>(sdk::AnchoredAdaptiveHeightDp(widthDp, screen.HeightDp()))
                               : (tablet ? 90.f : 50.f);
     }

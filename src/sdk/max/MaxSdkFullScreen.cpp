@@ -10,12 +10,24 @@ namespace {
 constexpr std::size_t kRecentlyShownKept = 10;
 }
 
-void MaxSdk::LoadInterstitial(const std::string& id) { LoadFullScreen(sdk::AdFormat::Interstitial, id); }
-void MaxSdk::LoadRewardedAd(const std::string& id) { LoadFullScreen(sdk::AdFormat::Rewarded, id); }
-void MaxSdk::LoadAppOpenAd(const std::string& id) { LoadFullScreen(sdk::AdFormat::AppOpen, id); }
-bool MaxSdk::IsInterstitialReady(const std::string& id) const { return IsReady(sdk::AdFormat::Interstitial, id); }
-bool MaxSdk::IsRewardedAdReady(const std::string& id) const { return IsReady(sdk::AdFormat::Rewarded, id); }
-bool MaxSdk::IsAppOpenAdReady(const std::string& id) const { return IsReady(sdk::AdFormat::AppOpen, id); }
+void MaxSdk::LoadInterstitial(const std::string& id) {
+    LoadFullScreen(sdk::AdFormat::Interstitial, id);
+}
+void MaxSdk::LoadRewardedAd(const std::string& id) {
+    LoadFullScreen(sdk::AdFormat::Rewarded, id);
+}
+void MaxSdk::LoadAppOpenAd(const std::string& id) {
+    LoadFullScreen(sdk::AdFormat::AppOpen, id);
+}
+bool MaxSdk::IsInterstitialReady(const std::string& id) const {
+    return IsReady(sdk::AdFormat::Interstitial, id);
+}
+bool MaxSdk::IsRewardedAdReady(const std::string& id) const {
+    return IsReady(sdk::AdFormat::Rewarded, id);
+}
+bool MaxSdk::IsAppOpenAdReady(const std::string& id) const {
+    return IsReady(sdk::AdFormat::AppOpen, id);
+}
 void MaxSdk::ShowInterstitial(const std::string& id, const std::string& placement, const std::string&) {
     ShowFullScreen(sdk::AdFormat::Interstitial, id, placement);
 }
@@ -196,7 +208,8 @@ void MaxSdk::CloseFullScreenNow(std::uint64_t serial) {
     engine_.QueueApplicationFocus(true);
     Verbose("{} {} hidden", sdk::FormatDisplayName(shown.format), shown.unitId);
     FullScreenCallbacks& events = FullScreenEvents(shown.format);
-    Deliver([&events, unitId = shown.unitId, info = shown.info] { events.OnAdHiddenEvent.Raise(unitId, info); });
+    Deliver(
+        [&events, unitId = shown.unitId, info = shown.info] { events.OnAdHiddenEvent.Raise(unitId, info); });
 }
 
 bool MaxSdk::CloseFullScreenAd() {

@@ -113,7 +113,9 @@ TEST(SimulatedAdNetwork, FaultsComeFirstThenTheFillRateAndTheSameSeedRepeats) {
         std::string seq;
         for (int i = 0; i < 40; ++i) {
             sdk::LoadOutcome o = net.NextLoad(AdFormat::Interstitial);
-            seq += o.result == sdk::LoadResult::Error ? 'E' : o.result == sdk::LoadResult::NoFill ? 'N' : o.network[0];
+            seq += o.result == sdk::LoadResult::Error    ? 'E'
+                   : o.result == sdk::LoadResult::NoFill ? 'N'
+                                                         : o.network[0];
         }
         return seq;
     };

@@ -36,6 +36,13 @@ TEST(SdkWorkerThreads, HeadlessTimersRunOnTheWorkerInTheFrameTheyFallDue) {
     e.RunFrames(2);  // t = 0.05: due exactly at the end of frame 3
     ASSERT_EQ(log.Count("a"), 1);
     EXPECT_EQ(log.FrameOf("a"), 3);
+
+    // Work scheduled between frames, even already due, waits for the next frame's settle.
+    worker.Schedule(0.0, [&] { log.Add("between"); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(log.Count("between"), 0);
+    e.Tick();
+    EXPECT_EQ(log.FrameOf("between"), 4);
 }
 
 TEST(SdkWorkerThreads, SettleRunsChainsThatAreDueInTheSameFrame) {
