@@ -1,5 +1,7 @@
 #include "monetization/AdSdkHost.h"
 
+#include "sdk/common/EngineOwned.h"
+
 namespace coinlume {
 
 AdSdkHost::AdSdkHost(engine::Engine& engine, const sdk::AdsProfile& profile)
@@ -14,13 +16,7 @@ AdSdkHost::~AdSdkHost() {
     gma_->Shutdown();
 }
 
-AdSdkHost& AdSdkHost::Of(engine::Engine& engine) {
-    if (auto* existing = engine.GetSystem<AdSdkHost>()) return *existing;
-    auto created = std::make_unique<AdSdkHost>(engine);
-    AdSdkHost& host = *created;
-    engine.AddSystem(std::move(created));
-    return host;
-}
+AdSdkHost& AdSdkHost::Of(engine::Engine& engine) { return sdk::EngineOwned<AdSdkHost>(engine); }
 
 AdSdkHost& AdSdkHost::Configure(engine::Engine& engine, const sdk::AdsProfile& profile) {
     if (auto* existing = engine.GetSystem<AdSdkHost>()) {

@@ -10,13 +10,14 @@
 #include "monetization/AdsManager.h"
 #include "monetization/DebugAds.h"
 #include "monetization/ThreadDispatcher.h"
+#include "sdk/gma/SharedPreferences.h"
+#include "sdk/gma/UserMessagingPlatform.h"
 #include "services/FirebaseAnalytics.h"
 
 namespace coinlume {
 namespace {
 
 namespace ump = gma::ump;
-using engine::PrefNamespace;
 
 constexpr size_t kPurposeStringMinLength = 10;
 // Purposes 1, 2, 3, 4, 7, 9 and 10 (purpose n at index n - 1) must all be granted.
@@ -148,9 +149,9 @@ void AdmobConsentController::OnApplicationFocus(bool focused) {
 // --- Purposes ------------------------------------------------------------------------------
 
 void AdmobConsentController::CheckPurposeConsent() {
-    engine::PreferenceStore& prefs = Prefs();
-    std::string purposes = prefs.GetString(ump::kPurposeConsentsKey, "", PrefNamespace::Shared);
-    int gdprApplies = prefs.GetInt(ump::kGdprAppliesKey, 0, PrefNamespace::Shared);
+    gma::SharedPreferences shared(engine::Engine::Current());
+    std::string purposes = shared.GetString(ump::kPurposeConsentsKey, "");
+    int gdprApplies = shared.GetInt(ump::kGdprAppliesKey, 0);
     DebugAds::Log(DebugTag::Consent, engine::format::Positional("PurposeConsents = {0}, gdprApplies = {1}",
                                                                 purposes, gdprApplies));
     SetStoredFlag(kEurAreaKey, gdprApplies == 1);

@@ -1,6 +1,7 @@
 #include "services/MobileToast.h"
 
 #include "engine/core/Log.h"
+#include "sdk/common/EngineOwned.h"
 
 namespace coinlume {
 
@@ -13,13 +14,7 @@ void MobileToast::Show(std::string_view message, bool isLong) {
     }
 }
 
-ToastOverlay& ToastOverlay::Of(engine::Engine& engine) {
-    if (auto* existing = engine.GetSystem<ToastOverlay>()) return *existing;
-    auto created = std::make_unique<ToastOverlay>(engine);
-    ToastOverlay& overlay = *created;
-    engine.AddSystem(std::move(created));
-    return overlay;
-}
+ToastOverlay& ToastOverlay::Of(engine::Engine& engine) { return sdk::EngineOwned<ToastOverlay>(engine); }
 
 void ToastOverlay::Show(std::string message, bool isLong) {
     engine::Log::Info("Toast ({}): {}", isLong ? "long" : "short", message);
