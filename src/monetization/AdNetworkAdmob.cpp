@@ -44,7 +44,8 @@ gma::MobileAds& AdNetworkAdmob::Sdk() {
 
 gma::AdRequest AdNetworkAdmob::CreateAdRequest() {
     gma::AdRequest request;
-    request.Extras["npa"] = AdmobConsentController::isPersonalized() ? "0" : "1";
+    std::string npa(1, AdmobConsentController::isPersonalized() ? '0' : '1');
+    request.Extras.emplace("npa", std::move(npa));
     return request;
 }
 
