@@ -81,9 +81,7 @@ engine::Button& AddButton(engine::Engine& e, GameObject& panel, const std::strin
     return button;
 }
 
-}  // namespace
-
-void BuildAdsLab(engine::Engine& e) {
+void BuildPackage(engine::Engine& e) {
     GameObject& package = e.CreateObject("AdsManager");
     auto& manager = package.AddComponent<coinlume::AdsManager>();
     auto& admob = package.AddComponent<coinlume::AdNetworkAdmob>();
@@ -95,6 +93,14 @@ void BuildAdsLab(engine::Engine& e) {
     manager.Applovin = &max;
     manager.AdmobConsent = &consent;
     bridge.AppKey = "5f3a9c0e7b2d4168";
+}
+
+}  // namespace
+
+void BuildAdsLab(engine::Engine& e) {
+    // The package outlives the scene: a reload keeps the running one instead of building a second
+    // copy (whose attribution bridge would start, then go with its object).
+    if (!coinlume::AdsManager::instance) BuildPackage(e);
 
     e.CreateObject("AdsLab").AddComponent<AdsLabStarter>();
     e.CreateObject("MonetizationDebugger").AddComponent<coinlume::MonetizationDebugger>();

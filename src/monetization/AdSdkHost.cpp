@@ -16,7 +16,9 @@ AdSdkHost::~AdSdkHost() {
     gma_->Shutdown();
 }
 
-AdSdkHost& AdSdkHost::Of(engine::Engine& engine) { return sdk::EngineOwned<AdSdkHost>(engine); }
+AdSdkHost& AdSdkHost::Of(engine::Engine& engine) {
+    return sdk::EngineOwned<AdSdkHost>(engine);
+}
 
 AdSdkHost& AdSdkHost::Configure(engine::Engine& engine, const sdk::AdsProfile& profile) {
     if (auto* existing = engine.GetSystem<AdSdkHost>()) {

@@ -14,7 +14,9 @@ void MobileToast::Show(std::string_view message, bool isLong) {
     }
 }
 
-ToastOverlay& ToastOverlay::Of(engine::Engine& engine) { return sdk::EngineOwned<ToastOverlay>(engine); }
+ToastOverlay& ToastOverlay::Of(engine::Engine& engine) {
+    return sdk::EngineOwned<ToastOverlay>(engine);
+}
 
 void ToastOverlay::Show(std::string message, bool isLong) {
     engine::Log::Info("Toast ({}): {}", isLong ? "long" : "short", message);

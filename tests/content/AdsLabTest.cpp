@@ -13,6 +13,7 @@
 #include "monetization/MethodInvoker.h"
 #include "monetization/TestAds.h"
 #include "monetization/ThreadDispatcher.h"
+#include "services/AttributionBridge.h"
 #include "services/FirebaseAnalytics.h"
 #include "services/FirebaseInitializer.h"
 #include "services/FirebaseRemote.h"
@@ -66,6 +67,20 @@ TEST_F(AdsLabTest, StartsThePackageAndRewardsThroughItsPanel) {
     Press("Banner Show");
     e.RunSeconds(1.f);
     EXPECT_TRUE(manager->BannerStatus());
+}
+
+TEST_F(AdsLabTest, AReloadKeepsTheRunningPackage) {
+    e.RunSeconds(20.f);
+    coinlume::AdsManager* manager = coinlume::AdsManager::instance;
+    Press("Reload Scene");
+    e.RunFrames(3);
+    EXPECT_EQ(coinlume::AdsManager::instance, manager);
+    EXPECT_NE(coinlume::AttributionBridge::instance.load(), nullptr);
+    EXPECT_EQ(e.FindObjectsOfType<coinlume::AdsManager>().size(), 1u);
+    EXPECT_EQ(log.Count("Initializing Coinlume"), 1u);
+    Press("Rewarded");
+    e.RunSeconds(8.f);
+    EXPECT_EQ(e.Find("TestAdsPanel")->GetComponent<coinlume::TestAds>()->rewardCount, 1);
 }
 
 }  // namespace
