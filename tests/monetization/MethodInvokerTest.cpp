@@ -18,7 +18,7 @@ using coinlume::MethodInvoker;
 using coinlume::ThreadDispatcher;
 
 class InvokerTest : public ::testing::Test {
-  protected:
+protected:
     testing_support::PackageState state;
     engine::Engine e;  // 1/60 s real frames
     testing_support::PackageDriver& driver =

@@ -18,7 +18,7 @@ using coinlume::ThreadDispatcher;
 using testing_support::PackageDriver;
 
 class DispatcherTest : public ::testing::Test {
-  protected:
+protected:
     testing_support::PackageState state;
     engine::Engine e;
     PackageDriver& driver = e.CreateObject("AdsManager").AddComponent<PackageDriver>();
