@@ -52,6 +52,11 @@ ParseResult ParseLaunchOptions(int argc, char** argv) {
     cli.add_flag("--fps", o.showFrameTimes, "show a frame-time overlay");
     cli.add_flag("--manual", o.manual,
                  "arena: walk the runner with the manual joystick and the orbit camera");
+    cli.add_option("--ads-profile", o.adsProfile, "JSON profile of the simulated ad networks and consent");
+    cli.add_option("--remote-config", o.remoteConfig, "JSON file of the simulated remote-configuration values");
+    int deviceMemory = 0;
+    auto* memoryOpt = cli.add_option("--device-memory", deviceMemory, "system memory the device reports (MB)")
+                          ->check(CLI::Range(1, 1 << 20).description("a memory size between 1 and 1048576 MB"));
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -69,6 +74,7 @@ ParseResult ParseLaunchOptions(int argc, char** argv) {
     }
     if (framesOpt->count()) o.frames = frames;
     if (secondsOpt->count()) o.seconds = seconds;
+    if (memoryOpt->count()) o.deviceMemoryMB = deviceMemory;
     if (o.dataDir.empty()) o.dataDir = DefaultDataDir();
     return result;
 }

@@ -15,6 +15,9 @@
 #include "engine/platform/SdlWindow.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/RenderSystem.h"
+#include "monetization/AdSdkHost.h"
+#include "sdk/common/AdsProfile.h"
+#include "sdk/firebase/Simulation.h"
 
 namespace {
 
@@ -84,6 +87,10 @@ int main(int argc, char** argv) {
     engine::Engine e(eo);
     e.application().isEditor = o.dev;
     if (o.offline) e.application().OverrideReachability(engine::NetworkReachability::NotReachable);
+    if (o.deviceMemoryMB) e.application().systemMemoryMB = *o.deviceMemoryMB;
+    if (!o.adsProfile.empty()) coinlume::AdSdkHost::Configure(e, sdk::LoadAdsProfile(o.adsProfile));
+    // A file that cannot be used is logged by its loader and the defaults stay.
+    if (!o.remoteConfig.empty()) firebase::LoadRemoteConfigFile(e, o.remoteConfig);
 
     engine::RenderSystem* render = nullptr;
     engine::FramePacer pacer;

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "content/AdsLabScene.h"
 #include "content/ArenaScene.h"
 #include "content/ShowcaseScene.h"
 #include "play/ProgressKeys.h"
@@ -23,6 +24,7 @@ void RegisterScenes(engine::Engine& engine, const CatalogOptions& options) {
     engine.RegisterScene(-1, "showcase", BuildShowcase);
     bool manual = options.arenaManual;
     engine.RegisterScene(-1, "arena", [manual](engine::Engine& e) { BuildArena(e, manual); });
+    engine.RegisterScene(-1, kAdsLabScene, BuildAdsLab);
 }
 
 void RegisterPrefabs(engine::Engine& /*engine*/) {}

@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "monetization/AdsManagerSettings.h"
+#include "services/MobileToast.h"
 
 namespace coinlume {
 
@@ -27,6 +28,7 @@ void AdConstants::AcceptPolicy() {
 }
 
 void AdConstants::EnableLogs() {
+    MobileToast::Show("Logs Enabled", false);
     auto& prefs = engine::Engine::Current().prefs();
     prefs.SetInt(UseLogsKey, 1);
     prefs.Save();

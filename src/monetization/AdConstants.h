@@ -20,7 +20,7 @@ public:
     static bool UseLogs();
     // Stores "PrivacyPolicy" = 1 and saves the store at once.
     static void AcceptPolicy();
-    // Stores "UseLogs" = 1 and saves the store at once.
+    // Shows the short toast "Logs Enabled", stores "UseLogs" = 1 and saves the store at once.
     static void EnableLogs();
     // Google's public test unit for a format; empty (no id) for a format outside the table, and for
     // AppOpen while the live ads manager's UseAdmobAppopen is false.

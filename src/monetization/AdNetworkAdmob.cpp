@@ -1,0 +1,435 @@
+#include "monetization/AdNetworkAdmob.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "monetization/AdConstants.h"
+#include "monetization/AdSdkHost.h"
+#include "monetization/AdsManager.h"
+#include "monetization/DebugAds.h"
+#include "monetization/ThreadDispatcher.h"
+#include "services/AdmobConsentController.h"
+#include "services/FirebaseAnalytics.h"
+
+namespace coinlume {
+namespace {
+
+using Format = AnalyticsManager::AdFormatX;
+constexpr float kCollapsibleHandBackSeconds = 3.f;
+
+// Posts `step` to the main thread, where it runs only while the adapter still exists.
+template <class Step>
+void PostTo(engine::Handle<AdNetworkAdmob> self, Step step) {
+    ThreadDispatcher::Enqueue([self, step = std::move(step)]() mutable {
+        if (AdNetworkAdmob* adapter = self.get()) step(*adapter);
+    });
+}
+
+// The paid report with the slot's impression data as it is now. Any thread.
+void ReportPaid(const AdImpressionSlot& slot, const gma::AdValue& value) {
+    AdmobPaidValue paid{value.Value, value.CurrencyCode};
+    FirebaseAnalytics::SendRevenueAdmob(&paid, slot.Get());
+}
+
+}  // namespace
+
+std::span<const engine::MethodEntry> AdNetworkAdmob::InvokableMethods() const {
+    static constexpr engine::MethodEntry table[] = {
+        engine::Method<&AdNetworkAdmob::HideBannerWithDelay>("HideBannerWithDelay")};
+    return table;
+}
+
+gma::MobileAds& AdNetworkAdmob::Sdk() {
+    return AdSdkHost::Of(engine()).gma();
+}
+
+gma::AdRequest AdNetworkAdmob::CreateAdRequest() {
+    gma::AdRequest request;
+    std::string npa(1, AdmobConsentController::isPersonalized() ? '0' : '1');
+    request.Extras.emplace("npa", std::move(npa));
+    return request;
+}
+
+std::string AdNetworkAdmob::UnitFor(Format format) const {
+    const AdsManager* manager = AdsManager::instance;
+    if (!manager) return {};
+    if (manager->TestAds) return AdConstants::GetAdmobTestID(format);
+    switch (format) {
+        case Format::Banner:
+        case Format::CollapsibleBanner:
+            return manager->BannerID;
+        case Format::MRec:
+            return manager->MrecID;
+        case Format::Interstitial:
+            return manager->InterstitialID;
+        case Format::Rewarded:
+            return manager->RewardedID;
+        case Format::AppOpen:
+            return manager->AppOpenID;
+        default:
+            return {};
+    }
+}
+
+// --- Start ---------------------------------------------------------------------------------
+
+void AdNetworkAdmob::Initialize() {
+    if (initializeCalled_) {
+        engine::Log::Warning("AdNetworkAdmob: Initialize called again; ignored");
+        return;
+    }
+    initializeCalled_ = true;
+    DebugAds::Log(DebugTag::Admob, "Initializing...");
+    gma::MobileAds& sdk = Sdk();
+    gma::RequestConfiguration configuration;
+    configuration.tagForUnderAgeOfConsent = gma::TagForUnderAgeOfConsent::False;
+    configuration.tagForChildDirectedTreatment = gma::TagForChildDirectedTreatment::False;
+    sdk.SetRequestConfiguration(configuration);
+    sdk.SetiOSAppPauseOnBackground(true);
+    // Every event below arrives on the SDK's thread.
+    sdk.SetRaiseAdEventsOnMainThread(false);
+    sdk.Initialize([self = Self()](const gma::InitializationStatus&) {
+        PostTo(self, [](AdNetworkAdmob& a) {
+            a.RequestRewardedAd();
+            a.RequestInterstitial();
+            a.RequestAppOpenAd();
+            DebugAds::Log(DebugTag::Admob, "Successfully initialized");
+            a.isInitialized = true;
+        });
+    });
+    // The stand-in SDK keeps no main-thread forwarder object in the scene, so there is none to remove.
+}
+
+// --- Banner --------------------------------------------------------------------------------
+
+void AdNetworkAdmob::ShowBanner() {
+    BannerStatus = true;
+    if (!isInitialized) return;
+    if (bannerView)
+        bannerView->Show();
+    else
+        RequestBanner();
+}
+
+void AdNetworkAdmob::HideBanner() {
+    BannerStatus = false;
+    if (bannerView) bannerView->Hide();
+}
+
+void AdNetworkAdmob::DestroyBanner() {
+    BannerStatus = false;
+    // A collapsible request that can no longer settle must not keep the manager ignoring MAX.
+    IsLoadingCollapsible = false;
+    CancelInvoke("HideBannerWithDelay");
+    if (bannerView) {
+        bannerView->Destroy();
+        bannerView.reset();
+    }
+}
+
+void AdNetworkAdmob::SetPosition(gma::AdPosition pos) {
+    if (bannerView) bannerView->SetPosition(pos);
+}
+
+void AdNetworkAdmob::RequestBanner() {
+    AdsManager* manager = AdsManager::instance;
+    if (!manager) return;
+    IsLoadingCollapsible = manager->UseAdmobCollapsible;
+    std::string unit = UnitFor(IsLoadingCollapsible ? Format::CollapsibleBanner : Format::Banner);
+    if (unit.empty()) {
+        IsLoadingCollapsible = false;
+        return;
+    }
+    int width = manager->BannerSize == BannerWidth::Half ? 320 : gma::AdSize::FullWidth;
+    gma::AdSize size = gma::AdSize::GetCurrentOrientationAnchoredAdaptiveBannerAdSizeWithWidth(width);
+    if (bannerView) bannerView->Destroy();
+    bannerImp.Set({unit, Format::Banner});
+    gma::AdPosition position = manager->AdmobBannerPos();
+    bannerView = gma::BannerView::Create(Sdk(), unit, size, position);
+
+    ViewRef view = bannerView;
+    auto self = Self();
+    bannerView->OnAdFullScreenContentClosed +=
+        [self, view] { PostTo(self, [view](AdNetworkAdmob& a) { a.OnBannerFullScreenClosed(view); }); };
+    bannerView->OnBannerAdLoadFailed += [self, view](const gma::LoadAdError&) {
+        PostTo(self, [view](AdNetworkAdmob& a) { a.OnBannerLoadFailed(view); });
+    };
+    bannerView->OnBannerAdLoaded +=
+        [self, view] { PostTo(self, [view](AdNetworkAdmob& a) { a.OnBannerLoaded(view); }); };
+    bannerView->OnAdClicked += [self] {
+        PostTo(self, [](AdNetworkAdmob&) {
+            if (AdsManager::instance) AdsManager::instance->PushAppOpenTimer();
+        });
+    };
+    // Posted behind the loaded event, whose step decides whether this banner's revenue counts as a
+    // collapsible banner's; the value is the one the SDK reported.
+    bannerView->OnAdPaid += [slot = bannerImp](const gma::AdValue& value) {
+        ThreadDispatcher::Enqueue([slot, value] { ReportPaid(slot, value); });
+    };
+
+    gma::AdRequest request = CreateAdRequest();
+    if (IsLoadingCollapsible) {
+        manager->UseAdmobCollapsible = false;  // one collapsible request per switch-on
+        bool top = gma::ToString(position).find("Top") != std::string_view::npos;
+        request.Extras["collapsible"] = top ? "top" : "bottom";
+    }
+    bannerView->LoadAd(request);
+}
+
+void AdNetworkAdmob::OnBannerLoaded(const ViewRef& view) {
+    if (view.lock() != bannerView || !bannerView) return;  // an event of a replaced view
+    if (!BannerStatus) {
+        bannerView->Hide();
+        // Nobody wants the banner, so a collapsible attempt is over: otherwise the manager would
+        // ignore MAX's banner until this view is shown again.
+        IsLoadingCollapsible = false;
+        return;
+    }
+    if (!IsLoadingCollapsible) return;
+    if (bannerView->IsCollapsible() && bannerImp.Format() != Format::CollapsibleBanner) {
+        bannerImp.SetFormat(Format::CollapsibleBanner);
+        return;
+    }
+    IsLoadingCollapsible = false;
+    Invoke("HideBannerWithDelay", kCollapsibleHandBackSeconds);
+}
+
+void AdNetworkAdmob::OnBannerLoadFailed(const ViewRef& view) {
+    if (view.lock() != bannerView || !bannerView) return;
+    if (!IsLoadingCollapsible) return;  // a plain banner is retried by the SDK's refresh
+    IsLoadingCollapsible = false;
+    if (AdsManager::instance) AdsManager::instance->ShowAdaptiveBanner();
+}
+
+void AdNetworkAdmob::OnBannerFullScreenClosed(const ViewRef& view) {
+    if (view.lock() != bannerView || !bannerView) return;
+    if (IsLoadingCollapsible) {
+        bannerImp.SetFormat(Format::Banner);
+        Invoke("HideBannerWithDelay", kCollapsibleHandBackSeconds);
+    }
+    IsLoadingCollapsible = false;
+}
+
+void AdNetworkAdmob::HideBannerWithDelay() {
+    AdsManager* manager = AdsManager::instance;
+    if (!manager || !manager->BannerStatus()) return;
+    HideBanner();
+    manager->ShowAdaptiveBanner();
+}
+
+// --- MREC ----------------------------------------------------------------------------------
+
+void AdNetworkAdmob::ShowMREC() {
+    if (!isInitialized) return;
+    if (mrecView)
+        mrecView->Show();
+    else
+        RequestMREC();
+}
+
+void AdNetworkAdmob::HideMREC() {
+    if (mrecView) mrecView->Hide();
+}
+
+void AdNetworkAdmob::DestroyMREC() {
+    if (mrecView) {
+        mrecView->Destroy();
+        mrecView.reset();
+    }
+}
+
+void AdNetworkAdmob::RequestMREC() {
+    AdsManager* manager = AdsManager::instance;
+    if (!manager) return;
+    std::string unit = UnitFor(Format::MRec);
+    if (unit.empty()) return;
+    if (mrecView) mrecView->Destroy();
+    mrecImp.Set({unit, Format::MRec});
+    mrecView = gma::BannerView::Create(Sdk(), unit, gma::AdSize::MediumRectangle, manager->AdmobMrecPos());
+    ViewRef view = mrecView;
+    auto self = Self();
+    mrecView->OnBannerAdLoadFailed += [self, view](const gma::LoadAdError&) {
+        PostTo(self, [view](AdNetworkAdmob& a) { a.OnMrecLoadFailed(view); });
+    };
+    mrecView->OnBannerAdLoaded +=
+        [self, view] { PostTo(self, [view](AdNetworkAdmob& a) { a.OnMrecLoaded(view); }); };
+    // MREC revenue is not reported.
+    mrecView->LoadAd(CreateAdRequest());
+}
+
+void AdNetworkAdmob::OnMrecLoaded(const ViewRef& view) {
+    if (view.lock() != mrecView || !mrecView) return;
+    AdsManager* manager = AdsManager::instance;
+    if (!manager || !manager->MrecStatus()) mrecView->Hide();
+}
+
+void AdNetworkAdmob::OnMrecLoadFailed(const ViewRef& view) {
+    if (view.lock() != mrecView || !mrecView) return;
+    if (AdsManager::instance)
+        AdsManager::instance->DestroyMREC();
+    else
+        DestroyMREC();
+}
+
+// --- Interstitial --------------------------------------------------------------------------
+
+bool AdNetworkAdmob::HasInterstitial(bool doRequest) {
+    if (!isInitialized) return false;
+    if (interstitialAd && interstitialAd->CanShowAd()) return true;
+    if (doRequest) RequestInterstitial();
+    return false;
+}
+
+void AdNetworkAdmob::ShowInterstitial() {
+    if (interstitialAd) interstitialAd->Show();
+}
+
+void AdNetworkAdmob::RequestInterstitial() {
+    interAdUnitId = UnitFor(Format::Interstitial);
+    if (interAdUnitId.empty()) return;
+    if (interstitialAd) interstitialAd->Destroy();
+    interImp.Set({interAdUnitId, Format::Interstitial});
+    gma::InterstitialAd::Load(
+        Sdk(), interAdUnitId, CreateAdRequest(),
+        [self = Self()](std::shared_ptr<gma::InterstitialAd> ad, std::optional<gma::LoadAdError> error) {
+            if (error || !ad) return;  // the next check asks again
+            PostTo(self, [ad](AdNetworkAdmob& a) { a.OnInterstitialLoaded(ad); });
+        });
+}
+
+void AdNetworkAdmob::OnInterstitialLoaded(std::shared_ptr<gma::InterstitialAd> ad) {
+    if (interstitialAd && interstitialAd != ad) interstitialAd->Destroy();
+    interstitialAd = ad;
+    ad->OnAdPaid += [slot = interImp](const gma::AdValue& value) { ReportPaid(slot, value); };
+    ad->OnAdFullScreenContentClosed +=
+        [self = Self()] { PostTo(self, [](AdNetworkAdmob& a) { a.RequestInterstitial(); }); };
+}
+
+// --- Rewarded ------------------------------------------------------------------------------
+
+bool AdNetworkAdmob::HasRewarded(bool doRequest) {
+    if (!isInitialized) return false;
+    if (rewardedAd && rewardedAd->CanShowAd()) return true;
+    if (doRequest) RequestRewardedAd();
+    return false;
+}
+
+void AdNetworkAdmob::ShowRewardedAd() {
+    if (!rewardedAd) return;
+    rewardedAd->Show([self = Self()](const gma::Reward&) {
+        PostTo(self, [](AdNetworkAdmob&) {
+            if (AdsManager::instance) AdsManager::instance->InvokeReward();
+        });
+    });
+}
+
+void AdNetworkAdmob::RequestRewardedAd() {
+    rewardAdUnitId = UnitFor(Format::Rewarded);
+    if (rewardAdUnitId.empty()) return;
+    if (rewardedAd) rewardedAd->Destroy();
+    rewardedImp.Set({rewardAdUnitId, Format::Rewarded});
+    gma::RewardedAd::Load(
+        Sdk(), rewardAdUnitId, CreateAdRequest(),
+        [self = Self()](std::shared_ptr<gma::RewardedAd> ad, std::optional<gma::LoadAdError> error) {
+            if (error || !ad) return;
+            PostTo(self, [ad](AdNetworkAdmob& a) { a.OnRewardedLoaded(ad); });
+        });
+}
+
+void AdNetworkAdmob::OnRewardedLoaded(std::shared_ptr<gma::RewardedAd> ad) {
+    if (rewardedAd && rewardedAd != ad) rewardedAd->Destroy();
+    rewardedAd = ad;
+    ad->OnAdPaid += [slot = rewardedImp](const gma::AdValue& value) { ReportPaid(slot, value); };
+    ad->OnAdFullScreenContentClosed +=
+        [self = Self()] { PostTo(self, [](AdNetworkAdmob& a) { a.RequestRewardedAd(); }); };
+}
+
+// --- App-open ------------------------------------------------------------------------------
+
+void AdNetworkAdmob::RequestAppOpenAd() {
+    std::string unit = UnitFor(Format::AppOpen);
+    if (unit.empty()) return;
+    appOpenImp.Set({unit, Format::AppOpen});
+    LoadingAppOpen = true;
+    if (appOpenAd) {
+        appOpenAd->Destroy();
+        appOpenAd.reset();
+    }
+    gma::AppOpenAd::Load(
+        Sdk(), unit, CreateAdRequest(),
+        [self = Self()](std::shared_ptr<gma::AppOpenAd> ad, std::optional<gma::LoadAdError> error) {
+            bool failed = error.has_value() || !ad;
+            PostTo(self, [ad, failed](AdNetworkAdmob& a) { a.AppOpenResponse(ad, failed); });
+        });
+}
+
+void AdNetworkAdmob::AppOpenResponse(std::shared_ptr<gma::AppOpenAd> ad, bool failed) {
+    LoadingAppOpen = false;
+    if (failed) {
+        m_IsShowingAppOpenAd = false;
+        if (appOpenAd) {
+            appOpenAd->Destroy();
+            appOpenAd.reset();
+        }
+        return;
+    }
+    if (appOpenAd && appOpenAd != ad) appOpenAd->Destroy();
+    appOpenAd = ad;
+    std::weak_ptr<gma::AppOpenAd> weak = ad;
+    auto self = Self();
+    ad->OnAdFullScreenContentOpened +=
+        [self] { PostTo(self, [](AdNetworkAdmob& a) { a.m_IsShowingAppOpenAd = true; }); };
+    ad->OnAdFullScreenContentClosed += [self, weak] {
+        PostTo(self, [weak](AdNetworkAdmob& a) {
+            a.m_IsShowingAppOpenAd = false;
+            if (a.appOpenAd && a.appOpenAd == weak.lock()) {
+                a.appOpenAd->Destroy();
+                a.appOpenAd.reset();
+            }
+            a.RequestAppOpenAd();
+            if (AdsManager::instance) AdsManager::instance->OnAppOpenClosed();
+        });
+    };
+    ad->OnAdFullScreenContentFailed += [self, weak](const gma::AdError&) {
+        PostTo(self, [weak](AdNetworkAdmob& a) {
+            a.m_IsShowingAppOpenAd = false;
+            if (a.appOpenAd && a.appOpenAd == weak.lock()) {
+                a.appOpenAd->Destroy();
+                a.appOpenAd.reset();
+            }
+        });
+    };
+    ad->OnAdPaid += [slot = appOpenImp](const gma::AdValue& value) { ReportPaid(slot, value); };
+    if (ShowAppOpenOnLoad) {
+        ShowAppOpenOnLoad = false;
+        if (!IsLoadingCollapsible) ShowAppOpen();
+    }
+}
+
+void AdNetworkAdmob::ShowAppOpen() {
+    if (!isInitialized || m_IsShowingAppOpenAd) return;
+    if (appOpenAd) {
+        if (AdsManager::instance) AdsManager::instance->HideAllBanners();
+        // Set now as well as on the opened event, so that a second request before that event cannot
+        // show the same ad twice.
+        m_IsShowingAppOpenAd = true;
+        appOpenAd->Show();
+        return;
+    }
+    if (!LoadingAppOpen) RequestAppOpenAd();
+}
+
+void AdNetworkAdmob::OnDestroy() {
+    // The SDK objects are released; their late events find this adapter gone through its handle.
+    if (bannerView) bannerView->Destroy();
+    if (mrecView) mrecView->Destroy();
+    if (interstitialAd) interstitialAd->Destroy();
+    if (rewardedAd) rewardedAd->Destroy();
+    if (appOpenAd) appOpenAd->Destroy();
+    bannerView.reset();
+    mrecView.reset();
+    interstitialAd.reset();
+    rewardedAd.reset();
+    appOpenAd.reset();
+}
+
+}  // namespace coinlume

@@ -1,0 +1,96 @@
+#pragma once
+// The AdMob adapter: banners (plain and collapsible), 300x250 MRECs, interstitials, rewarded videos
+// and app-open ads through the Google Mobile Ads SDK, one ad object per format. Which format is asked
+// for, and when, is the ads manager's choice.
+//
+// Threads: every operation runs on the main thread. The SDK raises its events on its own thread;
+// each reaction that touches this adapter or the game is posted to the main-thread queue and finds
+// the adapter through a handle, so a destroyed adapter is never touched. The paid reports of the
+// full-screen formats run on the SDK's thread: they read the slot's shared impression data and call
+// the revenue reports. The banner's paid report is posted too, behind its loaded event.
+#include <memory>
+#include <span>
+#include <string>
+
+#include "engine/core/Handle.h"
+#include "monetization/AdImpressionSlot.h"
+#include "monetization/AdNetworkBase.h"
+#include "sdk/gma/BannerView.h"
+#include "sdk/gma/FullScreenAd.h"
+#include "sdk/gma/GmaTypes.h"
+
+namespace gma {
+class MobileAds;
+}
+
+namespace coinlume {
+
+class AdsManager;
+
+class AdNetworkAdmob : public AdNetworkBase {
+  public:
+    std::shared_ptr<gma::BannerView> bannerView;
+    std::shared_ptr<gma::BannerView> mrecView;
+    std::shared_ptr<gma::InterstitialAd> interstitialAd;
+    std::shared_ptr<gma::RewardedAd> rewardedAd;
+    std::shared_ptr<gma::AppOpenAd> appOpenAd;
+
+    bool m_IsShowingAppOpenAd = false;
+    bool BannerStatus = false;  // this adapter's own wish to show its banner
+    bool LoadingAppOpen = false;
+    bool ShowAppOpenOnLoad = false;  // scene value; switched by the manager's SetAppOpenAutoShow
+    bool IsLoadingCollapsible = false;
+
+    AdImpressionSlot bannerImp, mrecImp, interImp, rewardedImp, appOpenImp;
+    std::string interAdUnitId, rewardAdUnitId;
+
+    void Initialize() override;
+    bool HasInterstitial(bool doRequest) override;
+    bool HasRewarded(bool doRequest) override;
+
+    void ShowBanner();
+    void HideBanner();
+    void DestroyBanner();
+    void SetPosition(gma::AdPosition pos);
+    void ShowMREC();
+    void HideMREC();
+    void DestroyMREC();
+    bool IsRectbannerAvailable() const { return mrecView != nullptr; }
+    void ShowInterstitial();
+    void ShowRewardedAd();
+    void RequestRewardedAd();
+    void RequestAppOpenAd();
+    void ShowAppOpen();
+    // Delayed call by name, 3 s of game time after a collapsible banner settled: hands the banner slot
+    // back to the ads manager's choice.
+    void HideBannerWithDelay();
+
+    // Every ad request: "npa" = "0" when ads may be personalized, "1" otherwise.
+    static gma::AdRequest CreateAdRequest();
+
+    std::span<const engine::MethodEntry> InvokableMethods() const override;
+    void OnDestroy() override;
+
+  private:
+    void RequestBanner();
+    void RequestMREC();
+    void RequestInterstitial();
+    // Main-thread halves of the SDK's events.
+    using ViewRef = std::weak_ptr<gma::BannerView>;
+    void OnBannerLoaded(const ViewRef& view);
+    void OnBannerLoadFailed(const ViewRef& view);
+    void OnBannerFullScreenClosed(const ViewRef& view);
+    void OnMrecLoaded(const ViewRef& view);
+    void OnMrecLoadFailed(const ViewRef& view);
+    void OnInterstitialLoaded(std::shared_ptr<gma::InterstitialAd> ad);
+    void OnRewardedLoaded(std::shared_ptr<gma::RewardedAd> ad);
+    void AppOpenResponse(std::shared_ptr<gma::AppOpenAd> ad, bool failed);
+    // Picks the unit id: the test unit in test mode, else the manager's id; empty means skip.
+    std::string UnitFor(AnalyticsManager::AdFormatX format) const;
+    gma::MobileAds& Sdk();
+    engine::Handle<AdNetworkAdmob> Self() { return engine::Handle<AdNetworkAdmob>(this); }
+
+    bool initializeCalled_ = false;
+};
+
+}  // namespace coinlume

@@ -1,0 +1,401 @@
+// The ads manager's start-up, network choice for banners and MRECs, and utilities. Its full-screen
+// half is in AdsManagerFullScreen.cpp.
+#include "monetization/AdsManager.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "monetization/AdNetworkAdmob.h"
+#include "monetization/AdNetworkAppLovin.h"
+#include "monetization/DebugAds.h"
+#include "sdk/firebase/Analytics.h"
+#include "services/AdmobConsentController.h"
+#include "services/AdvertisingIdClient.h"
+#include "services/FirebaseAnalytics.h"
+#include "services/FirebaseInitializer.h"
+#include "services/FirebaseRemote.h"
+
+namespace coinlume {
+
+AdsManager::AdsManager() = default;
+
+AdsManager::~AdsManager() {
+    if (instance == this) instance = nullptr;
+}
+
+AdNetworkAdmob* AdsManager::admob() const {
+    return Admob.get();
+}
+AdNetworkAppLovin* AdsManager::max() const {
+    return Applovin.get();
+}
+float AdsManager::GameTime() const {
+    return static_cast<float>(engine().time());
+}
+float AdsManager::RealTime() const {
+    return static_cast<float>(engine().unscaledTime());
+}
+
+// --- Life cycle ----------------------------------------------------------------------------
+
+void AdsManager::Awake() {
+    if (instance && instance != this && !instance->destroyed()) {
+        // The first manager stays; this scene's copy goes with its object.
+        duplicate_ = true;
+        engine().Destroy(gameObject());
+        return;
+    }
+    instance = this;
+    SetLive(this);
+    engine().DontDestroyOnLoad(gameObject());
+}
+
+void AdsManager::Start() {
+    if (duplicate_) return;
+    engine().application().neverSleep = true;
+}
+
+void AdsManager::LateUpdate() {
+    if (duplicate_) return;
+    invoker.ExecuteDelayedActions();
+    Dispatcher.ExecuteEvents();
+    if (InternetChecker) InternetChecker->CheckInternet();
+}
+
+void AdsManager::OnApplicationFocus(bool focused) {
+    if (duplicate_) return;
+    DebugAds::Log(DebugTag::AppCycle, focused ? "Focus : True" : "Focus : False");
+}
+
+void AdsManager::OnDestroy() {
+    m_Remote.reset();
+    if (instance == this) instance = nullptr;
+    if (live() == this) SetLive(nullptr);
+}
+
+// --- Start-up ------------------------------------------------------------------------------
+
+void AdsManager::Initialize() {
+    if (Initialized) return;
+    engine::Log::Info("Initializing Coinlume v{}", Version);
+    Initialized = true;
+    if (auto* popup = dynamic_cast<InternetPopupControl*>(InternetPanel.get())) popup->Initialize();
+    engine::Handle<AdsManager> self(this);
+    FirebaseInitializer::Initialize([self] {
+        if (AdsManager* m = self.get()) m->GatherConsent();
+    });
+    // The fallback for a consent step that never answers; it counts game time, so it stands still
+    // while the consent form holds the time scale at 0.
+    MethodInvoker::InvokeDelayed(
+        [self] {
+            if (AdsManager* m = self.get()) m->OnConsentReceived("Consent Skipped");
+        },
+        kConsentTimeout, false);
+}
+
+void AdsManager::GatherConsent() {
+    AdmobConsentController* consent = AdmobConsent.get();
+    if (!consent) {
+        DebugAds::LogError(DebugTag::Consent,
+                           "No consent controller; the ad networks start after the timeout");
+        return;
+    }
+    engine::Handle<AdsManager> self(this);
+    consent->GatherConsent(false, false, [self](const std::string& message) {
+        if (AdsManager* m = self.get()) m->OnConsentReceived(message);
+    });
+}
+
+void AdsManager::OnConsentReceived(const std::string& message) {
+    if (recevied.load()) return;
+    engine::Handle<AdsManager> self(this);
+    ThreadDispatcher::Enqueue([self, message] {
+        AdsManager* m = self.get();
+        if (!m) return;
+        m->recevied = true;
+        DebugAds::Log(DebugTag::Consent, message);
+        m->MaxStartStep();
+    });
+}
+
+void AdsManager::MaxStartStep() {
+    if (flag) return;
+    flag = true;
+    int memoryMB = engine().application().systemMemoryMB;
+    if (DisableMaxOn2GBDevices && memoryMB < kLowMemoryMB) {
+        FirebaseAnalytics::UpdateConsentStatus();
+        InitializeAdmob();
+        DebugAds::LogWarning(DebugTag::Applovin, "Failed to initialize MAX because of 2GB device!");
+        return;
+    }
+    onMaxBannerLoaded_ = [this] {
+        AdNetworkAdmob* a = admob();
+        if (a && a->IsLoadingCollapsible) return;
+        if (a) a->HideBanner();
+        if (AdNetworkAppLovin* m = max()) bannerStatus_ ? m->ShowBanner() : m->HideBanner();
+    };
+    onMaxBannerFailed_ = [this] {
+        AdNetworkAdmob* a = admob();
+        if (a && a->IsLoadingCollapsible) return;
+        if (AdNetworkAppLovin* m = max()) m->HideBanner();
+        if (a) bannerStatus_ ? a->ShowBanner() : a->HideBanner();
+    };
+    if (AdNetworkAppLovin* m = max()) {
+        m->Initialize();
+    } else {
+        DebugAds::LogError(DebugTag::Applovin, "No MAX adapter; starting AdMob alone");
+        InitializeAdmob();
+    }
+}
+
+void AdsManager::InitializeAdmob() {
+    if (!UseAdmobSDK) {
+        InterstitialID.clear();
+        RewardedID.clear();
+        MrecID.clear();
+        if (!UseAdmobCollapsible) BannerID.clear();
+        if (!UseAdmobAppopen) AppOpenID.clear();
+        if (!UseAdmobCollapsible && !UseAdmobAppopen) {
+            engine::Log::Info(
+                "AdMob is not started: UseAdmobSDK, UseAdmobCollapsible and UseAdmobAppopen are off");
+            return;
+        }
+    }
+    if (AdNetworkAdmob* a = admob())
+        a->Initialize();
+    else
+        DebugAds::LogError(DebugTag::Admob, "No AdMob adapter; AdMob is not started");
+}
+
+// --- Banners -------------------------------------------------------------------------------
+
+bool AdsManager::IsLoadingCollapsible() const {
+    AdNetworkAdmob* a = admob();
+    return a && a->IsLoadingCollapsible;
+}
+
+gma::AdPosition AdsManager::ToAdmobPosition(MaxAdPosition pos) {
+    switch (pos) {
+        case MaxAdPosition::TopLeft:
+            return gma::AdPosition::TopLeft;
+        case MaxAdPosition::TopCenter:
+            return gma::AdPosition::Top;
+        case MaxAdPosition::TopRight:
+            return gma::AdPosition::TopRight;
+        case MaxAdPosition::Centered:
+        case MaxAdPosition::CenterLeft:
+        case MaxAdPosition::CenterRight:
+            return gma::AdPosition::Center;
+        case MaxAdPosition::BottomLeft:
+            return gma::AdPosition::BottomLeft;
+        case MaxAdPosition::BottomCenter:
+            return gma::AdPosition::Bottom;
+        case MaxAdPosition::BottomRight:
+            return gma::AdPosition::BottomRight;
+    }
+    return gma::AdPosition::Center;
+}
+
+void AdsManager::ShowAdaptiveBanner() {
+    if (!ShowAllAds) return;
+    bannerStatus_ = true;
+    AdNetworkAppLovin* m = max();
+    if (!UseAdmobCollapsible && m) {
+        if (m->bannerCreated) {
+            // MAX takes the slot once its banner has loaded; until then AdMob fills it.
+            if (m->bannerLoaded) {
+                m->ShowBanner();
+                return;
+            }
+        } else if (m->isInitialized) {
+            m->InitializeBannerAds();
+        }
+    }
+    if (AdNetworkAdmob* a = admob()) a->ShowBanner();
+}
+
+void AdsManager::ShowAdaptiveBannerHalf() {
+    AdNetworkAppLovin* m = max();
+    AdNetworkAdmob* a = admob();
+    if (!BannerCLOSE) {
+        bannerStatus_ = false;
+        if (m) m->HideBanner();
+        if (a) a->HideBanner();
+        engine::Log::Info("ShowAdaptiveBanner: BannerCLOSE is disabled — banner skipped.");
+        return;
+    }
+    if (!ShowAllAds) {
+        bannerStatus_ = false;
+        return;
+    }
+    bannerStatus_ = true;
+    if (!UseAdmobCollapsible && m) {
+        if (m->bannerCreated && m->bannerLoaded) {
+            m->ShowBanner();
+            if (a) a->HideBanner();
+            return;
+        }
+        if (!m->bannerCreated && m->isInitialized) m->InitializeBannerAds();
+        m->HideBanner();
+    }
+    if (a) a->ShowBanner();
+}
+
+void AdsManager::HideBanner() {
+    bannerStatus_ = false;
+    if (AdNetworkAppLovin* m = max()) m->HideBanner();
+    if (AdNetworkAdmob* a = admob()) a->HideBanner();
+}
+
+void AdsManager::DestroyBanner() {
+    bannerStatus_ = false;
+    if (AdNetworkAppLovin* m = max()) m->DestroyBanner();
+    if (AdNetworkAdmob* a = admob()) a->DestroyBanner();
+}
+
+void AdsManager::RepositionBanner(MaxAdPosition pos) {
+    if (pos == BannerPos) return;
+    BannerPos = pos;
+    if (AdNetworkAppLovin* m = max()) m->UpdateBannerPosition(pos);
+    if (AdNetworkAdmob* a = admob()) a->SetPosition(AdmobBannerPos());
+}
+
+void AdsManager::ShowRectBanner() {
+    if (!ShowAllAds) return;
+    mrecStatus_ = true;
+    if (AdNetworkAppLovin* m = max()) {
+        if (m->mrecCreated) {
+            if (m->mrecLoaded) {
+                m->ShowMrec();
+                return;
+            }
+        } else if (m->isInitialized) {
+            m->InitializeMrecAds();
+        }
+    }
+    if (AdNetworkAdmob* a = admob()) a->ShowMREC();
+}
+
+void AdsManager::ShowRectBannerControlled() {
+    AdNetworkAppLovin* m = max();
+    AdNetworkAdmob* a = admob();
+    if (!RectBannerCLOSE) {
+        mrecStatus_ = false;
+        if (m) m->HideMrec();
+        if (a) a->HideMREC();
+        engine::Log::Info("ShowRectBannerControlled: RectBannerCLOSE is disabled — MREC skipped.");
+        return;
+    }
+    if (!ShowAllAds) {
+        mrecStatus_ = false;
+        if (m) m->HideMrec();
+        if (a) a->HideMREC();
+        return;
+    }
+    mrecStatus_ = true;
+    if (m) {
+        if (m->mrecCreated && m->mrecLoaded) {
+            m->ShowMrec();
+            if (a) a->HideMREC();
+            return;
+        }
+        if (!m->mrecCreated && m->isInitialized) m->InitializeMrecAds();
+        m->HideMrec();
+    }
+    if (a) a->ShowMREC();
+}
+
+void AdsManager::HideRectBanners() {
+    mrecStatus_ = false;
+    if (AdNetworkAppLovin* m = max()) m->HideMrec();
+    if (AdNetworkAdmob* a = admob()) a->HideMREC();
+}
+
+void AdsManager::DestroyMREC() {
+    mrecStatus_ = false;
+    if (AdNetworkAppLovin* m = max()) m->DestroyMrec();
+    if (AdNetworkAdmob* a = admob()) a->DestroyMREC();
+}
+
+void AdsManager::RepositionMREC(MaxAdPosition pos) {
+    if (pos == MrecPos) return;
+    MrecPos = pos;
+    if (AdNetworkAppLovin* m = max()) m->UpdateMrecPosition(pos);
+}
+
+void AdsManager::HideAllBanners() {
+    BannerWasActive = bannerStatus_;
+    MrecWasActive = mrecStatus_;
+    HideBanner();
+    HideRectBanners();
+}
+
+void AdsManager::ResumeAllBanners() {
+    if (BannerWasActive) ShowAdaptiveBanner();
+    if (MrecWasActive) ShowRectBanner();
+}
+
+void AdsManager::OnAppOpenClosed() {
+    engine::Handle<AdsManager> self(this);
+    MethodInvoker::InvokeDelayed(
+        [self] {
+            AdsManager* m = self.get();
+            if (!m) return;
+            if (m->BannerWasActive) m->ShowAdaptiveBanner();
+            m->mrecStatus_ = false;
+            m->MrecWasActive = false;
+        },
+        1.f, true);
+}
+
+// --- Utilities -----------------------------------------------------------------------------
+
+void AdsManager::ShowInternetPanel(bool value) {
+    if (auto* popup = dynamic_cast<InternetPopupControl*>(InternetPanel.get())) popup->Hide(!value);
+}
+
+void AdsManager::SetInternetCallback(std::function<void(bool)> onStatusChange) {
+    if (InternetChecker) InternetChecker->SetCallback(std::move(onStatusChange));
+}
+
+void AdsManager::LogEvent(const std::string& Event) {
+    // The SDK drops an event with an invalid name (with a warning) and ignores events while
+    // collection is off.
+    firebase::analytics::LogEvent(Event, {});
+}
+
+std::optional<std::string> AdsManager::GetAdvertisingID() {
+    try {
+        StartCoroutine(AdvertisingIdRoutine());
+    } catch (...) {
+        // The lookup only logs; a failure to start it is of no consequence.
+    }
+    return std::nullopt;
+}
+
+engine::Routine AdsManager::AdvertisingIdRoutine() {
+    AdvertisingIdInfo info = AdvertisingIdClient::getAdvertisingIdInfo(engine());
+    engine::Log::Info("Ad ID: {}", info.id);
+    engine::Log::Info("Limit Ad Tracking Enabled: {}", info.isLimitAdTrackingEnabled ? "True" : "False");
+    co_await engine::NextFrame{};
+}
+
+bool AdsManager::isTablet() const {
+    AdNetworkAppLovin* m = max();
+    return m && m->IsTablet();
+}
+
+const AdsRemoteSettings& AdsManager::RemoteSettings() {
+    if (m_Remote) return *m_Remote;
+    std::string text = FirebaseRemote::GetValueString(AdsRemoteSettings::RemoteKey).Value();
+    ParsedAdsSettings parsed = AdsRemoteSettings::FromJson(text);
+    if (!parsed.record) {
+        DebugAds::LogError(DebugTag::Firebase, "AdsSettings could not be read (" + parsed.error +
+                                                   "); the record's defaults stand in for it");
+        m_Remote = AdsRemoteSettings{};
+    } else {
+        m_Remote = *parsed.record;
+    }
+    return *m_Remote;
+}
+
+}  // namespace coinlume

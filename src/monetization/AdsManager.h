@@ -1,0 +1,191 @@
+#pragma once
+// The single facade of the monetization package: start-up (Firebase, consent, AppLovin MAX, then
+// AdMob), the network choice per format, banner and MREC wishes with their restore steps, the
+// full-screen ads with their pacing timers and the app-open rule on return from the background, and
+// the per-frame drive of the package's delayed calls and main-thread queue.
+//
+// Created with the first scene that carries it and kept across scene changes; a later one destroys
+// its own object. Every operation runs on the main thread, except OnConsentReceived (any thread).
+// The game reaches it through `instance` and skips its ad calls when there is none.
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "monetization/AdsManagerSettings.h"
+#include "monetization/BannerWidth.h"
+#include "monetization/ConnectivityHooks.h"
+#include "monetization/MethodInvoker.h"
+#include "monetization/ThreadDispatcher.h"
+#include "sdk/gma/GmaTypes.h"
+#include "sdk/max/MaxTypes.h"
+
+namespace coinlume {
+
+class AdNetworkAdmob;
+class AdNetworkAppLovin;
+class AdmobConsentController;
+
+class AdsManager : public engine::Component, public AdsManagerSettings {
+  public:
+    using UserReward = std::function<void()>;
+    using MaxAdPosition = applovin::AdViewPosition;
+
+    static constexpr std::string_view Version = "4.4.0 Production";
+    static constexpr std::string_view Release_Date = "February 25, 2025";
+    static constexpr float APP_OPEN_COOLDOWN = 30.0f;  // seconds since application start
+    static constexpr float kConsentTimeout = 30.0f;    // game-time seconds
+    static constexpr int kLowMemoryMB = 2048;
+    static constexpr float kRewardedGap = 1.5f;  // real-time seconds between rewarded requests
+
+    // The live manager, or null. Main thread.
+    static inline AdsManager* instance = nullptr;
+
+    AdsManager();
+    ~AdsManager() override;
+
+    // --- Scene values ------------------------------------------------------------------------
+    bool TestAds = false;
+    engine::Handle<AdNetworkAdmob> Admob;
+    engine::Handle<AdNetworkAppLovin> Applovin;
+    // The no-internet popup manager (a component implementing InternetPopupControl), if any.
+    engine::Handle<engine::Component> InternetPanel;
+    engine::Handle<AdmobConsentController> AdmobConsent;
+    std::string AppID;
+    std::string BannerID, InterstitialID, RewardedID, AppOpenID, MrecID;
+    std::string MaxSDKKey;
+    std::string MaxBanner, MaxMrec, MaxInterstitial, MaxRewarded, MaxAppopen;
+    BannerWidth BannerSize = BannerWidth::Full;
+    MaxAdPosition BannerPos = MaxAdPosition::TopLeft;
+    MaxAdPosition MrecPos = MaxAdPosition::TopLeft;
+    std::string PrivacyPolicy;  // URL of the privacy-policy page
+    int NextAppOpenDelay = 0;   // seconds of game time
+    // The remotely tuned fields (ShowAllAds, UseAdmobSDK, NextInterstitialDelay, ...) come from
+    // AdsManagerSettings.
+
+    // --- Run-time state ----------------------------------------------------------------------
+    bool Initialized = false;
+    std::atomic<bool> recevied{false};  // a consent result has been handled
+    bool flag = false;                  // the MAX start step has run
+    bool BannerWasActive = false;
+    bool MrecWasActive = false;
+    // The checker of the connectivity watch, ticked every frame after the queues; none until the watch
+    // is plugged in.
+    std::unique_ptr<InternetCheck> InternetChecker;
+    ThreadDispatcher Dispatcher;
+    MethodInvoker invoker;
+
+    // Full-screen state (timers in the clock each names).
+    bool isAdShowing = false;     // a MAX interstitial from a pacing entry is on screen
+    UserReward OnRewardComplete;  // the reward of the rewarded video now requested
+    float InterstitialTimer = 0;  // game time
+    float AppOpenTimer = 0;       // game time
+    float RewardedTimer = 0;      // real time
+    float lastAppOpenTime = 0;    // seconds since application start
+    bool blockAppOpenOnResume = false;
+    bool wasPaused = false;
+    bool firstLaunch = true;
+
+    // --- Life cycle --------------------------------------------------------------------------
+    void Awake() override;
+    void Start() override;
+    void LateUpdate() override;
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationFocus(bool focused) override;
+    void OnDestroy() override;
+
+    // --- Start-up ----------------------------------------------------------------------------
+    void Initialize();
+    void GatherConsent();
+    // Any thread while the manager lives. The first result starts MAX (through the main-thread queue).
+    void OnConsentReceived(const std::string& message);
+    // The AdMob start step, with the UseAdmobSDK rules.
+    void InitializeAdmob();
+
+    // --- Banners and MRECs -------------------------------------------------------------------
+    void ShowAdaptiveBanner();
+    void ShowAdaptiveBannerHalf();
+    void HideBanner();
+    void DestroyBanner();
+    void RepositionBanner(MaxAdPosition pos);
+    void ShowRectBanner();
+    void ShowRectBannerControlled();
+    void HideRectBanners();
+    void DestroyMREC();
+    void RepositionMREC(MaxAdPosition pos);
+    void HideAllBanners();
+    void ResumeAllBanners();
+    // Both adapters, when an app-open ad closes: the banner (not the MREC) comes back 1 s later.
+    void OnAppOpenClosed();
+
+    bool BannerStatus() const { return bannerStatus_; }
+    bool MrecStatus() const { return mrecStatus_; }
+    // The MAX adapter runs these when its banner loads or fails (set when MAX starts).
+    const std::function<void()>& OnMaxBannerLoaded() const { return onMaxBannerLoaded_; }
+    const std::function<void()>& OnMaxBannerFailed() const { return onMaxBannerFailed_; }
+    bool IsLoadingCollapsible() const;
+    gma::AdPosition AdmobBannerPos() const { return ToAdmobPosition(BannerPos); }
+    gma::AdPosition AdmobMrecPos() const { return ToAdmobPosition(MrecPos); }
+    static gma::AdPosition ToAdmobPosition(MaxAdPosition pos);
+
+    // --- Full-screen ads and pacing ----------------------------------------------------------
+    void ShowAdmobInterstitial();
+    void ShowAdmobInterstitial(const std::string& placementName, bool staticAd);
+    void ShowAdmobInterstitialHalf();
+    bool HasInterstitial() const;
+    bool ShowRewardedAD(UserReward reward, const std::string& placementName);
+    bool ShowRewardedAD(UserReward reward);
+    bool HasRewarded() const;
+    bool IsAdmobRewardedVideoAvailable() const { return HasRewarded(); }
+    // Runs the stored reward once and forgets it (the adapters' reward steps).
+    void InvokeReward();
+    void ShowAppOpenAd();
+    void SetAppOpenAutoShow(bool value);
+    void ExtendInterstitialTime();
+    void ResetInterstitialTime();
+    void ExtendRewardedTime();
+    void ExtendAppOpenTime();
+    void ExtendOtherAdFormatsTime();
+    bool ReadyForNextInterstitial() const;
+    bool ReadyForNextRewarded() const;
+    void VisitPrivacyPolicy();
+
+    // --- Utilities ---------------------------------------------------------------------------
+    void ShowInternetPanel(bool value);
+    void SetInternetCallback(std::function<void(bool)> onStatusChange);
+    void LogEvent(const std::string& Event);
+    // Logs the device's advertising id from a routine; returns none.
+    std::optional<std::string> GetAdvertisingID();
+    bool isTablet() const;
+    int GetBannerHeight() const { return isTablet() ? 140 : 100; }
+    // The remote record: the one applied, or else "AdsSettings" read and parsed now (kept, not copied
+    // into the fields). A missing or broken value gives a default record, with a log line.
+    const AdsRemoteSettings& RemoteSettings();
+    void SetRemoteSettings(const AdsRemoteSettings& value) { m_Remote = value; }
+
+    // Also used by the adapters when a banner or MREC is clicked.
+    void PushAppOpenTimer();
+
+  private:
+    void MaxStartStep();
+    engine::Routine AdvertisingIdRoutine();
+    // Sets the pacing state of a full-screen show on either network.
+    void MarkFullScreenShow();
+    AdNetworkAdmob* admob() const;
+    AdNetworkAppLovin* max() const;
+    float GameTime() const;
+    float RealTime() const;
+
+    bool duplicate_ = false;
+    bool bannerStatus_ = false;
+    bool mrecStatus_ = false;
+    std::function<void()> onMaxBannerLoaded_;
+    std::function<void()> onMaxBannerFailed_;
+};
+
+}  // namespace coinlume

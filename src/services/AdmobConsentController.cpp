@@ -1,0 +1,189 @@
+#include "services/AdmobConsentController.h"
+
+#include <array>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Format.h"
+#include "engine/core/Log.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "monetization/AdSdkHost.h"
+#include "monetization/AdsManager.h"
+#include "monetization/DebugAds.h"
+#include "monetization/ThreadDispatcher.h"
+#include "sdk/gma/SharedPreferences.h"
+#include "sdk/gma/UserMessagingPlatform.h"
+#include "services/FirebaseAnalytics.h"
+
+namespace coinlume {
+namespace {
+
+namespace ump = gma::ump;
+
+constexpr size_t kPurposeStringMinLength = 10;
+// Purposes 1, 2, 3, 4, 7, 9 and 10 (purpose n at index n - 1) must all be granted.
+constexpr std::array<size_t, 7> kRequiredPurposeIndexes{0, 1, 2, 3, 6, 8, 9};
+constexpr std::string_view kAllGranted = "1111111";
+
+std::optional<std::string> MessageOf(const std::optional<ump::FormError>& error) {
+    if (!error) return std::nullopt;
+    return error->Message;
+}
+
+engine::PreferenceStore& Prefs() {
+    return engine::Engine::Current().prefs();
+}
+
+}  // namespace
+
+// --- Stored flags --------------------------------------------------------------------------
+
+bool AdmobConsentController::hasUserConsent() const {
+    return Prefs().GetInt(kInitializeAdsKey, 0) == 1;
+}
+bool AdmobConsentController::isPersonalized() {
+    return Prefs().GetInt(kPersonalizedKey, 1) == 1;
+}
+bool AdmobConsentController::isEurArea() {
+    return Prefs().GetInt(kEurAreaKey, 0) == 1;
+}
+
+bool AdmobConsentController::PrivacyOptionsRequired() {
+    return AdSdkHost::Of(engine::Engine::Current()).ump().GetPrivacyOptionsRequirementStatus() ==
+           ump::PrivacyOptionsRequirementStatus::Required;
+}
+
+void AdmobConsentController::SetStoredFlag(std::string_view key, bool value) {
+    Prefs().SetInt(key, value ? 1 : 0);
+}
+
+ump::UserMessagingPlatform& AdmobConsentController::Sdk() {
+    return AdSdkHost::Of(engine()).ump();
+}
+
+void AdmobConsentController::Awake() {
+    FirebaseAnalytics::SetPersonalizationSource([] { return AdmobConsentController::isPersonalized(); });
+}
+
+// --- The flow ------------------------------------------------------------------------------
+
+void AdmobConsentController::GatherConsent(bool debugConsent, bool targetUnderAge, OnComplete onComplete) {
+    m_OnComplete = [onComplete = std::move(onComplete)](const std::string& message) {
+        if (onComplete) onComplete(message);
+        SetStoredFlag(kInitializeAdsKey, true);
+    };
+    flowRunning_ = true;
+    ump::ConsentRequestParameters parameters;
+    parameters.TagForUnderAgeOfConsent = targetUnderAge;
+    if (debugConsent) {
+        ump::ConsentDebugSettings debug;
+        debug.Geography = ump::DebugGeography::EEA;
+        debug.TestDeviceHashedIds = {TestDeviceID};
+        parameters.DebugSettings = debug;
+    }
+    engine::Handle<AdmobConsentController> self(this);
+    Sdk().Update(parameters, [self](std::optional<ump::FormError> error) {
+        ThreadDispatcher::Enqueue([self, message = MessageOf(error)] {
+            if (AdmobConsentController* c = self.get()) c->OnUpdateAnswered(message);
+        });
+    });
+}
+
+void AdmobConsentController::OnUpdateAnswered(const std::optional<std::string>& error) {
+    if (error) {
+        Complete("Consent UpdateError : " + *error);
+        return;
+    }
+    ump::UserMessagingPlatform& sdk = Sdk();
+    if (sdk.CanRequestAds()) {
+        Complete("Consent CanRequestAds");
+        return;
+    }
+    consentFlag_ = true;
+    if (AdsManager::instance) AdsManager::instance->SetAppOpenAutoShow(false);
+    engine::Handle<AdmobConsentController> self(this);
+    sdk.LoadAndShowConsentFormIfRequired([self](std::optional<ump::FormError> formError) {
+        ThreadDispatcher::Enqueue([self, message = MessageOf(formError)] {
+            if (AdmobConsentController* c = self.get()) c->OnFormDismissed(message);
+        });
+    });
+}
+
+void AdmobConsentController::OnFormDismissed(const std::optional<std::string>& error) {
+    if (error) {
+        Complete("Consent ShowError : " + *error);
+        return;
+    }
+    CheckPurposeConsent();
+    Complete("Consent Obtained Successfully");
+}
+
+void AdmobConsentController::Complete(const std::string& message) {
+    if (!flowRunning_) return;
+    flowRunning_ = false;
+    // A form that never took the focus (it failed to load) must not stop the game's time at a later,
+    // unrelated loss of focus, when nothing would restore it.
+    consentFlag_ = false;
+    OnComplete chain = std::move(m_OnComplete);
+    m_OnComplete = nullptr;
+    if (chain) chain(message);
+}
+
+void AdmobConsentController::OnApplicationFocus(bool focused) {
+    if (!consentFlag_ || focused) return;
+    consentFlag_ = false;
+    engine::Engine& e = engine();
+    lastTimeScale_ = e.timeScale();
+    e.SetTimeScale(0.f);
+    DebugAds::Log(DebugTag::AppCycle, "TimeScale : 0");
+    engine::Handle<AdmobConsentController> self(this);
+    // Runs last in the chain: after the caller's action and the stored consent.
+    m_OnComplete = [previous = std::move(m_OnComplete), self](const std::string& message) {
+        if (previous) previous(message);
+        AdmobConsentController* c = self.get();
+        float scale = c ? c->lastTimeScale_ : 1.f;
+        engine::Engine::Current().SetTimeScale(scale);
+        DebugAds::Log(DebugTag::AppCycle, engine::format::Positional("TimeScale : {0}", scale));
+    };
+}
+
+// --- Purposes ------------------------------------------------------------------------------
+
+void AdmobConsentController::CheckPurposeConsent() {
+    gma::SharedPreferences shared(engine::Engine::Current());
+    std::string purposes = shared.GetString(ump::kPurposeConsentsKey, "");
+    int gdprApplies = shared.GetInt(ump::kGdprAppliesKey, 0);
+    DebugAds::Log(DebugTag::Consent, engine::format::Positional("PurposeConsents = {0}, gdprApplies = {1}",
+                                                                purposes, gdprApplies));
+    SetStoredFlag(kEurAreaKey, gdprApplies == 1);
+    bool personalized = false;
+    if (!purposes.empty() && purposes.size() >= kPurposeStringMinLength) {
+        std::array<char, kRequiredPurposeIndexes.size()> tested{};
+        for (size_t i = 0; i < tested.size(); ++i) tested[i] = purposes[kRequiredPurposeIndexes[i]];
+        personalized = CompareStringWithChars(kAllGranted, tested);
+    }
+    SetStoredFlag(kPersonalizedKey, personalized);
+}
+
+bool AdmobConsentController::CompareStringWithChars(std::string_view consent, std::span<const char> aquired) {
+    if (consent.size() != aquired.size()) return false;
+    for (size_t i = 0; i < consent.size(); ++i)
+        if (consent[i] != aquired[i]) return false;
+    return true;
+}
+
+// --- Privacy options -----------------------------------------------------------------------
+
+void AdmobConsentController::ShowPrivacyOptionsForm(OnPrivacyOptions onComplete) {
+    engine::Handle<AdmobConsentController> self(this);
+    Sdk().ShowPrivacyOptionsForm(
+        [self, onComplete = std::move(onComplete)](std::optional<ump::FormError> error) {
+            ThreadDispatcher::Enqueue([self, onComplete, message = MessageOf(error)] {
+                AdmobConsentController* c = self.get();
+                if (!c) return;
+                if (!message) c->CheckPurposeConsent();
+                if (onComplete) onComplete(message);
+            });
+        });
+}
+
+}  // namespace coinlume
