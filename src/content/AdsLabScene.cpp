@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "content/AdOverlayView.h"
 #include "content/AdsLabStarter.h"
 #include "engine/present/Button.h"
 #include "engine/present/Canvas.h"
@@ -72,7 +73,7 @@ engine::Text& AddLabel(engine::Engine& e, GameObject& parent, const std::string&
 engine::Button& AddButton(engine::Engine& e, GameObject& panel, const std::string& label, int column, int row,
                           std::function<void()> onClick) {
     Vec2 position{(column == 0 ? -0.5f : 0.5f) * (kButtonWidth + kGap), -row * (kButtonHeight + kGap)};
-    GameObject& o = MakeRect(e, "Button " + label, panel, {0.5f, 1.f}, position + Vec2{0.f, -60.f},
+    GameObject& o = MakeRect(e, "Button " + label, panel, {0.5f, 1.f}, position + Vec2{0.f, -110.f},
                              {kButtonWidth, kButtonHeight});
     o.AddComponent<engine::Image>().color = {0.12f, 0.32f, 0.62f, 0.92f};
     auto& button = o.AddComponent<engine::Button>();
@@ -103,6 +104,7 @@ void BuildAdsLab(engine::Engine& e) {
     if (!coinlume::AdsManager::instance) BuildPackage(e);
 
     e.CreateObject("AdsLab").AddComponent<AdsLabStarter>();
+    AdOverlayView::Ensure(e);
     e.CreateObject("MonetizationDebugger").AddComponent<coinlume::MonetizationDebugger>();
 
     e.CreateObject("EventSystem").AddComponent<engine::EventSystem>();

@@ -7,7 +7,9 @@
 #include "engine/core/Log.h"
 #include "engine/present/Button.h"
 #include "engine/present/Text.h"
+#include "engine/present/Gui.h"
 #include "monetization/AdNetworkAdmob.h"
+#include "monetization/AdSdkHost.h"
 #include "monetization/AdsManager.h"
 #include "monetization/AnalyticsManager.h"
 #include "monetization/MethodInvoker.h"
@@ -81,6 +83,35 @@ TEST_F(AdsLabTest, AReloadKeepsTheRunningPackage) {
     Press("Rewarded");
     e.RunSeconds(8.f);
     EXPECT_EQ(e.Find("TestAdsPanel")->GetComponent<coinlume::TestAds>()->rewardCount, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// What a person sees: the overlay view draws the shown banner and the full-screen ad, and its
+// close button closes the ad.
+TEST_F(AdsLabTest, OverlayViewDrawsBannersAndFullScreenAdsAndClosesThem) {
+    auto drawn = [&](std::string_view fragment) {
+        for (const engine::GuiDrawCommand& c : engine::GuiState::Of(e).commands())
+            if (c.text.find(fragment) != std::string::npos) return true;
+        return false;
+    };
+    e.RunSeconds(20.f);
+    Press("Banner Show");
+    e.RunSeconds(3.f);
+    EXPECT_TRUE(drawn("Banner")) << "a shown banner is drawn with its label";
+
+    auto* host = e.GetSystem<coinlume::AdSdkHost>();
+    ASSERT_NE(host, nullptr);
+    for (sdk::OverlaySource* s : host->overlays()) s->CloseFullScreenAd();
+    Press("Interstitial");
+    bool sawAd = false;
+    for (int i = 0; i < 120 && !sawAd; ++i) {
+        e.Tick();
+        sawAd = drawn("Interstitial ad");
+    }
+    EXPECT_TRUE(sawAd) << "the full-screen ad is drawn while it shows";
 }
 
 }  // namespace

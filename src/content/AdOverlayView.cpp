@@ -1,0 +1,130 @@
+#include "content/AdOverlayView.h"
+
+#include <fmt/format.h>
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/present/Gui.h"
+#include "monetization/AdSdkHost.h"
+#include "services/MobileToast.h"
+
+namespace content {
+namespace {
+
+using engine::Color;
+using engine::GUIStyle;
+using engine::Rect;
+using engine::GUI::Box;
+
+// Overlay rectangles are bottom-left screen pixels; the GUI is top-left.
+Rect ToGui(const sdk::ScreenRect& r, float screenHeight) {
+    return Rect{r.x, screenHeight - r.y - r.height, r.width, r.height};
+}
+
+GUIStyle Style(int size, Color color = Color::White()) {
+    GUIStyle s;
+    s.fontSize = size;
+    s.textColor = color;
+    return s;
+}
+
+void DrawBanners(sdk::OverlaySource& source, float w, float h) {
+    for (const sdk::BannerOverlay& banner : source.VisibleBanners()) {
+        Rect r = ToGui(banner.rect, h);
+        engine::GUI::SetColor(banner.format == "MREC" ? Color{0.95f, 0.7f, 0.2f, 1.f}
+                                                      : Color{0.25f, 0.6f, 0.95f, 1.f});
+        if (engine::GUI::Button(r, banner.label,
+                                Style(static_cast<int>(std::clamp(r.height * 0.3f, 12.f, 22.f)))))
+            source.ClickBanner(banner.overlayId);
+    }
+    (void)w;
+}
+
+void DrawFullScreen(sdk::OverlaySource& source, float w, float h) {
+    auto ad = source.CurrentFullScreen();
+    if (!ad) return;
+    engine::GUI::SetColor({0.06f, 0.07f, 0.12f, 0.96f});
+    Box(Rect{0, 0, w, h});
+    engine::GUI::SetColor(Color::White());
+    engine::GUI::Label(Rect{0, h * 0.30f, w, h * 0.12f}, fmt::format("{} ad", ad->format),
+                       Style(static_cast<int>(h * 0.07f)));
+    engine::GUI::Label(Rect{0, h * 0.44f, w, h * 0.08f}, fmt::format("{} · {}", ad->network, ad->unitId),
+                       Style(static_cast<int>(h * 0.035f), Color{0.7f, 0.75f, 0.85f, 1.f}));
+    std::string countdown =
+        ad->countdownSeconds > 0 ? fmt::format("{:.0f}", std::ceil(ad->countdownSeconds)) : "done";
+    if (ad->closingForfeitsReward && ad->countdownSeconds > 0) countdown += " · closing now gives no reward";
+    engine::GUI::Label(Rect{0, h * 0.56f, w, h * 0.08f}, countdown,
+                       Style(static_cast<int>(h * 0.04f), Color{1.f, 0.8f, 0.3f, 1.f}));
+    if (ad->closeButton) {
+        float s = h * 0.09f;
+        engine::GUI::SetColor({0.85f, 0.25f, 0.25f, 1.f});
+        if (engine::GUI::Button(Rect{w - s * 1.3f, s * 0.3f, s, s}, "X", Style(static_cast<int>(s * 0.5f))))
+            source.CloseFullScreenAd();
+    }
+}
+
+void DrawPanel(sdk::OverlaySource& source, float w, float h) {
+    auto panel = source.CurrentPanel();
+    if (!panel) return;
+    float pw = w * 0.6f, ph = h * 0.7f, x = (w - pw) / 2, y = (h - ph) / 2;
+    engine::GUI::SetColor({0.1f, 0.1f, 0.16f, 0.97f});
+    Box(Rect{x, y, pw, ph});
+    engine::GUI::SetColor(Color::White());
+    float line = h * 0.05f;
+    engine::GUI::Label(Rect{x, y + line * 0.5f, pw, line * 1.2f}, panel->title,
+                       Style(static_cast<int>(line * 0.8f)));
+    float ty = y + line * 2.f;
+    for (const std::string& text : panel->lines) {
+        if (ty > y + ph - line * 3.f) break;
+        engine::GUI::Label(Rect{x + line, ty, pw - 2 * line, line}, text,
+                           Style(static_cast<int>(line * 0.5f), Color{0.8f, 0.85f, 0.95f, 1.f}));
+        ty += line;
+    }
+    size_t n = panel->buttons.size();
+    if (n == 0) return;
+    float bw = (pw - line * (static_cast<float>(n) + 1)) / static_cast<float>(n);
+    for (size_t i = 0; i < n; ++i) {
+        engine::GUI::SetColor(i == 0 ? Color{0.2f, 0.55f, 0.3f, 1.f} : Color{0.35f, 0.35f, 0.45f, 1.f});
+        Rect r{x + line + static_cast<float>(i) * (bw + line), y + ph - line * 2.f, bw, line * 1.4f};
+        if (engine::GUI::Button(r, panel->buttons[i], Style(static_cast<int>(line * 0.55f))))
+            source.PressPanelButton(static_cast<int>(i));
+    }
+}
+
+void DrawToast(engine::Engine& e, float w, float h) {
+    auto* overlay = e.GetSystem<coinlume::ToastOverlay>();
+    if (!overlay) return;
+    auto toast = overlay->current();
+    if (!toast) return;
+    float th = h * 0.07f,
+          tw = std::min(w * 0.8f, th * 0.32f * static_cast<float>(toast->message.size()) + th);
+    engine::GUI::SetColor({0.15f, 0.15f, 0.15f, 0.9f});
+    engine::GUI::Box(Rect{(w - tw) / 2, h * 0.82f, tw, th}, toast->message,
+                     Style(static_cast<int>(th * 0.42f)));
+}
+
+}  // namespace
+
+AdOverlayView& AdOverlayView::Ensure(engine::Engine& engine) {
+    if (auto* view = engine.FindObjectOfType<AdOverlayView>(true)) return *view;
+    engine::GameObject& object = engine.CreateObject("Ad Overlays");
+    engine.DontDestroyOnLoad(object);
+    return object.AddComponent<AdOverlayView>();
+}
+
+void AdOverlayView::OnGUI() {
+    engine::Engine& e = engine();
+    float w = static_cast<float>(e.application().screenWidth);
+    float h = static_cast<float>(e.application().screenHeight);
+    engine::Color previous = engine::GUI::color();
+    if (auto* host = e.GetSystem<coinlume::AdSdkHost>()) {
+        auto sources = host->overlays();
+        for (sdk::OverlaySource* s : sources) DrawBanners(*s, w, h);
+        for (sdk::OverlaySource* s : sources) DrawFullScreen(*s, w, h);
+        for (sdk::OverlaySource* s : sources) DrawPanel(*s, w, h);
+    }
+    DrawToast(e, w, h);
+    engine::GUI::SetColor(previous);
+}
+
+}  // namespace content
