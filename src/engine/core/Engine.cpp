@@ -265,7 +265,7 @@ void Engine::RunPendingStarts() {
     size_t n = pendingStart_.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = pendingStart_[i];
-        if (!c || c->destroyPending_ || c->started_) {
+        if (!c || c->destroyPending_ || c->started_ || c->gameObject().destroyedInHierarchy()) {
             pendingStart_[i] = nullptr;
             continue;
         }

@@ -20,6 +20,12 @@ bool GameObject::activeInHierarchy() const {
     return true;
 }
 
+bool GameObject::destroyedInHierarchy() const {
+    for (const Transform* t = &transform_; t; t = t->parent())
+        if (t->gameObject().destroyed()) return true;
+    return false;
+}
+
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active || destroyPending_) return;
     bool wasActive = activeInHierarchy();

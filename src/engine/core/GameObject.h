@@ -80,6 +80,8 @@ class GameObject {
 
     const std::shared_ptr<Lifeline>& lifeline() const { return lifeline_; }
     bool destroyed() const { return destroyPending_ || !lifeline_->target; }
+    // This object or an ancestor is destroyed or waits for the end of the frame to be.
+    bool destroyedInHierarchy() const;
     bool persistent() const { return persistent_; }
 
   private:

@@ -143,4 +143,16 @@ TEST_F(LifecycleTest, FindObjectOfTypeSkipsInactive) {
     EXPECT_EQ(engine.FindObjectOfType<Recorder>(true), &r);
 }
 
+TEST_F(LifecycleTest, ObjectDestroyedDuringAwakeNeverStarts) {
+    struct SelfDestruct : Component {
+        void Awake() override { engine().Destroy(gameObject()); }
+    };
+    GameObject& parent = engine.CreateObject("p");
+    parent.AddComponent<SelfDestruct>();
+    engine.CreateObject("c", &parent.transform()).AddComponent<Recorder>(log);
+    log.clear();
+    engine.Tick();
+    EXPECT_EQ(log, (std::vector<std::string>{"c.OnDisable", "c.OnDestroy"})) << "no Start, no updates for a doomed object";
+}
+
 }  // namespace
