@@ -73,8 +73,7 @@ TEST_F(LifecycleTest, InactiveObjectAwakesOnFirstActivationAndChildrenFollowPare
     log.clear();
     engine.Destroy(parent);
     engine.Tick();
-    EXPECT_EQ(log, (std::vector<std::string>{"c.Start", "c.FixedUpdate", "c.Update", "c.LateUpdate",
-                                             "c.OnDisable", "c.OnDestroy"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"c.OnDisable", "c.OnDestroy"})) << "a doomed object never starts";
 }
 
 TEST_F(LifecycleTest, ComponentCreatedDuringUpdateStartsNextFrame) {
