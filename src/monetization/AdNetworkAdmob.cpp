@@ -18,7 +18,7 @@ constexpr float kCollapsibleHandBackSeconds = 3.f;
 
 // Posts `step` to the main thread, where it runs only while the adapter still exists.
 template <class Step>
-void PostTo(engine::Handle<AdNetworkAdmob> self, Step step) {
+void PostTo(const engine::Handle<AdNetworkAdmob>& self, Step step) {
     ThreadDispatcher::Enqueue([self, step = std::move(step)]() mutable {
         if (AdNetworkAdmob* adapter = self.get()) step(*adapter);
     });
@@ -290,13 +290,13 @@ void AdNetworkAdmob::RequestInterstitial() {
     interImp.Set({interAdUnitId, Format::Interstitial});
     gma::InterstitialAd::Load(
         Sdk(), interAdUnitId, CreateAdRequest(),
-        [self = Self()](std::shared_ptr<gma::InterstitialAd> ad, std::optional<gma::LoadAdError> error) {
+        [self = Self()](const std::shared_ptr<gma::InterstitialAd>& ad, const std::optional<gma::LoadAdError>& error) {
             if (error || !ad) return;  // the next check asks again
             PostTo(self, [ad](AdNetworkAdmob& a) { a.OnInterstitialLoaded(ad); });
         });
 }
 
-void AdNetworkAdmob::OnInterstitialLoaded(std::shared_ptr<gma::InterstitialAd> ad) {
+void AdNetworkAdmob::OnInterstitialLoaded(const std::shared_ptr<gma::InterstitialAd>& ad) {
     if (interstitialAd && interstitialAd != ad) interstitialAd->Destroy();
     interstitialAd = ad;
     ad->OnAdPaid += [slot = interImp](const gma::AdValue& value) { ReportPaid(slot, value); };
@@ -329,13 +329,13 @@ void AdNetworkAdmob::RequestRewardedAd() {
     rewardedImp.Set({rewardAdUnitId, Format::Rewarded});
     gma::RewardedAd::Load(
         Sdk(), rewardAdUnitId, CreateAdRequest(),
-        [self = Self()](std::shared_ptr<gma::RewardedAd> ad, std::optional<gma::LoadAdError> error) {
+        [self = Self()](const std::shared_ptr<gma::RewardedAd>& ad, const std::optional<gma::LoadAdError>& error) {
             if (error || !ad) return;
             PostTo(self, [ad](AdNetworkAdmob& a) { a.OnRewardedLoaded(ad); });
         });
 }
 
-void AdNetworkAdmob::OnRewardedLoaded(std::shared_ptr<gma::RewardedAd> ad) {
+void AdNetworkAdmob::OnRewardedLoaded(const std::shared_ptr<gma::RewardedAd>& ad) {
     if (rewardedAd && rewardedAd != ad) rewardedAd->Destroy();
     rewardedAd = ad;
     ad->OnAdPaid += [slot = rewardedImp](const gma::AdValue& value) { ReportPaid(slot, value); };
@@ -356,13 +356,13 @@ void AdNetworkAdmob::RequestAppOpenAd() {
     }
     gma::AppOpenAd::Load(
         Sdk(), unit, CreateAdRequest(),
-        [self = Self()](std::shared_ptr<gma::AppOpenAd> ad, std::optional<gma::LoadAdError> error) {
+        [self = Self()](const std::shared_ptr<gma::AppOpenAd>& ad, const std::optional<gma::LoadAdError>& error) {
             bool failed = error.has_value() || !ad;
             PostTo(self, [ad, failed](AdNetworkAdmob& a) { a.AppOpenResponse(ad, failed); });
         });
 }
 
-void AdNetworkAdmob::AppOpenResponse(std::shared_ptr<gma::AppOpenAd> ad, bool failed) {
+void AdNetworkAdmob::AppOpenResponse(const std::shared_ptr<gma::AppOpenAd>& ad, bool failed) {
     LoadingAppOpen = false;
     if (failed) {
         m_IsShowingAppOpenAd = false;

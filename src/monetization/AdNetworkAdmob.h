@@ -82,9 +82,9 @@ class AdNetworkAdmob : public AdNetworkBase {
     void OnBannerFullScreenClosed(const ViewRef& view);
     void OnMrecLoaded(const ViewRef& view);
     void OnMrecLoadFailed(const ViewRef& view);
-    void OnInterstitialLoaded(std::shared_ptr<gma::InterstitialAd> ad);
-    void OnRewardedLoaded(std::shared_ptr<gma::RewardedAd> ad);
-    void AppOpenResponse(std::shared_ptr<gma::AppOpenAd> ad, bool failed);
+    void OnInterstitialLoaded(const std::shared_ptr<gma::InterstitialAd>& ad);
+    void OnRewardedLoaded(const std::shared_ptr<gma::RewardedAd>& ad);
+    void AppOpenResponse(const std::shared_ptr<gma::AppOpenAd>& ad, bool failed);
     // Picks the unit id: the test unit in test mode, else the manager's id; empty means skip.
     std::string UnitFor(AnalyticsManager::AdFormatX format) const;
     gma::MobileAds& Sdk();

@@ -28,7 +28,7 @@ using applovin::AdInfo;
 using applovin::ErrorInfo;
 
 template <class Step>
-void PostTo(engine::Handle<AdNetworkAppLovin> self, Step step) {
+void PostTo(const engine::Handle<AdNetworkAppLovin>& self, Step step) {
     ThreadDispatcher::Enqueue([self, step = std::move(step)]() mutable {
         if (AdNetworkAppLovin* adapter = self.get()) step(*adapter);
     });

@@ -10,7 +10,7 @@ namespace coinlume {
 namespace {
 
 template <class Step>
-void PostTo(engine::Engine& e, engine::Handle<AdmobInterstitial> self, Step step) {
+void PostTo(engine::Engine& e, const engine::Handle<AdmobInterstitial>& self, Step step) {
     e.platformQueue().Post([self, step = std::move(step)]() mutable {
         if (AdmobInterstitial* slot = self.get()) step(*slot);
     });
@@ -33,7 +33,7 @@ void AdmobInterstitial::RequestInterstitial() {
     engine::Handle<AdmobInterstitial> self(this);
     gma::InterstitialAd::Load(
         AdSdkHost::Of(e).gma(), unit, gma::AdRequest{},
-        [&e, self](std::shared_ptr<gma::InterstitialAd> ad, std::optional<gma::LoadAdError> error) {
+        [&e, self](const std::shared_ptr<gma::InterstitialAd>& ad, std::optional<gma::LoadAdError> error) {
             if (error || !ad) {
                 engine::Log::Error("Failed To Load: interstitial {}",
                                    error ? error->GetMessage() : std::string("no ad"));
@@ -43,7 +43,7 @@ void AdmobInterstitial::RequestInterstitial() {
         });
 }
 
-void AdmobInterstitial::OnLoaded(std::shared_ptr<gma::InterstitialAd> ad) {
+void AdmobInterstitial::OnLoaded(const std::shared_ptr<gma::InterstitialAd>& ad) {
     if (interstitial && interstitial != ad) interstitial->Destroy();
     bool_interstitialId = true;
     interstitial = ad;

@@ -29,7 +29,7 @@ class AdmobInterstitial : public engine::Component {
 
   private:
     void RequestInterstitial();
-    void OnLoaded(std::shared_ptr<gma::InterstitialAd> ad);
+    void OnLoaded(const std::shared_ptr<gma::InterstitialAd>& ad);
 };
 
 }  // namespace coinlume

@@ -81,7 +81,7 @@ void AdmobConsentController::GatherConsent(bool debugConsent, bool targetUnderAg
         parameters.DebugSettings = debug;
     }
     engine::Handle<AdmobConsentController> self(this);
-    Sdk().Update(parameters, [self](std::optional<ump::FormError> error) {
+    Sdk().Update(parameters, [self](const std::optional<ump::FormError>& error) {
         ThreadDispatcher::Enqueue([self, message = MessageOf(error)] {
             if (AdmobConsentController* c = self.get()) c->OnUpdateAnswered(message);
         });
@@ -101,7 +101,7 @@ void AdmobConsentController::OnUpdateAnswered(const std::optional<std::string>& 
     consentFlag_ = true;
     if (AdsManager::instance) AdsManager::instance->SetAppOpenAutoShow(false);
     engine::Handle<AdmobConsentController> self(this);
-    sdk.LoadAndShowConsentFormIfRequired([self](std::optional<ump::FormError> formError) {
+    sdk.LoadAndShowConsentFormIfRequired([self](const std::optional<ump::FormError>& formError) {
         ThreadDispatcher::Enqueue([self, message = MessageOf(formError)] {
             if (AdmobConsentController* c = self.get()) c->OnFormDismissed(message);
         });
@@ -176,7 +176,7 @@ bool AdmobConsentController::CompareStringWithChars(std::string_view consent, st
 void AdmobConsentController::ShowPrivacyOptionsForm(OnPrivacyOptions onComplete) {
     engine::Handle<AdmobConsentController> self(this);
     Sdk().ShowPrivacyOptionsForm(
-        [self, onComplete = std::move(onComplete)](std::optional<ump::FormError> error) {
+        [self, onComplete = std::move(onComplete)](const std::optional<ump::FormError>& error) {
             ThreadDispatcher::Enqueue([self, onComplete, message = MessageOf(error)] {
                 AdmobConsentController* c = self.get();
                 if (!c) return;

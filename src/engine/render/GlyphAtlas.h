@@ -12,7 +12,7 @@
 #include "engine/core/Math.h"
 #include "engine/render/DrawList.h"
 
-typedef struct _TTF_Font TTF_Font;
+typedef struct _TTF_Font TTF_Font;  // NOLINT(bugprone-reserved-identifier): SDL_ttf's own type
 
 namespace engine {
 

@@ -9,7 +9,7 @@
 
 namespace firebase::remote_config {
 namespace {
-constexpr std::streamoff kMaxFileBytes = 16 * 1024 * 1024;
+constexpr std::streamoff kMaxFileBytes = std::streamoff{16} * 1024 * 1024;
 }
 
 bool SimulatedServer::LoadFromJsonFile(const std::string& path) {

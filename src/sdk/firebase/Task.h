@@ -119,7 +119,7 @@ public:
     void SetResult(Stored value = {}) const {
         task_.Finish(TaskStatus::Completed, [&](auto& s) { s.result = std::move(value); });
     }
-    void SetException(std::string message) const {
+    void SetException(const std::string& message) const {
         task_.Finish(TaskStatus::Faulted, [&](auto& s) { s.error = std::move(message); });
     }
     void SetCanceled() const {

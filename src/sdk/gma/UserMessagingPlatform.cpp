@@ -70,7 +70,7 @@ void UserMessagingPlatform::Update(const ConsentRequestParameters& parameters, F
 }
 
 void UserMessagingPlatform::CompleteUpdate(const ConsentRequestParameters& parameters,
-                                           FormCallback onUpdate) {
+                                           const FormCallback& onUpdate) {
     std::optional<FormError> error;
     {
         std::lock_guard lock(mutex_);

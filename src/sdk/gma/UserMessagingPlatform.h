@@ -121,7 +121,7 @@ class UserMessagingPlatform final : public sdk::OverlaySource {
 
     void Schedule(double delay, std::function<void()> action);
     void Fail(double delay, FormCallback callback, int code, std::string message);
-    void CompleteUpdate(const ConsentRequestParameters& parameters, FormCallback onUpdate);
+    void CompleteUpdate(const ConsentRequestParameters& parameters, const FormCallback& onUpdate);
     void StartForm(FormKind kind, FormCallback onDismissed);
     void ShowForm(FormKind kind, FormCallback onDismissed);
     bool Answer(unsigned serial, bool accept, bool simulatedUser);  // main thread

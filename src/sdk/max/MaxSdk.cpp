@@ -259,7 +259,7 @@ std::optional<sdk::PanelOverlay> MaxSdk::CurrentPanel() const {
     panel.buttons = {"Close"};
     if (*debugger_ == Debugger::Creative) {
         panel.title = "MAX Creative Debugger";
-        if (recentlyShown_.empty()) panel.lines.push_back("No ads shown yet.");
+        if (recentlyShown_.empty()) panel.lines.emplace_back("No ads shown yet.");
         for (const AdInfo& info : recentlyShown_)
             panel.lines.push_back(fmt::format("{}  {}  {}  {}", info.AdFormat, info.AdUnitIdentifier,
                                               info.NetworkName, info.CreativeIdentifier));
