@@ -37,7 +37,7 @@ const bool g_bulletCounting = [] {
 
 // Reports allocations per iteration of the loop that ran between construction and Report.
 class AllocationMeter {
-  public:
+public:
     AllocationMeter() : heap_(bench::AllocationCount()), bullet_(g_bulletAllocations.load()) {}
     void Report(benchmark::State& state) const {
         auto per = [&](size_t n) { return static_cast<double>(n) / static_cast<double>(state.iterations()); };
@@ -45,7 +45,7 @@ class AllocationMeter {
         state.counters["bullet_allocs_per_step"] = per(g_bulletAllocations.load() - bullet_);
     }
 
-  private:
+private:
     size_t heap_, bullet_;
 };
 
@@ -58,15 +58,15 @@ constexpr float kJumpSpeed = 5.f;
 constexpr float kRadius = 0.4f, kHeight = 1.8f;
 constexpr int kRunners = 8;
 
-struct BoxSpec {
+struct CourseBox {
     Vec3 center;
     Vec3 size;
 };
 
 // Rows of four 2 m tiles along +Z, tops stepping between 0 and 0.3 m, and every 20th row one
 // lane raised by 1.2 m as a block to jump.
-std::vector<BoxSpec> Course(int boxes) {
-    std::vector<BoxSpec> out;
+std::vector<CourseBox> Course(int boxes) {
+    std::vector<CourseBox> out;
     out.reserve(static_cast<size_t>(boxes));
     for (int i = 0; i < boxes; ++i) {
         int row = i / kLanes, lane = i % kLanes;
@@ -83,28 +83,49 @@ float CourseLength(int boxes) {
     return kTile * static_cast<float>(boxes / kLanes);
 }
 
-struct RaySpec {
+struct CourseRay {
     Vec3 origin, direction;
 };
 
-// Rays of the kinds runners cast, spread over the whole course: half straight down, a quarter
-// forward, a quarter sideways.
-std::vector<RaySpec> Rays(int boxes) {
-    std::vector<RaySpec> rays;
-    uint32_t seed = 12345;
-    auto next = [&seed] {
-        seed = seed * 1664525u + 1013904223u;
-        return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
-    };
-    for (int i = 0; i < 1024; ++i) {
-        Vec3 origin(-4.f + 8.f * next(), 0.05f + 1.5f * next(), CourseLength(boxes) * next());
-        Vec3 direction = i % 2 == 0   ? Vec3(0, -1, 0)
-                         : i % 4 == 1 ? Vec3(0, 0, 1)
-                                      : Vec3(next() < 0.5f ? -1.f : 1.f, 0, 0);
-        rays.push_back({origin, direction});
+// Rays of the kinds runners cast: half straight down, a quarter forward, a quarter sideways, from
+// up to 1.55 m above the tiles. Packed: around a pack of runners 20 m long that moves down the
+// course at running speed (eight runners casting six rays each per 0.02 s step), as in a race.
+// Scattered: anywhere on the course, each ray far from the last.
+class RayStream {
+public:
+    RayStream(int boxes, bool packed) : length_(CourseLength(boxes)), packed_(packed) {
+        uint32_t seed = 12345;
+        auto next = [&seed] {
+            seed = seed * 1664525u + 1013904223u;
+            return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+        };
+        for (int i = 0; i < 1024; ++i) {
+            float along = packed ? 20.f * next() - 10.f : length_ * next();
+            Vec3 origin(-4.f + 8.f * next(), 0.05f + 1.5f * next(), along);
+            Vec3 direction = i % 2 == 0   ? Vec3(0, -1, 0)
+                             : i % 4 == 1 ? Vec3(0, 0, 1)
+                                          : Vec3(next() < 0.5f ? -1.f : 1.f, 0, 0);
+            rays_.push_back({origin, direction});
+        }
     }
-    return rays;
-}
+    const CourseRay& Next() {
+        current_ = rays_[index_++ & 1023];
+        if (packed_) {
+            packZ_ += kRunSpeed * kStep / (kRunners * 6);
+            if (packZ_ > length_ - 10.f) packZ_ = 10.f;
+            current_.origin.z += packZ_;
+        }
+        return current_;
+    }
+
+private:
+    std::vector<CourseRay> rays_;
+    float length_;
+    bool packed_;
+    size_t index_ = 0;
+    float packZ_ = 10.f;
+    CourseRay current_;
+};
 
 engine::EngineOptions StepPerFrame() {
     engine::EngineOptions options;
@@ -115,7 +136,7 @@ engine::EngineOptions StepPerFrame() {
 void BuildCourse(engine::Engine& e, int boxes) {
     engine::LayerMask::SetLayerName(kEnvironmentLayer, "environment");
     engine::GameObject& level = e.CreateObject("level");
-    for (const BoxSpec& b : Course(boxes)) {
+    for (const CourseBox& b : Course(boxes)) {
         engine::GameObject& tile = e.CreateObject("tile", &level.transform());
         tile.layer = kEnvironmentLayer;
         tile.transform().SetPosition(b.center);
@@ -125,32 +146,55 @@ void BuildCourse(engine::Engine& e, int boxes) {
 
 // --- Rays ----------------------------------------------------------------------------------
 
-void BM_RaycastClosest(benchmark::State& state) {
+void RaycastThroughEngine(benchmark::State& state, bool packed) {
     int boxes = static_cast<int>(state.range(0));
     engine::Engine e(StepPerFrame());
     BuildCourse(e, boxes);
     e.RunFrames(10);
-    std::vector<RaySpec> rays = Rays(boxes);
+    RayStream rays(boxes, packed);
     int mask = 1 << kEnvironmentLayer;
-    size_t i = 0, hits = 0;
+    size_t hits = 0;
     for (auto _ : state) {
-        const RaySpec& r = rays[i++ & 1023];
+        const CourseRay& r = rays.Next();
         auto hit = engine::Physics::Raycast(r.origin, r.direction, 2.f, mask);
         hits += hit.has_value();
         benchmark::DoNotOptimize(hit);
     }
     state.counters["hit_rate"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
 }
+
+void BM_RaycastClosest(benchmark::State& state) {
+    RaycastThroughEngine(state, true);
+}
 BENCHMARK(BM_RaycastClosest)->Arg(100)->Arg(1000)->Arg(10000);
+void BM_RaycastScattered(benchmark::State& state) {
+    RaycastThroughEngine(state, false);
+}
+BENCHMARK(BM_RaycastScattered)->Arg(100)->Arg(1000)->Arg(10000);
 
 // --- Bullet directly -----------------------------------------------------------------------
 
-// Statics added one by one along a course make a chain of the broadphase tree: move them to the
-// fixed tree and rebuild it, as our layer does after a bulk load.
+// Bullet's tree grows one insertion at a time, next to the nearest leaf: boxes inserted in course
+// order make a chain whose insertion is quadratic and whose ray walk is linear. Direct users get
+// the same treatment as our layer: boxes inserted in bit-reversed order, moved into the fixed tree
+// and the tree rebuilt top-down.
+std::vector<CourseBox> SpreadCourse(int boxes) {
+    std::vector<CourseBox> course = Course(boxes), out;
+    size_t bits = 0;
+    while ((size_t{1} << bits) < course.size()) ++bits;
+    for (size_t i = 0; i < (size_t{1} << bits); ++i) {
+        size_t j = 0;
+        for (size_t b = 0; b < bits; ++b)
+            if (i & (size_t{1} << b)) j |= size_t{1} << (bits - 1 - b);
+        if (j < course.size()) out.push_back(course[j]);
+    }
+    return out;
+}
+
 void SettleTree(btDbvtBroadphase& broadphase, btDispatcher& dispatcher) {
     broadphase.calculateOverlappingPairs(&dispatcher);
     broadphase.calculateOverlappingPairs(&dispatcher);
-    broadphase.optimize();
+    for (btDbvt& tree : broadphase.m_sets) tree.optimizeTopDown(32);
 }
 
 // The same course and runners as plain Bullet objects, set up the way a careful direct user would:
@@ -158,7 +202,7 @@ void SettleTree(btDbvtBroadphase& broadphase, btDispatcher& dispatcher) {
 // tree rebuilt after loading, one internal step per call, runners kept awake, closest-hit rays
 // through btCollisionWorld::rayTest.
 class RawCourse {
-  public:
+public:
     explicit RawCourse(int boxes)
         : dispatcher_(&config_),
           world_(&dispatcher_, &broadphase_, &solver_, &config_),
@@ -167,7 +211,7 @@ class RawCourse {
           capsule_(kRadius, kHeight - 2 * kRadius) {
         world_.setGravity(btVector3(0, -9.81f, 0));
         world_.setForceUpdateAllAabbs(false);
-        for (const BoxSpec& b : Course(boxes)) {
+        for (const CourseBox& b : SpreadCourse(boxes)) {
             btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, &boxShape_);
             info.m_startWorldTransform.setOrigin(btVector3(b.center.x, b.center.y, b.center.z));
             statics_.push_back(std::make_unique<btRigidBody>(info));
@@ -188,11 +232,19 @@ class RawCourse {
         SettleTree(broadphase_, dispatcher_);
     }
 
+    ~RawCourse() {
+        for (auto& r : runners_) world_.removeRigidBody(r.get());
+        for (auto& s : statics_) world_.removeRigidBody(s.get());
+    }
+
+    int laps = 0, falls = 0;  // runs to the end of the course, falls off it
+
     void Step() {
         for (int i = 0; i < kRunners; ++i) {
             btRigidBody& r = *runners_[static_cast<size_t>(i)];
             btVector3 p = r.getWorldTransform().getOrigin();
             if (p.z() > length_ - 4 || p.y() < -10) {
+                (p.y() < -10 ? falls : laps)++;
                 btTransform t = btTransform::getIdentity();
                 t.setOrigin(Start(i));
                 r.setCenterOfMassTransform(t);
@@ -218,7 +270,7 @@ class RawCourse {
         for (size_t i = 0; i < runners_.size(); ++i) poses_[i] = runners_[i]->getWorldTransform();
     }
 
-  private:
+private:
     btVector3 Start(int i) const {
         return btVector3(-3.f + kTile * static_cast<float>(i % kLanes), 1.5f,
                          2.f + 6.f * static_cast<float>(i / kLanes));
@@ -242,24 +294,17 @@ class RawCourse {
     btCapsuleShape capsule_;
     std::vector<std::unique_ptr<btRigidBody>> statics_, runners_;
     btAlignedObjectArray<btTransform> poses_;
-
-  public:
-    ~RawCourse() {
-        for (auto& r : runners_) world_.removeRigidBody(r.get());
-        for (auto& s : statics_) world_.removeRigidBody(s.get());
-    }
 };
 
-void BM_RaycastClosest_RawBullet(benchmark::State& state) {
+void RaycastThroughBullet(benchmark::State& state, bool packed) {
     int boxes = static_cast<int>(state.range(0));
-    std::vector<RaySpec> rays = Rays(boxes);
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher(&config);
     btDbvtBroadphase broadphase;
     btCollisionWorld world(&dispatcher, &broadphase, &config);
     btBoxShape shape(btVector3(kTile / 2, 0.5f, kTile / 2));
     std::vector<std::unique_ptr<btCollisionObject>> objects;
-    for (const BoxSpec& b : Course(boxes)) {
+    for (const CourseBox& b : SpreadCourse(boxes)) {
         auto o = std::make_unique<btCollisionObject>();
         o->setCollisionShape(&shape);
         o->getWorldTransform().setOrigin(btVector3(b.center.x, b.center.y, b.center.z));
@@ -269,9 +314,10 @@ void BM_RaycastClosest_RawBullet(benchmark::State& state) {
     }
     world.updateAabbs();
     SettleTree(broadphase, dispatcher);
-    size_t i = 0, hits = 0;
+    RayStream rays(boxes, packed);
+    size_t hits = 0;
     for (auto _ : state) {
-        const RaySpec& r = rays[i++ & 1023];
+        const CourseRay& r = rays.Next();
         btVector3 from(r.origin.x, r.origin.y, r.origin.z);
         btVector3 to = from + btVector3(r.direction.x, r.direction.y, r.direction.z) * 2.f;
         btCollisionWorld::ClosestRayResultCallback cb(from, to);
@@ -282,19 +328,28 @@ void BM_RaycastClosest_RawBullet(benchmark::State& state) {
     state.counters["hit_rate"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
     for (auto& o : objects) world.removeCollisionObject(o.get());
 }
+
+void BM_RaycastClosest_RawBullet(benchmark::State& state) {
+    RaycastThroughBullet(state, true);
+}
 BENCHMARK(BM_RaycastClosest_RawBullet)->Arg(100)->Arg(1000)->Arg(10000);
+void BM_RaycastScattered_RawBullet(benchmark::State& state) {
+    RaycastThroughBullet(state, false);
+}
+BENCHMARK(BM_RaycastScattered_RawBullet)->Arg(100)->Arg(1000)->Arg(10000);
 
 // --- Course step ---------------------------------------------------------------------------
 
 // The runner logic of RawCourse::Step, through the engine: transform reads, Physics::Raycast and
 // Rigidbody velocity writes; wrapping at the course end moves the transform.
 class BenchRunner : public engine::Component {
-  public:
+public:
     BenchRunner(int index, float courseLength) : index_(index), length_(courseLength) {}
     void Awake() override { body_ = gameObject().GetComponent<engine::Rigidbody>(); }
     void FixedUpdate() override {
         Vec3 p = transform().position();
         if (p.z > length_ - 4 || p.y < -10) {
+            (p.y < -10 ? falls : laps)++;
             transform().SetPosition(Start(index_));
             body_->SetVelocity(Vec3(0.f));
             p = Start(index_);
@@ -319,7 +374,9 @@ class BenchRunner : public engine::Component {
                     2.f + 6.f * static_cast<float>(i / kLanes));
     }
 
-  private:
+    int laps = 0, falls = 0;  // runs to the end of the course, falls off it
+
+private:
     int index_;
     float length_;
     engine::Rigidbody* body_ = nullptr;
@@ -353,12 +410,21 @@ struct EngineCourse {
 // met and Bullet's pools and arrays have reached their size.
 constexpr int kWarmupSteps = 6000;
 
+// Laps and falls per 1,000 steps show that both versions run the same race.
+void ReportRace(benchmark::State& state, int laps, int falls, int steps) {
+    state.counters["laps_per_1k_steps"] = 1000.0 * laps / steps;
+    state.counters["falls_per_1k_steps"] = 1000.0 * falls / steps;
+}
+
 void BM_CourseStep_Engine(benchmark::State& state) {
     EngineCourse course(1000);
     for (int i = 0; i < kWarmupSteps; ++i) course.Step();
     AllocationMeter meter;
     for (auto _ : state) course.Step();
     meter.Report(state);
+    int laps = 0, falls = 0;
+    for (BenchRunner* r : course.runners) laps += r->laps, falls += r->falls;
+    ReportRace(state, laps, falls, kWarmupSteps + static_cast<int>(state.iterations()));
 }
 BENCHMARK(BM_CourseStep_Engine);
 
@@ -368,6 +434,7 @@ void BM_CourseStep_RawBullet(benchmark::State& state) {
     AllocationMeter meter;
     for (auto _ : state) course.Step();
     meter.Report(state);
+    ReportRace(state, course.laps, course.falls, kWarmupSteps + static_cast<int>(state.iterations()));
 }
 BENCHMARK(BM_CourseStep_RawBullet);
 

@@ -6,14 +6,14 @@
 namespace engine {
 
 class BoxCollider : public Collider {
-  public:
+public:
     explicit BoxCollider(Vec3 center = Vec3(0.f), Vec3 size = Vec3(1.f));
 
     Vec3 size() const { return size_; }
     void SetSize(Vec3 size);
     ColliderShape shape() const override;
 
-  private:
+private:
     Vec3 size_;
 };
 

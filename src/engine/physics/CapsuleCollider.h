@@ -6,7 +6,7 @@
 namespace engine {
 
 class CapsuleCollider : public Collider {
-  public:
+public:
     explicit CapsuleCollider(Vec3 center = Vec3(0.f), float radius = 0.5f, float height = 2.f,
                              bool upright = true);
 
@@ -18,7 +18,7 @@ class CapsuleCollider : public Collider {
     void SetUpright(bool upright);
     ColliderShape shape() const override;
 
-  private:
+private:
     float radius_;
     float height_;
     bool upright_;

@@ -33,7 +33,7 @@ struct ColliderShape {
 };
 
 class Collider : public Component {
-  public:
+public:
     ~Collider() override;
 
     bool isTrigger() const { return isTrigger_; }
@@ -49,12 +49,12 @@ class Collider : public Component {
     void OnDisable() override;
     void OnDestroy() override;
 
-  protected:
+protected:
     explicit Collider(Vec3 center);
     // Derived colliders call this after a change of their dimensions.
     void ShapeChanged();
 
-  private:
+private:
     friend class physics_detail::WorldImpl;
     Vec3 center_;
     bool isTrigger_ = false;

@@ -19,7 +19,7 @@ class WorldImpl;
 }
 
 class PhysicsWorld : public EngineSystem {
-  public:
+public:
     explicit PhysicsWorld(Engine& engine);
     ~PhysicsWorld() override;
     PhysicsWorld(const PhysicsWorld&) = delete;
@@ -50,7 +50,7 @@ class PhysicsWorld : public EngineSystem {
 
     physics_detail::WorldImpl& impl() { return *impl_; }
 
-  private:
+private:
     std::unique_ptr<physics_detail::WorldImpl> impl_;
 };
 

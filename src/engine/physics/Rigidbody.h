@@ -54,7 +54,7 @@ constexpr bool HasAll(RigidbodyConstraints c, RigidbodyConstraints flags) {
 }
 
 class Rigidbody : public Component {
-  public:
+public:
     Rigidbody();
     ~Rigidbody() override;
 
@@ -86,7 +86,7 @@ class Rigidbody : public Component {
     void OnEnable() override;
     void OnDisable() override;
 
-  private:
+private:
     friend class physics_detail::WorldImpl;
     float mass_ = 1.f;
     bool useGravity_ = true;

@@ -5,14 +5,14 @@
 namespace engine {
 
 class SphereCollider : public Collider {
-  public:
+public:
     explicit SphereCollider(Vec3 center = Vec3(0.f), float radius = 0.5f);
 
     float radius() const { return radius_; }
     void SetRadius(float radius);
     ColliderShape shape() const override;
 
-  private:
+private:
     float radius_;
 };
 

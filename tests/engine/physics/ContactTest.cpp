@@ -12,7 +12,7 @@ using namespace physics_test;
 
 // Runs forward at 5 m/s and leans sideways, keeping the fall speed it has, every fixed step.
 class Walker : public engine::Component {
-  public:
+public:
     explicit Walker(float sideways) : sideways(sideways) {}
     void FixedUpdate() override {
         auto* body = gameObject().GetComponent<engine::Rigidbody>();
@@ -27,7 +27,7 @@ long CountOf(const std::vector<std::string>& names, const std::string& name) {
 
 // Two capsule runners on a long floor, shoulder to shoulder and leaning into each other.
 class ContactTest : public ::testing::Test {
-  protected:
+protected:
     ContactTest() : e(StepPerFrame()) {
         MakeBox(e, "floor", Vec3(0, -0.5f, 200), Vec3(20, 1, 500));
         left = &MakeRunner(e, "left", Vec3(-0.5f, 1, 0));
@@ -93,6 +93,31 @@ TEST_F(ContactTest, IgnoringTouchingRunnersLetsThemPassThroughAtOnce) {
     e.RunFrames(60);
     EXPECT_EQ(CountOf(leftEvents->contacts, "right"), 2);
     EXPECT_LT(right->transform().position().x - left->transform().position().x, -0.98f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LayerCollisionTest, IgnoredLayersPassThroughUntilTheyMeetAgain) {
+    engine::Engine e(StepPerFrame());
+    engine::GameObject& floor = MakeBox(e, "floor", Vec3(0, -0.5f, 0), Vec3(10, 1, 10));
+    floor.layer = 8;
+    engine::GameObject& runner = MakeRunner(e, "runner", Vec3(0, 1, 0));
+    runner.layer = 9;
+    e.RunFrames(20);
+    EXPECT_NEAR(runner.transform().position().y, 1.f, 0.02f);
+
+    // Resting on the floor when the layers stop meeting: it drops through at once.
+    engine::Physics::IgnoreLayerCollision(8, 9);
+    EXPECT_TRUE(engine::Physics::GetIgnoreLayerCollision(9, 8));
+    e.RunFrames(20);  // 0.4 s of free fall: 0.78 m
+    EXPECT_LT(runner.transform().position().y, 0.3f);
+
+    engine::Physics::IgnoreLayerCollision(8, 9, false);
+    runner.transform().SetPosition(Vec3(0, 2, 0));
+    e.RunFrames(50);
+    EXPECT_NEAR(runner.transform().position().y, 1.f, 0.02f);
 }
 
 }  // namespace

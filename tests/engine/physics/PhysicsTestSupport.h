@@ -41,7 +41,7 @@ inline engine::GameObject& MakeRunner(engine::Engine& e, const std::string& name
 
 // Records every trigger and contact callback its object receives, by the other object's name.
 class EventRecorder : public engine::Component {
-  public:
+public:
     void OnTriggerEnter(engine::Collider& other) override { enters.push_back(other.gameObject().name); }
     void OnTriggerExit(engine::Collider& other) override { exits.push_back(other.gameObject().name); }
     void OnCollisionEnter(const engine::Collision& c) override {

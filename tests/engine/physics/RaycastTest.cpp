@@ -17,7 +17,7 @@ using namespace physics_test;
 // Ground: a 10 × 1 × 10 box whose top face is y = 0 and whose edges are x, z = ±5. The other
 // shapes stand far enough apart that each ray can reach only the one it is aimed at.
 class RaycastTest : public ::testing::Test {
-  protected:
+protected:
     RaycastTest() : e(StepPerFrame()) {
         engine::LayerMask::SetLayerName(8, "environment");
         ground = &MakeBox(e, "ground", Vec3(0, -0.5f, 0), Vec3(10, 1, 10));

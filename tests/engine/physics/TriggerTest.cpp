@@ -11,7 +11,7 @@ using namespace physics_test;
 
 // Moves its object with Translate every fixed step, as the game's runners do.
 class Mover : public engine::Component {
-  public:
+public:
     explicit Mover(Vec3 step) : step(step) {}
     void FixedUpdate() override { transform().Translate(step, engine::Space::World); }
     Vec3 step;
@@ -20,7 +20,7 @@ class Mover : public engine::Component {
 // A trigger volume at z = 10 (2 m deep) and a weightless capsule body at z = 0 that a Mover
 // drives through it at 0.1 m per step: inside from about step 86 to step 115.
 class TriggerTest : public ::testing::Test {
-  protected:
+protected:
     TriggerTest() : e(StepPerFrame()) {
         volume = &MakeBox(e, "volume", Vec3(0, 1, 10), Vec3(4, 2, 2));
         volume->GetComponent<engine::BoxCollider>()->SetIsTrigger(true);
@@ -117,7 +117,7 @@ TEST(TriggerLeaveTest, EveryWayOfLeavingGivesTheVolumeExactlyOneExit) {
 // Reacts to an enter the way game volumes do: the coin hides itself, the kill volume removes
 // the runner.
 class ReactingVolume : public engine::Component {
-  public:
+public:
     enum class Reaction { DisableOwnCollider, DeactivateOther, DestroyOther, DestroySelf };
     explicit ReactingVolume(Reaction r) : reaction(r) {}
     void OnTriggerEnter(engine::Collider& other) override {

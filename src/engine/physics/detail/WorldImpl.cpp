@@ -16,6 +16,7 @@ namespace {
 constexpr int kRayTransparent = 1;
 // Adding at least this many static colliders at once (and an eighth of all) rebuilds the broadphase.
 constexpr size_t kBulkStatics = 64;
+constexpr int kBottomUpLeaves = 32;
 
 btTransform Pose(Vec3 position, Quat rotation, const btVector3& frameOffset) {
     btTransform t(ToBt(rotation), ToBt(position));
@@ -281,28 +282,58 @@ void WorldImpl::MarkDirty(SimObject& sim) {
 
 // --- Building Bullet objects ---------------------------------------------------------------
 
+namespace {
+
+// The order in which a bulk of static objects enters the broadphase. Bullet's tree inserts one
+// leaf at a time next to its nearest neighbour: objects built along a course, in course order,
+// make a chain as deep as the course is long, and every further insertion walks it. Taking them in
+// bit-reversed order spreads consecutive insertions over the whole course.
+std::vector<SimObject*> SpreadOrder(const std::vector<SimObject*>& objects) {
+    std::vector<SimObject*> out;
+    out.reserve(objects.size());
+    size_t bits = 0;
+    while ((size_t{1} << bits) < objects.size()) ++bits;
+    for (size_t i = 0; i < (size_t{1} << bits); ++i) {
+        size_t j = 0;
+        for (size_t b = 0; b < bits; ++b)
+            if (i & (size_t{1} << b)) j |= size_t{1} << (bits - 1 - b);
+        if (j < objects.size()) out.push_back(objects[j]);
+    }
+    return out;
+}
+
+}  // namespace
+
 void WorldImpl::Flush() {
     size_t staticsBuilt = 0;
     // A rebuild never marks another object, but stay safe if that changes.
     while (!dirty_.empty()) {
         std::vector<SimObject*> batch;
         batch.swap(dirty_);
+        std::vector<SimObject*> statics;
         for (SimObject* sim : batch) {
             sim->dirty = false;
+            if (sim->staticIndex >= 0) {
+                statics.push_back(sim);
+                continue;
+            }
             Rebuild(*sim);
-            staticsBuilt += sim->staticIndex >= 0;
         }
+        if (statics.size() >= kBulkStatics) statics = SpreadOrder(statics);
+        for (SimObject* sim : statics) Rebuild(*sim);
+        staticsBuilt += statics.size();
     }
     if (staticsBuilt >= kBulkStatics && staticsBuilt * 8 >= statics_.size()) SettleStaticTree();
 }
 
 void WorldImpl::SettleStaticTree() {
-    // New proxies sit in the broadphase's dynamic tree, inserted one by one: along a course that
-    // makes a chain, and a ray walks it from end to end. Two broadphase passes move proxies that
-    // did not move into the fixed tree; then both trees are rebuilt top-down.
+    // New proxies sit in the broadphase's dynamic tree. Two broadphase passes move the ones that
+    // do not move into the fixed tree; then both trees are rebuilt top-down, which rays walk
+    // faster than trees grown one insertion at a time. (Bullet's default finishes subtrees of up
+    // to 128 leaves bottom-up in cubic time: about 2 µs per leaf; 32 costs a tenth of that.)
     broadphase_.calculateOverlappingPairs(&dispatcher_);
     broadphase_.calculateOverlappingPairs(&dispatcher_);
-    broadphase_.optimize();
+    for (btDbvt& tree : broadphase_.m_sets) tree.optimizeTopDown(kBottomUpLeaves);
 }
 
 void WorldImpl::BuildShape(ColliderState& s, Vec3 scale) {

@@ -95,16 +95,16 @@ struct BodyState {
 class WorldImpl;
 
 class PairFilter : public btOverlapFilterCallback {
-  public:
+public:
     explicit PairFilter(const WorldImpl& world) : world_(world) {}
     bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override;
 
-  private:
+private:
     const WorldImpl& world_;
 };
 
 class WorldImpl {
-  public:
+public:
     explicit WorldImpl(Engine& engine);
     ~WorldImpl();
     WorldImpl(const WorldImpl&) = delete;
@@ -146,7 +146,7 @@ class WorldImpl {
 
     btDiscreteDynamicsWorld& bulletWorld() { return world_; }
 
-  private:
+private:
     struct PairState {
         uint64_t key;
         ColliderState* a;  // lower id
