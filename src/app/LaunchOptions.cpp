@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace app {
 
@@ -52,6 +53,10 @@ ParseResult ParseLaunchOptions(int argc, char** argv) {
     cli.add_flag("--fps", o.showFrameTimes, "show a frame-time overlay");
     cli.add_flag("--manual", o.manual,
                  "arena: walk the runner with the manual joystick and the orbit camera");
+    int level = 0;
+    auto* levelOpt = cli.add_option("--level", level, "start rooftop level N (1-10)")->check(CLI::Range(1, 10));
+    cli.add_flag("--autoplay", o.autoplay, "a bot plays the level until the player finishes");
+    cli.add_flag("--stats", o.stats, "with --autoplay: print simulation speed and allocations per frame");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -68,6 +73,15 @@ ParseResult ParseLaunchOptions(int argc, char** argv) {
         return result;
     }
     if (framesOpt->count()) o.frames = frames;
+    if (levelOpt->count()) {
+        o.level = level;
+        o.scene = std::to_string(level + 1);  // level n is build index n + 1
+    }
+    if (o.autoplay && !o.level) {
+        fmt::print(stderr, "parkour: --autoplay needs --level\n");
+        result.exitCode = 2;
+        return result;
+    }
     if (secondsOpt->count()) o.seconds = seconds;
     if (o.dataDir.empty()) o.dataDir = DefaultDataDir();
     return result;
