@@ -115,7 +115,8 @@ std::string AutoplayBot::ResultLine() const {
     if (finished_)
         return fmt::format("level {}: finished rank {} of {} in {:.1f} s, falls {}", level_, rank_, runners_,
                            raceSeconds_, falls_);
-    return fmt::format("level {}: not finished after {:.1f} s, falls {}", level_, raceSeconds_, falls_);
+    double seconds = done_ ? raceSeconds_ : (started_ ? e_.time() - startTime_ : 0.0);
+    return fmt::format("level {}: not finished after {:.1f} s, falls {}", level_, seconds, falls_);
 }
 
 }  // namespace app
