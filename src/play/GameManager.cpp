@@ -64,6 +64,10 @@ void GameManager::DressPlayer(int index) {
         return;
     }
     player->canMove = false;
+    if (availableModels.empty()) {
+        engine::Log::Info("GameManager: no character models in this scene; the runner keeps its own");
+        return;
+    }
     engine::GameObject* model = MakeModel(index, player->transform());
     if (!model) return;
     spawnedModel = model;
