@@ -57,6 +57,7 @@ namespace {
 
 constexpr float kBuildingDepth = 14.f;  // roofs are building tops reaching this far down
 constexpr float kKillY = -10.f;
+constexpr float kHintLength = 7.f;
 constexpr float kBarClearance = 1.95f;  // slide bars hang above the runner's capsule
 constexpr Color kRoof{0.62f, 0.6f, 0.58f, 1.f};
 constexpr Color kWall{0.72f, 0.42f, 0.32f, 1.f};
@@ -167,7 +168,8 @@ private:
                 break;
             }
             case FeatureKind::Hint: {
-                GameObject& v = b_.Volume("Hint", {x, top + 1.f, z}, {w, 2.f, 1.f});
+                // Long enough for the panel to be read on the way through.
+                GameObject& v = b_.Volume("Hint", {x, top + 1.f, z + kHintLength / 2.f}, {w, 2.f, kHintLength});
                 auto& hint = v.AddComponent<gameplay::TutorialLevels>();
                 hint.tutorialNo = f.hint;
                 hint.textAnimator = hintAnimator;

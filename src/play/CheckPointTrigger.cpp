@@ -64,11 +64,4 @@ void CheckPointTrigger::ShowWinPopUp() {
     ++game->i;
 }
 
-void PlayerCheckPoint::OnTriggerEnter(engine::Collider& other) {
-    if (!other.gameObject().CompareTag("Player")) return;
-    for (size_t k = 0; k < audio.size() && k < 2; ++k)
-        if (audio[k]) audio[k]->Play();
-    gameObject().SetActive(false);
-}
-
 }  // namespace play

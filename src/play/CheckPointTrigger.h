@@ -37,12 +37,4 @@ private:
     static LevelStats* CurrentStats();
 };
 
-// A one-time sound marker: the player passing it plays its first two sounds, then it disappears.
-class PlayerCheckPoint : public engine::Component {
-public:
-    std::vector<engine::Handle<engine::AudioSource>> audio;  // scene value: at least two
-
-    void OnTriggerEnter(engine::Collider& other) override;
-};
-
 }  // namespace play
