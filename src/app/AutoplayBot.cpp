@@ -107,7 +107,8 @@ void AutoplayBot::Finish(bool finished) {
     play::GameManager* game = play::GameManager::Instance;
     runners_ = 1 + static_cast<int>(game->enemies.size());
     if (game->player)
-        if (auto* meter = game->player->gameObject().GetComponent<play::DistanceMeter>()) rank_ = meter->positionInRace;
+        if (auto* meter = game->player->gameObject().GetComponent<play::DistanceMeter>())
+            rank_ = meter->positionInRace;
     if (fingerDown_) e_.input().QueuePointer({kStickFinger, engine::PointerPhase::Up, kFingerHome});
 }
 

@@ -19,7 +19,8 @@ std::string DefaultDataDir() {
 bool ParseWindowSize(const std::string& text, int& width, int& height) {
     int w = 0, h = 0;
     char x = 0, extra = 0;
-    if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X')) return false;
+    if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X'))
+        return false;
     if (w < 160 || h < 160 || w > 8192 || h > 8192) return false;
     width = w;
     height = h;
@@ -54,7 +55,8 @@ ParseResult ParseLaunchOptions(int argc, char** argv) {
     cli.add_flag("--manual", o.manual,
                  "arena: walk the runner with the manual joystick and the orbit camera");
     int level = 0;
-    auto* levelOpt = cli.add_option("--level", level, "start rooftop level N (1-10)")->check(CLI::Range(1, 10));
+    auto* levelOpt =
+        cli.add_option("--level", level, "start rooftop level N (1-10)")->check(CLI::Range(1, 10));
     cli.add_flag("--autoplay", o.autoplay, "a bot plays the level until the player finishes");
     cli.add_flag("--stats", o.stats, "with --autoplay: print simulation speed and allocations per frame");
     try {

@@ -23,7 +23,7 @@ struct LaunchOptions {
     bool fullscreen = false;
     std::string screenshot;  // PNG path: render --seconds of game time offscreen, write the last frame
     bool showFrameTimes = false;
-    bool manual = false;  // the arena's runner in manual mode
+    bool manual = false;       // the arena's runner in manual mode
     std::optional<int> level;  // rooftop level 1-10: starts its scene
     bool autoplay = false;     // a bot plays the level and prints its result
     bool stats = false;        // with --autoplay: simulation speed and allocations per frame

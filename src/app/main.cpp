@@ -1,8 +1,8 @@
 #include <charconv>
-#include <ctime>
-#include <optional>
 #include <csignal>
+#include <ctime>
 #include <filesystem>
+#include <optional>
 
 #include <SDL2/SDL.h>
 
@@ -57,9 +57,10 @@ struct RunStats {
         }
         double cpu = CpuSeconds() - fromCpu;
         long long frames = e.frameCount() - fromFrame;
-        double perFrame = frames > 0 ? static_cast<double>(app::allocations::Count() - fromAllocs) / frames : 0.0;
-        fmt::print("stats: sim_speed={:.0f} allocs_per_frame={:.2f}\n", cpu > 0 ? (e.time() - fromGameTime) / cpu : 0.0,
-                   perFrame);
+        double perFrame =
+            frames > 0 ? static_cast<double>(app::allocations::Count() - fromAllocs) / frames : 0.0;
+        fmt::print("stats: sim_speed={:.0f} allocs_per_frame={:.2f}\n",
+                   cpu > 0 ? (e.time() - fromGameTime) / cpu : 0.0, perFrame);
     }
 };
 

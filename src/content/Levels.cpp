@@ -21,7 +21,8 @@ Course Level1Course() {
     c.speed = 7.f;
     c.opponents = {{7.9f}, {6.6f}, {8.2f}, {6.4f}, {7.7f}};
     c.roofs = {
-        {.length = 34.f, .features = {HintAt(2, 8.f), At(K::Hurdle, 14.f), HintAt(0, 24.f), CoinsAt(17.f, 4)}},
+        {.length = 34.f,
+         .features = {HintAt(2, 8.f), At(K::Hurdle, 14.f), HintAt(0, 24.f), CoinsAt(17.f, 4)}},
         {.length = 30.f,
          .gapBefore = 3.5f,
          .features = {At(K::Checkpoint, 2.f), HintAt(1, 6.f), At(K::SlideBar, 12.f), At(K::SideBooster, 19.f),

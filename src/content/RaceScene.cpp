@@ -66,8 +66,8 @@ constexpr Color kBar{0.25f, 0.55f, 0.95f, 1.f};
 constexpr Color kPad{0.2f, 0.9f, 0.5f, 1.f};
 constexpr Color kGlass{0.6f, 0.85f, 1.f, 0.45f};
 
-const std::vector<std::string> kOpponentNames = {"Ace",  "Blaze", "Comet", "Dash",  "Echo", "Flint",
-                                                 "Gale", "Hawk",  "Iris",  "Jinx",  "Kite", "Lynx"};
+const std::vector<std::string> kOpponentNames = {"Ace",  "Blaze", "Comet", "Dash", "Echo", "Flint",
+                                                 "Gale", "Hawk",  "Iris",  "Jinx", "Kite", "Lynx"};
 
 struct Placed {
     const Roof* roof;
@@ -90,7 +90,8 @@ public:
                                         course_.width, roof.x, top + kBuildingDepth);
             if (auto* mesh = o.GetComponent<engine::MeshRenderer>()) {
                 mesh->material().texture = "concrete";
-                mesh->material().SetTextureScale(engine::Material::kBaseMap, {course_.width / 4.f, roof.length / 4.f});
+                mesh->material().SetTextureScale(engine::Material::kBaseMap,
+                                                 {course_.width / 4.f, roof.length / 4.f});
             }
             placed_.push_back({&roof, z, z + roof.length, top, &o});
             z += roof.length;
@@ -139,7 +140,8 @@ private:
                 break;
             case FeatureKind::LongSlide:
                 Obstacle("LongSlideVolume", Type::LongSlide, x, z, top, 1.f);
-                b_.Box("Canopy", {x, top + kBarClearance + 0.1f, z + f.length / 2.f}, {w, 0.2f, f.length}, kBar);
+                b_.Box("Canopy", {x, top + kBarClearance + 0.1f, z + f.length / 2.f}, {w, 0.2f, f.length},
+                       kBar);
                 PostPair(x, z, top, kBarClearance);
                 PostPair(x, z + f.length, top, kBarClearance);
                 break;
@@ -169,7 +171,8 @@ private:
             }
             case FeatureKind::Hint: {
                 // Long enough for the panel to be read on the way through.
-                GameObject& v = b_.Volume("Hint", {x, top + 1.f, z + kHintLength / 2.f}, {w, 2.f, kHintLength});
+                GameObject& v =
+                    b_.Volume("Hint", {x, top + 1.f, z + kHintLength / 2.f}, {w, 2.f, kHintLength});
                 auto& hint = v.AddComponent<gameplay::TutorialLevels>();
                 hint.tutorialNo = f.hint;
                 hint.textAnimator = hintAnimator;
@@ -191,9 +194,9 @@ private:
                 auto& checkpoint = v.AddComponent<play::Checkpoint>();
                 const Placed& next = k + 1 < placed_.size() ? placed_[k + 1] : p;
                 for (float lane : {-w / 4.f, 0.f, w / 4.f}) {
-                    GameObject& pad = b_.Visual("LandingPad", {next.roof->x + lane, next.topY + 0.01f, next.zFrom + 3.f},
-                                                {1.2f, 0.02f, 1.2f}, Color{1.f, 1.f, 1.f, 0.5f},
-                                                engine::MeshKind::Cylinder);
+                    GameObject& pad = b_.Visual(
+                        "LandingPad", {next.roof->x + lane, next.topY + 0.01f, next.zFrom + 3.f},
+                        {1.2f, 0.02f, 1.2f}, Color{1.f, 1.f, 1.f, 0.5f}, engine::MeshKind::Cylinder);
                     checkpoint.correspondingPlatform.emplace_back(&pad);
                 }
                 b_.Visual("CheckpointArch", {x, top + 3.1f, z}, {w, 0.2f, 0.2f}, Color{0.3f, 0.9f, 1.f, 1.f});
@@ -211,7 +214,8 @@ private:
                 v.AddComponent<play::EndFlag>().playerParent = runners;
                 b_.Visual("FinishPoleL", {x - w / 2.f, top + 2.f, z}, {0.2f, 4.f, 0.2f}, Color::White());
                 b_.Visual("FinishPoleR", {x + w / 2.f, top + 2.f, z}, {0.2f, 4.f, 0.2f}, Color::White());
-                b_.Visual("FinishBanner", {x, top + 3.6f, z}, {w, 0.8f, 0.1f}, Color{0.95f, 0.2f, 0.25f, 1.f});
+                b_.Visual("FinishBanner", {x, top + 3.6f, z}, {w, 0.8f, 0.1f},
+                          Color{0.95f, 0.2f, 0.25f, 1.f});
                 break;
             }
         }
@@ -243,7 +247,8 @@ private:
                 piece.transform().SetPosition(
                     {x - course_.width / 2.f + pieceW * (c + 0.5f), top + pieceH * (r + 0.5f), z + 0.4f});
                 // A slight tilt so that the pieces topple and scatter as they land.
-                piece.transform().SetEulerAngles({3.f * static_cast<float>(c - 2), 0.f, 4.f * static_cast<float>(r - 1)});
+                piece.transform().SetEulerAngles(
+                    {3.f * static_cast<float>(c - 2), 0.f, 4.f * static_cast<float>(r - 1)});
                 piece.transform().SetLocalScale({pieceW * 0.96f, pieceH * 0.96f, 0.06f});
                 piece.AddComponent<engine::BoxCollider>();
                 auto& body = piece.AddComponent<engine::Rigidbody>();
@@ -268,7 +273,8 @@ private:
         zipline.ziplineEndPoint = &end;
         foot.AddComponent<gameplay::ZipMovement>().ziplineMovement = &zipline;
         Color steel{0.25f, 0.25f, 0.28f, 1.f};
-        b_.Visual("ZiplineCable", {x, top + kHang + 0.9f, z + 1.f + length / 2.f}, {0.05f, 0.05f, length + 2.f}, steel);
+        b_.Visual("ZiplineCable", {x, top + kHang + 0.9f, z + 1.f + length / 2.f},
+                  {0.05f, 0.05f, length + 2.f}, steel);
         b_.Visual("ZiplineMastA", {x + 0.9f, top + 1.6f, z}, {0.15f, 3.2f, 0.15f}, steel);
         b_.Visual("ZiplineMastB", {x + 0.9f, top + 1.6f, z + 2.f + length}, {0.15f, 3.2f, 0.15f}, steel);
     }
@@ -283,8 +289,8 @@ private:
     std::vector<Placed> placed_;
 };
 
-engine::RectTransform& Rect(engine::Engine& e, const char* name, engine::Transform& parent, Vec2 anchor, Vec2 position,
-                            Vec2 size) {
+engine::RectTransform& Rect(engine::Engine& e, const char* name, engine::Transform& parent, Vec2 anchor,
+                            Vec2 position, Vec2 size) {
     GameObject& o = e.CreateObject(name, &parent);
     auto& rt = o.AddComponent<engine::RectTransform>();
     rt.anchorMin = rt.anchorMax = rt.pivot = anchor;
@@ -293,8 +299,9 @@ engine::RectTransform& Rect(engine::Engine& e, const char* name, engine::Transfo
     return rt;
 }
 
-engine::Text& Label(engine::Engine& e, engine::Transform& parent, const char* name, std::string text, int size,
-                    Vec2 anchor, Vec2 position, Vec2 box, engine::TextAnchor align = engine::TextAnchor::MiddleCenter) {
+engine::Text& Label(engine::Engine& e, engine::Transform& parent, const char* name, std::string text,
+                    int size, Vec2 anchor, Vec2 position, Vec2 box,
+                    engine::TextAnchor align = engine::TextAnchor::MiddleCenter) {
     engine::RectTransform& rt = Rect(e, name, parent, anchor, position, box);
     auto& t = rt.gameObject().AddComponent<engine::Text>();
     t.text = std::move(text);
@@ -306,8 +313,8 @@ engine::Text& Label(engine::Engine& e, engine::Transform& parent, const char* na
     return t;
 }
 
-engine::Image& Panel(engine::Engine& e, engine::Transform& parent, const char* name, Vec2 anchor, Vec2 position,
-                     Vec2 size, Color color) {
+engine::Image& Panel(engine::Engine& e, engine::Transform& parent, const char* name, Vec2 anchor,
+                     Vec2 position, Vec2 size, Color color) {
     engine::RectTransform& rt = Rect(e, name, parent, anchor, position, size);
     auto& image = rt.gameObject().AddComponent<engine::Image>();
     image.color = color;
@@ -335,7 +342,8 @@ play::UIManager& BuildInterface(engine::Engine& e, CourseLayout& layout) {
     auto& hintAnimator = hint.gameObject().AddComponent<engine::Animator>();
     hintAnimator.SetController(engine::AnimatorController::UiPanel("HintPanel"));
     layout.hintAnimator = &hintAnimator;
-    layout.hintText = &Label(e, hint.transform(), "HintText", "", 54, {0.5f, 0.5f}, {0.f, 0.f}, {640.f, 110.f});
+    layout.hintText =
+        &Label(e, hint.transform(), "HintText", "", 54, {0.5f, 0.5f}, {0.f, 0.f}, {640.f, 110.f});
 
     engine::Image& zip = Panel(e, canvas, "ZiplineButton", {1.f, 0.f}, {-60.f, 60.f}, {260.f, 130.f},
                                Color{0.98f, 0.45f, 0.16f, 1.f});
@@ -363,8 +371,8 @@ void AddSoundManager(engine::Engine& e) {
     const SoundClips& clips = SoundBank::Of(e).clips();
     GameObject& o = e.CreateObject("SoundManager");
     auto& sounds = o.AddComponent<menus::SoundManager>();
-    const Clip roles[menus::SoundManager::kSourceCount] = {clips.menuMusic, clips.levelMusic, clips.levelEnd,
-                                                           clips.button,    clips.boost,      clips.levelFailed};
+    const Clip roles[menus::SoundManager::kSourceCount] = {
+        clips.menuMusic, clips.levelMusic, clips.levelEnd, clips.button, clips.boost, clips.levelFailed};
     for (int k = 0; k < menus::SoundManager::kSourceCount; ++k) {
         auto& source = o.AddComponent<engine::AudioSource>();
         source.clip = roles[k];
@@ -413,9 +421,12 @@ void BuildRace(engine::Engine& e, const Course& course) {
     float startX = course.roofs.empty() ? 0.f : course.roofs.front().x;
     int count = static_cast<int>(course.opponents.size()) + 1;
     int playerLane = count / 2;
-    auto laneX = [&](int lane) { return startX + (static_cast<float>(lane) - (count - 1) / 2.f) * kLaneSpacing; };
-    gameplay::PlayerScript& player = BuildPlayerRunner(
-        e, {laneX(playerLane), 0.f, kRaceStartZ}, {.placeholderModel = false, .parent = &runners.transform()});
+    auto laneX = [&](int lane) {
+        return startX + (static_cast<float>(lane) - (count - 1) / 2.f) * kLaneSpacing;
+    };
+    gameplay::PlayerScript& player =
+        BuildPlayerRunner(e, {laneX(playerLane), 0.f, kRaceStartZ},
+                          {.placeholderModel = false, .parent = &runners.transform()});
     player.forwardMoveSpeed = course.speed;
     player.confettiEffect = &Confetti(e, player.transform(), "Confetti");
     player.fallingConfetti = &Confetti(e, player.transform(), "FallingConfetti");
@@ -429,7 +440,8 @@ void BuildRace(engine::Engine& e, const Course& course) {
     int lane = 0;
     for (size_t k = 0; k < course.opponents.size(); ++k, ++lane) {
         if (lane == playerLane) ++lane;
-        gameplay::Enemy& enemy = BuildOpponentRunner(e, {laneX(lane), 0.f, kRaceStartZ}, &runners.transform());
+        gameplay::Enemy& enemy =
+            BuildOpponentRunner(e, {laneX(lane), 0.f, kRaceStartZ}, &runners.transform());
         enemy.forwardMoveSpeed = course.opponents[k].speed;
         enemy.jumpStrength = course.opponents[k].jumpStrength;
         enemy.smoothTranslation = 3.f;

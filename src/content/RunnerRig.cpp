@@ -11,10 +11,10 @@
 #include "engine/present/TrailRenderer.h"
 #include "gameplay/Enemy.h"
 #include "gameplay/PlayerScript.h"
-#include "play/DistanceMeter.h"
 #include "gameplay/RunnerAnimation.h"
 #include "menus/ChangeAnimator.h"
 #include "menus/PlayerSound.h"
+#include "play/DistanceMeter.h"
 
 namespace content {
 

@@ -9,13 +9,13 @@
 namespace gameplay {
 class Enemy;
 class PlayerScript;
-}
+}  // namespace gameplay
 
 namespace content {
 
 struct RunnerRigOptions {
     bool testManual = false;
-    float mass = 1.f;  // kg: jump strengths are impulses, so this sets the jump heights
+    float mass = 1.f;              // kg: jump strengths are impulses, so this sets the jump heights
     bool placeholderModel = true;  // a capsule model; false when the level controller dresses the runner
     engine::Transform* parent = nullptr;
 };

@@ -17,7 +17,8 @@ void BreakGlass::OnTriggerEnter(engine::Collider& other) {
     if (!other.gameObject().CompareTag("Player")) return;
     for (auto& piece : rigid)
         if (piece) piece->SetIsKinematic(false);
-    if (auto* sound = engine().FindObjectOfType<menus::PlayerSound>(); sound && sound->audio && sound->glassBreakSound)
+    if (auto* sound = engine().FindObjectOfType<menus::PlayerSound>();
+        sound && sound->audio && sound->glassBreakSound)
         sound->audio->PlayOneShot(sound->glassBreakSound);
     broken_ = true;
 }

@@ -187,7 +187,8 @@ Vec3 Enemy::SteerToward(Vec3 platformPosition, float dt) {
         body.SetLocalRotation(math::Slerp(body.rotation(), target, rotationSmoothing));
     }
     if (push == Vec3(0.f)) return push;
-    Vec3 acceleration = math::Distance(transform().position(), platformPosition) * push * dt * smoothTranslation;
+    Vec3 acceleration =
+        math::Distance(transform().position(), platformPosition) * push * dt * smoothTranslation;
     if (engine::Rigidbody* body = playerRigidbody.get()) {
         body->AddForce(acceleration, engine::ForceMode::Acceleration);  // acts over the next step
         Vec3 v = body->velocity();

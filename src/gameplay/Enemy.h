@@ -31,15 +31,15 @@ public:
     static constexpr float kClimbStrafeSpeed = 4.f;
     static constexpr float kVaultStrength = 3.f;
     static constexpr float kResetAnimatorSpeed = 1.2f;
-    static constexpr float kSteerDelay = 0.1f;      // seconds a steering routine waits before it acts
-    static constexpr float kSteerDeadBand = 1.f;    // |local x| of the platform at or below: no push
-    static constexpr float kMaxSideSpeed = 4.f;     // units per second
-    static constexpr float kWallSinkLimit = -3.f;   // vertical speed on a wall, units per second
+    static constexpr float kSteerDelay = 0.1f;     // seconds a steering routine waits before it acts
+    static constexpr float kSteerDeadBand = 1.f;   // |local x| of the platform at or below: no push
+    static constexpr float kMaxSideSpeed = 4.f;    // units per second
+    static constexpr float kWallSinkLimit = -3.f;  // vertical speed on a wall, units per second
 
     Enemy();
 
     // --- Gates ---
-    bool canMove = true;      // the level controller holds the opponent with this
+    bool canMove = true;       // the level controller holds the opponent with this
     bool canNavigate = false;  // air steering allowed
 
     // --- Scene values ---

@@ -55,10 +55,12 @@ void Obstacles::PlayerEnters(PlayerScript& runner) {
     if (menus::SoundManager::Instance) menus::SoundManager::Instance->PlayBoostSound();
     if (runner.speedEffect && !runner.speedEffect->isPlaying()) runner.speedEffect->Play();
     if (runner.speedUpEffect) runner.speedUpEffect->Play();
-    if (runner.forwardMoveSpeed >= kTrailSpeed && runner.trailEffect) runner.trailEffect->gameObject().SetActive(true);
+    if (runner.forwardMoveSpeed >= kTrailSpeed && runner.trailEffect)
+        runner.trailEffect->gameObject().SetActive(true);
     if (runner.speedEffect) runner.speedEffect->main.maxParticles += kSpeedEffectParticles;
 
-    bool allowed = runner.forwardMoveSpeed < runner.defaultForwardMoveSpeed + kPlayerSpeedCap && !GamePaused();
+    bool allowed =
+        runner.forwardMoveSpeed < runner.defaultForwardMoveSpeed + kPlayerSpeedCap && !GamePaused();
     if (allowed) Apply(runner, kBase);
     switch (obstaclesType) {
         case ObstaclesTypes::JumpOver:

@@ -13,7 +13,14 @@ class PlayerScript;
 
 class Obstacles : public engine::Component {
 public:
-    enum class ObstaclesTypes { JumpOver = 0, GoUnder = 1, Booster = 2, SideBooster = 3, LongSlide = 4, Vaultable = 5 };
+    enum class ObstaclesTypes {
+        JumpOver = 0,
+        GoUnder = 1,
+        Booster = 2,
+        SideBooster = 3,
+        LongSlide = 4,
+        Vaultable = 5
+    };
 
     // The player's speed-up stops once the runner runs this much above its default speed.
     static constexpr float kPlayerSpeedCap = 4.f;

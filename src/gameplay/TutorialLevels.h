@@ -17,8 +17,8 @@ namespace gameplay {
 class TutorialLevels : public engine::Component {
 public:
     static constexpr std::array<std::string_view, 9> kHints = {
-        "Auto Jump",      "Auto Roll", "Auto Jump Over",     "Position Saver",         "Auto Wall Run",
-        "Auto Climb",     "Wall Jump", "GO! Get More Coins", "Upgrade your character"};
+        "Auto Jump",  "Auto Roll", "Auto Jump Over",     "Position Saver",        "Auto Wall Run",
+        "Auto Climb", "Wall Jump", "GO! Get More Coins", "Upgrade your character"};
 
     int tutorialNo = 0;  // scene value; a number without a hint keeps the panel's text
     engine::Handle<engine::Animator> textAnimator;

@@ -15,7 +15,8 @@
 namespace play {
 
 std::span<const engine::MethodEntry> CheckPointTrigger::InvokableMethods() const {
-    static const engine::MethodEntry methods[] = {engine::Method<&CheckPointTrigger::ShowWinPopUp>("ShowWinPopUp")};
+    static const engine::MethodEntry methods[] = {
+        engine::Method<&CheckPointTrigger::ShowWinPopUp>("ShowWinPopUp")};
     return methods;
 }
 

@@ -34,7 +34,8 @@ void EndFlag::Start() {
     distanceFromtheEnd.clear();
     if (playerParent)
         for (engine::Transform* child : playerParent->transform().children())
-            if (auto* meter = child->gameObject().GetComponent<DistanceMeter>()) distanceFromtheEnd.emplace_back(meter);
+            if (auto* meter = child->gameObject().GetComponent<DistanceMeter>())
+                distanceFromtheEnd.emplace_back(meter);
     if (UIManager::Instance) progressValueText = UIManager::Instance->progressValueText;
 }
 
@@ -51,7 +52,8 @@ void EndFlag::Update() {
     }
     size_t count = distanceFromtheEnd.size();
     for (size_t k = static_cast<size_t>(std::max(startPos, 0)); k < count; ++k)
-        if (DistanceMeter* meter = distanceFromtheEnd[k].get()) meter->distance = DistanceFinder(meter->gameObject());
+        if (DistanceMeter* meter = distanceFromtheEnd[k].get())
+            meter->distance = DistanceFinder(meter->gameObject());
     // A removed runner's meter sorts last and keeps its place there.
     auto key = [](const engine::Handle<DistanceMeter>& m) {
         return m ? m->distance : std::numeric_limits<float>::infinity();
@@ -59,7 +61,8 @@ void EndFlag::Update() {
     std::stable_sort(distanceFromtheEnd.begin(), distanceFromtheEnd.end(),
                      [&](const auto& a, const auto& b) { return key(a) < key(b); });
     for (size_t k = static_cast<size_t>(std::max(startPos, 0)); k < count; ++k)
-        if (DistanceMeter* meter = distanceFromtheEnd[k].get()) meter->positionInRace = static_cast<int>(k) + 1;
+        if (DistanceMeter* meter = distanceFromtheEnd[k].get())
+            meter->positionInRace = static_cast<int>(k) + 1;
 }
 
 void EndFlag::OnTriggerEnter(engine::Collider& other) {

@@ -25,7 +25,8 @@ namespace anim = gameplay::runner_animation;
 namespace {
 
 void Freeze(engine::Rigidbody* body, bool all) {
-    if (body) body->SetConstraints(all ? RigidbodyConstraints::FreezeAll : RigidbodyConstraints::FreezeRotation);
+    if (body)
+        body->SetConstraints(all ? RigidbodyConstraints::FreezeAll : RigidbodyConstraints::FreezeRotation);
 }
 
 }  // namespace
@@ -48,12 +49,14 @@ void GameManager::Start() {
 
 engine::GameObject* GameManager::MakeModel(int index, engine::Transform& parent) {
     if (index < 0 || index >= static_cast<int>(availableModels.size()) || !availableModels[index]) {
-        engine::Log::Error("GameManager: no character model {} (the scene has {})", index, availableModels.size());
+        engine::Log::Error("GameManager: no character model {} (the scene has {})", index,
+                           availableModels.size());
         return nullptr;
     }
     engine::GameObject& model = engine().Instantiate(availableModels[index], &parent);
     model.transform().SetLocalRotation(engine::math::kIdentity);
-    if (auto* animator = model.GetComponentInChildren<engine::Animator>()) animator->speed = kModelAnimatorSpeed;
+    if (auto* animator = model.GetComponentInChildren<engine::Animator>())
+        animator->speed = kModelAnimatorSpeed;
     return &model;
 }
 
@@ -203,13 +206,15 @@ void GameManager::SelectLevel() {
     }
     level.SetActive(true);
     // TODO(in-level UI): hide the UI's levelSelectionPopUp here once the in-level UI has it.
-    if (UIManager::Instance && UIManager::Instance->ShowTimer) UIManager::Instance->ShowTimer->SetActive(true);
+    if (UIManager::Instance && UIManager::Instance->ShowTimer)
+        UIManager::Instance->ShowTimer->SetActive(true);
     if (menus::SoundManager::Instance) menus::SoundManager::Instance->PlayButtonPressedSound();
 }
 
 void LightSettings::Start() {
     if (!GameManager::Instance) return;
-    if (auto* light = gameObject().GetComponent<engine::Light>()) light->intensity = GameManager::Instance->lightAmount;
+    if (auto* light = gameObject().GetComponent<engine::Light>())
+        light->intensity = GameManager::Instance->lightAmount;
 }
 
 }  // namespace play

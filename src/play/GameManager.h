@@ -60,8 +60,8 @@ public:
     engine::Handle<engine::GameObject> spawnedModel;
     float playerAnimatorSpeed = 0.f;
     engine::Handle<menus::ChangeAnimator> changeAnimatorScript;  // the player's model component
-    int i = 0;                     // open world: the current challenge level
-    bool isLevelSelected = false;  // open world: a challenge level is under way
+    int i = 0;                                                   // open world: the current challenge level
+    bool isLevelSelected = false;                                // open world: a challenge level is under way
 
     // The in-game advertising SDK, handed the main camera at every level start.
     sdk::ingame::InGameAdsClient inGameAds;

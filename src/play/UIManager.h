@@ -31,7 +31,7 @@ public:
     engine::Handle<engine::Text> checkPointReamaing;                  // "Progress : 3 / 5"
     engine::Handle<engine::GameObject> Show_Confettiparticle;         // confetti of a won challenge
     engine::Handle<engine::GameObject> endGameWindow;
-    engine::Handle<engine::GameObject> ShowTimer;                     // the challenge timer display
+    engine::Handle<engine::GameObject> ShowTimer;  // the challenge timer display
 
     void Awake() override;
     void OnDestroy() override;

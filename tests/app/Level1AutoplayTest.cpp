@@ -25,7 +25,8 @@ Outcome PlayLevel1(uint64_t seed) {
         if (!bot.done()) e.Tick();
     }
     Outcome o{bot.ResultLine(), bot.finished()};
-    if (auto* flag = e.FindObjectOfType<play::EndFlag>(/*includeInactive=*/true)) o.opponentsFinished = flag->startPos;
+    if (auto* flag = e.FindObjectOfType<play::EndFlag>(/*includeInactive=*/true))
+        o.opponentsFinished = flag->startPos;
     return o;
 }
 

@@ -22,7 +22,9 @@ struct VolumeWorld : RunnerWorld {
         o.obstaclesType = type;
         return o;
     }
-    engine::Collider& Capsule(engine::Component& c) { return *c.gameObject().GetComponent<engine::CapsuleCollider>(); }
+    engine::Collider& Capsule(engine::Component& c) {
+        return *c.gameObject().GetComponent<engine::CapsuleCollider>();
+    }
 };
 
 TEST(ObstaclesTest, BoosterTotalsForTheThreeCases) {

@@ -33,11 +33,13 @@ struct LevelWorld {
         game = &e.CreateObject("GameManager").AddComponent<GameManager>();
         game->allPlayersTransform = &runners;
         for (int k = 0; k < 17; ++k)
-            game->availableModels.emplace_back([](engine::Engine& en, engine::Transform* parent) -> engine::GameObject& {
-                engine::GameObject& m = en.CreateObject("Model", parent);
-                m.AddComponent<engine::Animator>().SetController(gameplay::runner_animation::RunnerController());
-                return m;
-            });
+            game->availableModels.emplace_back(
+                [](engine::Engine& en, engine::Transform* parent) -> engine::GameObject& {
+                    engine::GameObject& m = en.CreateObject("Model", parent);
+                    m.AddComponent<engine::Animator>().SetController(
+                        gameplay::runner_animation::RunnerController());
+                    return m;
+                });
         e.Tick();
     }
 };

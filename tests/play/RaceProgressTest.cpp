@@ -23,7 +23,8 @@ TEST(DistanceMeterTest, Ordinals) {
     struct Case {
         int position;
         const char* text;
-    } cases[] = {{1, "1st"}, {2, "2nd"}, {3, "3rd"}, {4, "4th"}, {11, "11th"}, {12, "12th"}, {21, "21th"}, {22, "22th"}};
+    } cases[] = {{1, "1st"},   {2, "2nd"},   {3, "3rd"},   {4, "4th"},
+                 {11, "11th"}, {12, "12th"}, {21, "21th"}, {22, "22th"}};
     for (const Case& c : cases) EXPECT_EQ(DistanceMeter::Ordinal(c.position), c.text) << c.position;
     EXPECT_EQ(DistanceMeter::Ordinal(0), "");
 }
