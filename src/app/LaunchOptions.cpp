@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace app {
 
@@ -18,7 +19,8 @@ std::string DefaultDataDir() {
 bool ParseWindowSize(const std::string& text, int& width, int& height) {
     int w = 0, h = 0;
     char x = 0, extra = 0;
-    if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X')) return false;
+    if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X'))
+        return false;
     if (w < 160 || h < 160 || w > 8192 || h > 8192) return false;
     width = w;
     height = h;
@@ -57,6 +59,11 @@ ParseResult ParseLaunchOptions(int argc, char** argv) {
     int deviceMemory = 0;
     auto* memoryOpt = cli.add_option("--device-memory", deviceMemory, "system memory the device reports (MB)")
                           ->check(CLI::Range(1, 1 << 20).description("a memory size between 1 and 1048576 MB"));
+    int level = 0;
+    auto* levelOpt =
+        cli.add_option("--level", level, "start rooftop level N (1-10)")->check(CLI::Range(1, 10));
+    cli.add_flag("--autoplay", o.autoplay, "a bot plays the level until the player finishes");
+    cli.add_flag("--stats", o.stats, "with --autoplay: print simulation speed and allocations per frame");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -73,6 +80,15 @@ ParseResult ParseLaunchOptions(int argc, char** argv) {
         return result;
     }
     if (framesOpt->count()) o.frames = frames;
+    if (levelOpt->count()) {
+        o.level = level;
+        o.scene = std::to_string(level + 1);  // level n is build index n + 1
+    }
+    if (o.autoplay && !o.level) {
+        fmt::print(stderr, "parkour: --autoplay needs --level\n");
+        result.exitCode = 2;
+        return result;
+    }
     if (secondsOpt->count()) o.seconds = seconds;
     if (memoryOpt->count()) o.deviceMemoryMB = deviceMemory;
     if (o.dataDir.empty()) o.dataDir = DefaultDataDir();

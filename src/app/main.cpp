@@ -1,9 +1,13 @@
 #include <charconv>
 #include <csignal>
+#include <ctime>
 #include <filesystem>
+#include <optional>
 
 #include <SDL2/SDL.h>
 
+#include "app/AllocationCounter.h"
+#include "app/AutoplayBot.h"
 #include "app/LaunchOptions.h"
 #include "content/SceneCatalog.h"
 #include "engine/audio/AudioBackend.h"
@@ -25,6 +29,43 @@ volatile std::sig_atomic_t g_interrupted = 0;
 void OnSignal(int) {
     g_interrupted = 1;
 }
+
+double CpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+// Measures a steady stretch of the autoplay run: from kWarmFrames frames in to the end.
+struct RunStats {
+    static constexpr long long kWarmFrames = 180;
+    bool measuring = false;
+    long long fromFrame = 0;
+    double fromGameTime = 0, fromCpu = 0;
+    uint64_t fromAllocs = 0;
+
+    void Frame(const engine::Engine& e) {
+        if (measuring || e.frameCount() < kWarmFrames) return;
+        measuring = true;
+        fromFrame = e.frameCount();
+        fromGameTime = e.time();
+        fromCpu = CpuSeconds();
+        app::allocations::SetCounting(true);
+        fromAllocs = app::allocations::Count();
+    }
+    void Print(const engine::Engine& e) const {
+        if (!measuring) {
+            fmt::print("stats: the run was too short to measure\n");
+            return;
+        }
+        double cpu = CpuSeconds() - fromCpu;
+        long long frames = e.frameCount() - fromFrame;
+        double perFrame =
+            frames > 0 ? static_cast<double>(app::allocations::Count() - fromAllocs) / frames : 0.0;
+        fmt::print("stats: sim_speed={:.0f} allocs_per_frame={:.2f}\n",
+                   cpu > 0 ? (e.time() - fromGameTime) / cpu : 0.0, perFrame);
+    }
+};
 
 bool StartScene(engine::Engine& e, const std::string& scene) {
     int index = -1;
@@ -118,6 +159,10 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    std::optional<app::AutoplayBot> bot;
+    if (o.autoplay) bot.emplace(e, *o.level);
+    RunStats stats;
+
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     double targetTime = o.seconds ? e.time() + *o.seconds : -1;
@@ -125,6 +170,11 @@ int main(int argc, char** argv) {
     if (screenshot) render->SetDrawing(false);
     for (long long frame = 0; !e.application().quitRequested() && !g_interrupted; ++frame) {
         if (o.frames && frame >= *o.frames) break;
+        if (bot) {
+            bot->BeforeFrame();
+            if (bot->done()) break;
+            if (o.stats) stats.Frame(e);
+        }
         if (o.seconds && (e.time() + 1e-9 >= targetTime || e.unscaledTime() >= realLimit)) break;
         if (screenshot) {
             // Only the last frame is drawn and kept.
@@ -149,5 +199,11 @@ int main(int argc, char** argv) {
     }
     e.prefs().Save();
     engine::Log::Info("parkour: ran {} frames, {:.2f} s of game time", e.frameCount(), e.time());
+    if (bot) {
+        app::allocations::SetCounting(false);
+        fmt::print("{}\n", bot->ResultLine());
+        if (o.stats) stats.Print(e);
+        return bot->finished() ? 0 : 1;
+    }
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/LayerMask.h"
+#include "engine/physics/Physics.h"
 #include "engine/present/Renderer.h"
 
 namespace content {
@@ -11,6 +12,10 @@ using engine::Vec3;
 void NameCourseLayers() {
     engine::LayerMask::SetLayerName(kEnvironmentLayer, "environment");
     engine::LayerMask::SetLayerName(kPlayerLayer, "Player");
+    engine::LayerMask::SetLayerName(kTriggerLayer, "Trigger");
+    engine::LayerMask::SetLayerName(kDebrisLayer, "Debris");
+    engine::Physics::IgnoreLayerCollision(kDebrisLayer, kPlayerLayer);
+    engine::Physics::IgnoreLayerCollision(kDebrisLayer, kTriggerLayer);
 }
 
 CourseBuilder::CourseBuilder(engine::Engine& engine, engine::Transform* parent)
@@ -42,6 +47,26 @@ engine::GameObject& CourseBuilder::SideWall(std::string name, float innerX, floa
     float side = innerX < 0.f ? -1.f : 1.f;
     return Box(std::move(name), {innerX + side * thickness / 2.f, baseY + height / 2.f, (zFrom + zTo) / 2.f},
                {thickness, height, zTo - zFrom}, engine::Color{0.7f, 0.45f, 0.35f, 1.f});
+}
+
+engine::GameObject& CourseBuilder::Volume(std::string name, Vec3 center, Vec3 size) {
+    engine::GameObject& o = engine_.CreateObject(std::move(name), parent_);
+    o.layer = kTriggerLayer;
+    o.transform().SetPosition(center);
+    o.AddComponent<engine::BoxCollider>(Vec3(0.f), size).SetIsTrigger(true);
+    return o;
+}
+
+engine::GameObject& CourseBuilder::Visual(std::string name, Vec3 center, Vec3 size, engine::Color color,
+                                          engine::MeshKind kind) {
+    engine::GameObject& o = engine_.CreateObject(std::move(name), parent_);
+    o.transform().SetPosition(center);
+    o.transform().SetLocalScale(size);
+    auto& mesh = o.AddComponent<engine::MeshRenderer>();
+    mesh.mesh = kind;
+    mesh.isStatic = true;
+    mesh.material().color = color;
+    return o;
 }
 
 }  // namespace content

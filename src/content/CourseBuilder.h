@@ -7,12 +7,15 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
 #include "engine/present/Color.h"
+#include "engine/present/Renderer.h"
 
 namespace content {
 
 // Layers the courses use.
 inline constexpr int kEnvironmentLayer = 8;  // what runners sense and stand on
-inline constexpr int kPlayerLayer = 9;
+inline constexpr int kPlayerLayer = 9;       // every runner
+inline constexpr int kTriggerLayer = 10;     // course volumes
+inline constexpr int kDebrisLayer = 11;      // loose pieces: meet the level and each other only
 
 // Names the course layers in the engine's physics world; safe to call more than once.
 void NameCourseLayers();
@@ -33,6 +36,12 @@ public:
     // away from x = 0), spanning [zFrom, zTo].
     engine::GameObject& SideWall(std::string name, float innerX, float zFrom, float zTo, float baseY,
                                  float height, float thickness = 0.5f);
+
+    // A trigger volume on the trigger layer, by its centre and full size.
+    engine::GameObject& Volume(std::string name, engine::Vec3 center, engine::Vec3 size);
+    // A mesh without a collider (decoration).
+    engine::GameObject& Visual(std::string name, engine::Vec3 center, engine::Vec3 size, engine::Color color,
+                               engine::MeshKind mesh = engine::MeshKind::Box);
 
     engine::Engine& engine() { return engine_; }
 

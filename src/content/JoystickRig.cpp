@@ -23,11 +23,15 @@ J& BuildOne(engine::Engine& e, engine::GameObject& canvas, const char* name) {
     auto& bgRect = bg.AddComponent<engine::RectTransform>();
     bgRect.anchorMin = bgRect.anchorMax = {0.f, 0.f};
     bgRect.sizeDelta = {300.f, 300.f};
-    bg.AddComponent<engine::Image>().color = engine::Color::White().WithAlpha(0.f);
+    auto& bgImage = bg.AddComponent<engine::Image>();
+    bgImage.color = engine::Color::White().WithAlpha(0.f);
+    bgImage.sprite.name = "circle";
     engine::GameObject& knob = e.CreateObject("Handle", &bg.transform());
     auto& knobRect = knob.AddComponent<engine::RectTransform>();
     knobRect.sizeDelta = {120.f, 120.f};
-    knob.AddComponent<engine::Image>().color = engine::Color::White().WithAlpha(0.f);
+    auto& knobImage = knob.AddComponent<engine::Image>();
+    knobImage.color = engine::Color::White().WithAlpha(0.f);
+    knobImage.sprite.name = "circle";
 
     J& stick = root.AddComponent<J>();
     stick.background = &bgRect;

@@ -9,10 +9,12 @@
 #include "engine/present/ParticleSystem.h"
 #include "engine/present/Renderer.h"
 #include "engine/present/TrailRenderer.h"
+#include "gameplay/Enemy.h"
 #include "gameplay/PlayerScript.h"
 #include "gameplay/RunnerAnimation.h"
 #include "menus/ChangeAnimator.h"
 #include "menus/PlayerSound.h"
+#include "play/DistanceMeter.h"
 
 namespace content {
 
@@ -52,7 +54,7 @@ void AddRunnerSound(engine::Engine& e, engine::Transform& parent) {
 
 gameplay::PlayerScript& BuildPlayerRunner(engine::Engine& e, Vec3 feet, RunnerRigOptions options) {
     NameCourseLayers();
-    engine::GameObject& root = e.CreateObject("Player");
+    engine::GameObject& root = e.CreateObject("Player", options.parent);
     root.tag = "Player";
     root.layer = kPlayerLayer;
     root.transform().SetPosition(feet + Vec3(0.f, kRunnerHeight / 2.f, 0.f));
@@ -67,23 +69,24 @@ gameplay::PlayerScript& BuildPlayerRunner(engine::Engine& e, Vec3 feet, RunnerRi
     engine::GameObject& top = e.CreateObject("RayTop", &root.transform());
     top.transform().SetLocalPosition({0.f, markerY, 0.f});
 
-    engine::GameObject& model = e.CreateObject("Model", &root.transform());
-    auto& animator = model.AddComponent<engine::Animator>();
-    animator.SetController(gameplay::runner_animation::RunnerController());
-    animator.speed = 1.2f;
-    auto& mesh = model.AddComponent<engine::MeshRenderer>();
-    mesh.mesh = engine::MeshKind::Capsule;
-    model.transform().SetLocalScale({2.f * kRunnerRadius, kRunnerHeight / 2.f, 2.f * kRunnerRadius});
-    mesh.material().color = {0.9f, 0.5f, 0.15f, 1.f};
-    model.AddComponent<menus::ChangeAnimator>();
-
     auto& player = root.AddComponent<gameplay::PlayerScript>();
+    if (options.placeholderModel) {
+        engine::GameObject& model = e.CreateObject("Model", &root.transform());
+        auto& animator = model.AddComponent<engine::Animator>();
+        animator.SetController(gameplay::runner_animation::RunnerController());
+        animator.speed = 1.2f;
+        auto& mesh = model.AddComponent<engine::MeshRenderer>();
+        mesh.mesh = engine::MeshKind::Capsule;
+        model.transform().SetLocalScale({2.f * kRunnerRadius, kRunnerHeight / 2.f, 2.f * kRunnerRadius});
+        mesh.material().color = {0.9f, 0.5f, 0.15f, 1.f};
+        model.AddComponent<menus::ChangeAnimator>();
+        player.playerAnimator = &animator;
+        player.playerBody = &model;
+    }
     player.testManual = options.testManual;
     player.environment = 1 << kEnvironmentLayer;
     player.raycastPositionBottom = &bottom;
     player.raycastPositionTop = &top;
-    player.playerAnimator = &animator;
-    player.playerBody = &model;
     player.jumpPuff = &Puff(e, root.transform(), "JumpPuff", {0.f, -kRunnerHeight / 2.f, 0.f});
     player.landPuff = &Puff(e, root.transform(), "LandPuff", {0.f, -kRunnerHeight / 2.f, 0.f});
     engine::ParticleSystem& speed = Puff(e, root.transform(), "SpeedEffect", {0.f, 0.f, 1.f});
@@ -96,6 +99,31 @@ gameplay::PlayerScript& BuildPlayerRunner(engine::Engine& e, Vec3 feet, RunnerRi
     trail.SetActive(false);  // shown at high speed by the boosters
     AddRunnerSound(e, root.transform());
     return player;
+}
+
+gameplay::Enemy& BuildOpponentRunner(engine::Engine& e, Vec3 feet, engine::Transform* parent) {
+    NameCourseLayers();
+    engine::GameObject& root = e.CreateObject("Opponent", parent);
+    root.tag = "Enemy";
+    root.layer = kPlayerLayer;
+    root.transform().SetPosition(feet + Vec3(0.f, kRunnerHeight / 2.f, 0.f));
+    auto& body = root.AddComponent<engine::Rigidbody>();
+    body.SetConstraints(engine::RigidbodyConstraints::FreezeRotation);
+    root.AddComponent<engine::CapsuleCollider>(Vec3(0.f), kRunnerRadius, kRunnerHeight);
+    float markerY = kRunnerHeight / 2.f - kRunnerMarkerInset;
+    engine::GameObject& bottom = e.CreateObject("RayBottom", &root.transform());
+    bottom.transform().SetLocalPosition({0.f, -markerY, 0.f});
+    engine::GameObject& top = e.CreateObject("RayTop", &root.transform());
+    top.transform().SetLocalPosition({0.f, markerY, 0.f});
+    auto& enemy = root.AddComponent<gameplay::Enemy>();
+    enemy.environment = 1 << kEnvironmentLayer;
+    enemy.raycastMaxDistance = gameplay::PlayerScript::kClimbRayLength;
+    enemy.forwarRaycastPosition = &bottom;
+    enemy.raycastPositionTop = &top;
+    enemy.jumpPuff = &Puff(e, root.transform(), "JumpPuff", {0.f, -kRunnerHeight / 2.f, 0.f});
+    enemy.landPuff = &Puff(e, root.transform(), "LandPuff", {0.f, -kRunnerHeight / 2.f, 0.f});
+    root.AddComponent<play::DistanceMeter>();
+    return enemy;
 }
 
 }  // namespace content

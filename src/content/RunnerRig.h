@@ -7,14 +7,17 @@
 #include "engine/core/Math.h"
 
 namespace gameplay {
+class Enemy;
 class PlayerScript;
-}
+}  // namespace gameplay
 
 namespace content {
 
 struct RunnerRigOptions {
     bool testManual = false;
-    float mass = 1.f;  // kg: jump strengths are impulses, so this sets the jump heights
+    float mass = 1.f;              // kg: jump strengths are impulses, so this sets the jump heights
+    bool placeholderModel = true;  // a capsule model; false when the level controller dresses the runner
+    engine::Transform* parent = nullptr;
 };
 
 inline constexpr float kRunnerRadius = 0.3f;
@@ -24,5 +27,8 @@ inline constexpr float kRunnerMarkerInset = 0.1f;  // ray markers sit this far i
 // `feet`: where the bottom of the capsule rests.
 gameplay::PlayerScript& BuildPlayerRunner(engine::Engine& engine, engine::Vec3 feet,
                                           RunnerRigOptions options = {});
+// An opponent with the same body, markers and puffs, tagged "Enemy", with a DistanceMeter; its
+// model comes from the level controller.
+gameplay::Enemy& BuildOpponentRunner(engine::Engine& engine, engine::Vec3 feet, engine::Transform* parent);
 
 }  // namespace content

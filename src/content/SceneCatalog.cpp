@@ -4,6 +4,8 @@
 
 #include "content/AdsLabScene.h"
 #include "content/ArenaScene.h"
+#include "content/Levels.h"
+#include "content/RaceScene.h"
 #include "content/ShowcaseScene.h"
 #include "play/ProgressKeys.h"
 
@@ -14,7 +16,8 @@ void RegisterScenes(engine::Engine& engine, const CatalogOptions& options) {
     using namespace play::scenes;
     engine.RegisterScene(Splash, "Splash", nullptr);
     engine.RegisterScene(MainMenu, "MainMenu", nullptr);
-    for (int level = 1; level <= LevelCount; ++level)
+    engine.RegisterScene(LevelScene(1), "Level1", [](engine::Engine& e) { BuildRace(e, Level1Course()); });
+    for (int level = 2; level <= LevelCount; ++level)
         engine.RegisterScene(LevelScene(level), fmt::format("Level{}", level), nullptr);
     engine.RegisterScene(OpenWorldBricks, "bricks", nullptr);
     engine.RegisterScene(OpenWorldIndustrial, "industrial", nullptr);

@@ -24,6 +24,7 @@ public:
     std::shared_ptr<const engine::AudioClip> FemaleJump;  // jumps and vaults of female-voiced characters
     std::shared_ptr<const engine::AudioClip> landSound;
     std::shared_ptr<const engine::AudioClip> slipSound;
+    std::shared_ptr<const engine::AudioClip> glassBreakSound;  // played by the glass panes
 
     void Start() override;
     void OnDestroy() override;

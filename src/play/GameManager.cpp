@@ -1,8 +1,35 @@
 #include "play/GameManager.h"
 
+#include "engine/core/Log.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/present/Animator.h"
+#include "engine/present/Light.h"
+#include "engine/present/ParticleSystem.h"
+#include "engine/render/Camera.h"
+#include "gameplay/CameraControls.h"
+#include "gameplay/Enemy.h"
+#include "gameplay/PlayerScript.h"
+#include "gameplay/RunnerAnimation.h"
 #include "menus/ChangeAnimator.h"
+#include "menus/SoundManager.h"
+#include "play/LevelStats.h"
+#include "play/ProgressKeys.h"
+#include "play/UIManager.h"
 
 namespace play {
+
+using engine::RigidbodyConstraints;
+namespace anim = gameplay::runner_animation;
+
+namespace {
+
+void Freeze(engine::Rigidbody* body, bool all) {
+    if (body)
+        body->SetConstraints(all ? RigidbodyConstraints::FreezeAll : RigidbodyConstraints::FreezeRotation);
+}
+
+}  // namespace
 
 void GameManager::Awake() {
     if (!Instance) Instance = this;
@@ -10,6 +37,184 @@ void GameManager::Awake() {
 
 void GameManager::OnDestroy() {
     if (Instance == this) Instance = nullptr;
+}
+
+void GameManager::Start() {
+    inGameAds.SetMainCamera(engine::Camera::main(engine()));
+    inGameAds.Initialize();
+    if (menus::SoundManager::Instance) menus::SoundManager::Instance->PlayerBGMusicTwo();
+    DressPlayer(ReadChosenCharacter(engine().prefs()));
+    DressEnemies();
+}
+
+engine::GameObject* GameManager::MakeModel(int index, engine::Transform& parent) {
+    if (index < 0 || index >= static_cast<int>(availableModels.size()) || !availableModels[index]) {
+        engine::Log::Error("GameManager: no character model {} (the scene has {})", index,
+                           availableModels.size());
+        return nullptr;
+    }
+    engine::GameObject& model = engine().Instantiate(availableModels[index], &parent);
+    model.transform().SetLocalRotation(engine::math::kIdentity);
+    if (auto* animator = model.GetComponentInChildren<engine::Animator>())
+        animator->speed = kModelAnimatorSpeed;
+    return &model;
+}
+
+void GameManager::DressPlayer(int index) {
+    player = engine().FindObjectOfType<gameplay::PlayerScript>();
+    if (!player) {
+        engine::Log::Error("GameManager: the scene has no player runner");
+        return;
+    }
+    player->canMove = false;
+    if (availableModels.empty()) {
+        engine::Log::Info("GameManager: no character models in this scene; the runner keeps its own");
+        return;
+    }
+    engine::GameObject* model = MakeModel(index, player->transform());
+    if (!model) return;
+    spawnedModel = model;
+    player->playerAnimator = model->GetComponentInChildren<engine::Animator>();
+    player->playerBody = model;
+    changeAnimatorScript = model->GetComponent<menus::ChangeAnimator>();
+    if (changeAnimatorScript) changeAnimatorScript->StartCoroutine(changeAnimatorScript->EnableTrails());
+}
+
+void GameManager::DressEnemies() {
+    enemies.clear();
+    if (!allPlayersTransform) return;
+    for (engine::Transform* child : allPlayersTransform->transform().children()) {
+        auto* enemy = child->gameObject().GetComponent<gameplay::Enemy>();
+        if (!enemy) continue;
+        enemies.emplace_back(enemy);
+        enemy->canMove = false;
+        int pick = availableModels.empty()
+                       ? 0
+                       : engine().random().Range(0, static_cast<int>(availableModels.size()));
+        engine::GameObject* model = MakeModel(pick, *child);
+        if (!model) continue;
+        enemy->playerBody = model;
+        enemy->playerAnimator = model->GetComponentInChildren<engine::Animator>();
+        model->transform().SetLocalScale(engine::Vec3(kEnemyModelScale));
+    }
+    if (enemiesAnimatorSpeed.size() < enemies.size()) enemiesAnimatorSpeed.resize(enemies.size(), 1.f);
+}
+
+void GameManager::SpwanPlayer(int index) {
+    DressPlayer(index);
+}
+
+void GameManager::StartGame() {
+    if (gameStarted) return;
+    gameStarted = true;
+    if (player) {
+        player->canMove = true;
+        bool openWorld = IsOpenWorldMode(engine().prefs());
+        if (!player->testManual && !openWorld && player->playerAnimator)
+            player->playerAnimator->SetBool(anim::CanRun, true);
+    }
+    for (auto& enemy : enemies) {
+        if (!enemy) continue;
+        enemy->canMove = true;
+        if (enemy->playerAnimator) enemy->playerAnimator->SetBool(anim::CanRun, true);
+    }
+}
+
+void GameManager::PauseGame() {
+    gamePaused = true;
+    playerAnimatorSpeed = player && player->playerAnimator ? player->playerAnimator->speed : 0.f;
+    size_t count = 0;
+    for (auto& enemy : enemies) {
+        if (!enemy) continue;
+        enemy->canMove = false;
+        if (enemiesAnimatorSpeed.size() <= count) enemiesAnimatorSpeed.resize(count + 1, 1.f);
+        if (enemy->playerAnimator) {
+            enemiesAnimatorSpeed[count] = enemy->playerAnimator->speed;
+            enemy->playerAnimator->speed = 0.f;
+        }
+        Freeze(enemy->playerRigidbody.get(), true);
+        ++count;
+    }
+    if (player) {
+        player->canMove = false;
+        if (player->playerAnimator) player->playerAnimator->speed = 0.f;
+        Freeze(player->playerRigidbody.get(), true);
+    }
+}
+
+void GameManager::ResumeGame() {
+    size_t count = 0;
+    for (auto& enemy : enemies) {
+        if (!enemy) continue;
+        enemy->canMove = true;
+        if (enemy->playerAnimator && count < enemiesAnimatorSpeed.size())
+            enemy->playerAnimator->speed = enemiesAnimatorSpeed[count];
+        Freeze(enemy->playerRigidbody.get(), false);
+        ++count;
+    }
+    if (player) {
+        player->canMove = true;
+        if (player->playerAnimator) player->playerAnimator->speed = playerAnimatorSpeed;
+        Freeze(player->playerRigidbody.get(), false);
+    }
+    gamePaused = false;
+}
+
+void GameManager::EndGame() {
+    if (menus::SoundManager::Instance) menus::SoundManager::Instance->PlayEndSound();
+    // TODO(ads): the ads manager's ShowAdmobInterstitial is called here once the ads manager exists.
+    player = engine().FindObjectOfType<gameplay::PlayerScript>();
+    main = player ? player->speedEffect : engine::Handle<engine::ParticleSystem>();
+    mainCamera = engine().FindObjectOfType<gameplay::CameraControls>();
+    PauseGame();
+    StartCoroutine(StopPlayer());
+    gameEnded = true;
+    // TODO(in-level UI): the UI's end-of-level routine ShowEndGameDetails starts here once it exists.
+}
+
+engine::Routine GameManager::StopPlayer() {
+    engine::Handle<GameManager> self(this);
+    co_await engine::WaitForSeconds{kStopPlayerDelay};
+    if (!self) co_return;
+    if (mainCamera)
+        if (auto* animator = mainCamera->gameObject().GetComponent<engine::Animator>())
+            animator->SetTrigger("End Game");
+    if (!player) co_return;
+    player->canMove = false;
+    if (player->playerRigidbody) player->playerRigidbody->SetIsKinematic(true);
+    if (player->playerAnimator) player->playerAnimator->speed = 0.f;
+    if (player->confettiEffect) player->confettiEffect->Play();
+    if (player->fallingConfetti) player->fallingConfetti->Play();
+}
+
+void GameManager::Update() {
+    if (!gameEnded) return;
+    if (mainCamera) mainCamera->cameraSmoothing *= kCameraSmoothingFade;
+    if (main) main->main.simulationSpeed *= kSpeedEffectFade;
+}
+
+void GameManager::SelectLevel() {
+    if (i < 0 || i >= static_cast<int>(levels.size())) i = 0;
+    engine().SetTimeScale(1.f);
+    isLevelSelected = true;
+    if (levels.empty() || !levels[static_cast<size_t>(i)]) return;
+    engine::GameObject& level = *levels[static_cast<size_t>(i)];
+    auto* stats = level.GetComponent<LevelStats>();
+    if (player && stats && stats->playerTransform) {
+        const engine::Transform& at = stats->playerTransform->transform();
+        player->transform().SetPositionAndRotation(at.position(), at.rotation());
+    }
+    level.SetActive(true);
+    // TODO(in-level UI): hide the UI's levelSelectionPopUp here once the in-level UI has it.
+    if (UIManager::Instance && UIManager::Instance->ShowTimer)
+        UIManager::Instance->ShowTimer->SetActive(true);
+    if (menus::SoundManager::Instance) menus::SoundManager::Instance->PlayButtonPressedSound();
+}
+
+void LightSettings::Start() {
+    if (!GameManager::Instance) return;
+    if (auto* light = gameObject().GetComponent<engine::Light>())
+        light->intensity = GameManager::Instance->lightAmount;
 }
 
 }  // namespace play

@@ -76,6 +76,7 @@ struct RunnerWorld {
 
         game = &e.CreateObject("GameManager").AddComponent<play::GameManager>();
         game->gameStarted = o.raceStarted;
+        game->SetEnabled(false);  // its fields only: its scene start would hold and re-dress the runner
         engine::GameObject& canvas = e.CreateObject("Canvas");
         canvas.AddComponent<engine::Canvas>();
         ui = &canvas.AddComponent<play::UIManager>();

@@ -1,0 +1,30 @@
+#pragma once
+// A glass pane made of pieces held in place until the player's runner enters its volume: then the
+// pieces become dynamic bodies and fall and scatter, and the runner's sound source plays the glass
+// sound once. When the runner leaves, the volume switches off so the pane cannot react again.
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+
+namespace engine {
+class Rigidbody;
+}
+
+namespace gameplay {
+
+class BreakGlass : public engine::Component {
+public:
+    std::vector<engine::Handle<engine::Rigidbody>> rigid;  // scene value: the pieces
+
+    void Start() override;
+    void OnTriggerEnter(engine::Collider& other) override;
+    void OnTriggerExit(engine::Collider& other) override;
+
+    bool broken() const { return broken_; }
+
+private:
+    bool broken_ = false;
+};
+
+}  // namespace gameplay

@@ -1,0 +1,230 @@
+#include "gameplay/Enemy.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/present/Animator.h"
+#include "gameplay/RunnerAnimation.h"
+#include "play/GameManager.h"
+
+namespace gameplay {
+
+using engine::Quat;
+using engine::Space;
+using engine::Vec3;
+namespace math = engine::math;
+namespace anim = runner_animation;
+
+namespace {
+constexpr Vec3 kUpForce{0.f, 1.f, 0.f};
+constexpr Vec3 kLeftWallForce{0.2f, 1.f, 0.f};
+constexpr Vec3 kRightWallForce{-0.2f, 1.f, 0.f};
+constexpr float kWallClearance = 0.005f;
+}  // namespace
+
+Enemy::Enemy()
+    : animatorGrounded(engine::Animator::StringToHash(anim::Grounded)),
+      animatorLeftWall(engine::Animator::StringToHash(anim::LeftWall)),
+      animatorRightWall(engine::Animator::StringToHash(anim::RightWall)),
+      animatorFrontWall(engine::Animator::StringToHash(anim::FrontWall)),
+      animatorJump(engine::Animator::StringToHash(anim::Jump)),
+      animatorSlide(engine::Animator::StringToHash(anim::Slide)) {}
+
+void Enemy::Start() {
+    playerRigidbody = gameObject().GetComponent<engine::Rigidbody>();
+    playerCollider = gameObject().GetComponent<engine::CapsuleCollider>();
+    if (canMove && playerAnimator) playerAnimator->SetBool(anim::CanRun, true);
+    leftRotationTarget = math::AngleAxis(-45.f, math::kUp);
+    rightRotationTarget = math::AngleAxis(45.f, math::kUp);
+    frontRotationTargetLeft = math::AngleAxis(20.f, math::kForward);
+    frontRotationTargetRight = math::AngleAxis(-20.f, math::kForward);
+    defaultForwardMoveSpeed = forwardMoveSpeed;
+    defaultJumpStrength = jumpStrength;
+    defaultObstaclesJumpStrength = obstaclesJumpStrength;
+    defaultStrafeSpeed = strafeSpeed;
+    defaultUpMoveSpeed = upMoveSpeed;
+}
+
+void Enemy::FixedUpdate() {
+    CheckPlayerState();
+    StartCoroutine(NavigateToNextPlatform());
+    if (canMoveForward && canMove) {
+        float dt = engine::Time::deltaTime();
+        transform().Translate(LimitedForwardMove(math::kForward * dt * forwardMoveSpeed), Space::World);
+    }
+    if (!grounded && !onFrontWall && !onLeftWall && !onRightWall) return;
+    StraightenBody();
+    if (onFrontWall && canMove) MoveUp();
+}
+
+void Enemy::Update() {
+    if (!forwarRaycastPosition) return;
+    if (!grounded) return;
+    if (Ray(forwarRaycastPosition, transform().forward(), kLookAhead)) StartCoroutine(Jump());
+}
+
+void Enemy::OnCollisionEnter(const engine::Collision& collision) {
+    // Runners pass through each other after their first contact.
+    if (!collision.collider || !collision.gameObject || !playerCollider) return;
+    if (collision.gameObject->CompareTag("Enemy") || collision.gameObject->CompareTag("Player"))
+        engine::Physics::IgnoreCollision(*playerCollider, *collision.collider);
+}
+
+// --- Sensing ---------------------------------------------------------------------------------
+
+bool Enemy::Ray(const engine::Handle<engine::GameObject>& from, Vec3 direction, float length) const {
+    if (!from) return false;
+    return engine::Physics::Raycast(from->transform().position(), direction, length, environment).has_value();
+}
+
+void Enemy::SenseFrontAndTop() {
+    // As the player's runner: the rays reach as far as this step's forward move so that the move
+    // can stop at the wall; the states use the state-check length.
+    Vec3 forward = transform().forward();
+    float reach = std::max(raycastMaxDistance,
+                           BodyRadius() + forwardMoveSpeed * engine::Time::deltaTime() + kWallClearance);
+    wallAheadDistance = std::numeric_limits<float>::infinity();
+    auto cast = [&](const engine::Handle<engine::GameObject>& marker) {
+        if (!marker) return false;
+        auto hit = engine::Physics::Raycast(marker->transform().position(), forward, reach, environment);
+        if (!hit) return false;
+        wallAheadDistance = std::min(wallAheadDistance, hit->distance);
+        return hit->distance <= raycastMaxDistance;
+    };
+    onFrontWallSecondary = cast(raycastPositionTop);
+    if (onFrontWallSecondary) forceDirection = kUpForce;
+    onFrontWall = cast(forwarRaycastPosition);
+    if (onFrontWall) forceDirection = kUpForce;
+    if (onFrontWallSecondary) {
+        SetBool(animatorFrontWall, true);
+        StartCoroutine(ClimbUp());
+    } else {
+        SetBool(animatorFrontWall, false);
+    }
+}
+
+void Enemy::SenseSideWall(Vec3 direction, bool& onWall, int parameter, Vec3 jumpDirection) {
+    if (engine::Physics::Raycast(transform().position(), direction, raycastMaxDistance, environment)) {
+        onWall = true;
+        if (!grounded)
+            if (engine::Rigidbody* body = playerRigidbody.get()) {
+                Vec3 v = body->velocity();
+                body->SetVelocity({v.x, math::Clamp(v.y, kWallSinkLimit, 30.f), v.z});
+            }
+        SetBool(parameter, true);
+        forceDirection = jumpDirection;
+    } else {
+        onWall = false;
+        SetBool(parameter, false);
+    }
+}
+
+void Enemy::CheckPlayerState() {
+    SenseFrontAndTop();
+    if (Ray(forwarRaycastPosition, -transform().up(), raycastMaxDistance)) {
+        canNavigate = false;
+        grounded = true;
+        forceDirection = kUpForce;
+        SetBool(animatorGrounded, true);
+        if (GameStarted()) StartCoroutine(LandPuff());
+    } else {
+        grounded = false;
+        if (!GameEnded()) canNavigate = true;
+        SetBool(animatorGrounded, false);
+    }
+    SenseSideWall(-transform().right(), onLeftWall, animatorLeftWall, kLeftWallForce);
+    SenseSideWall(transform().right(), onRightWall, animatorRightWall, kRightWallForce);
+}
+
+float Enemy::BodyRadius() const {
+    return playerCollider ? playerCollider->radius() : 0.f;
+}
+
+Vec3 Enemy::LimitedForwardMove(Vec3 move) const {
+    Vec3 forward = transform().forward();
+    float along = glm::dot(move, forward);
+    float room = std::max(0.f, wallAheadDistance - BodyRadius() - kWallClearance);
+    return along > room ? move - forward * (along - room) : move;
+}
+
+// --- Movement --------------------------------------------------------------------------------
+
+void Enemy::StraightenBody() {
+    if (!playerBody) return;
+    engine::Transform& body = playerBody->transform();
+    body.SetLocalRotation(math::Slerp(body.rotation(), math::kIdentity, rotationSmoothing));
+}
+
+void Enemy::MoveUp() {
+    ZeroVelocity();
+    transform().Translate(transform().up() * upMoveSpeed * engine::Time::deltaTime(), Space::World);
+}
+
+void Enemy::ResetMovementValues() {
+    strafeSpeed = defaultStrafeSpeed;
+    forwardMoveSpeed = defaultForwardMoveSpeed;
+    jumpStrength = defaultJumpStrength;
+    if (playerAnimator) playerAnimator->speed = kResetAnimatorSpeed;
+}
+
+Vec3 Enemy::SteerToward(Vec3 platformPosition, float dt) {
+    float lx = transform().InverseTransformPoint(platformPosition).x;
+    Vec3 push{0.f};
+    Quat target = math::kIdentity;
+    if (lx < -kSteerDeadBand) {
+        target = leftRotationTarget;
+        push = -transform().right() * jumpStrength;
+    } else if (lx > kSteerDeadBand) {
+        target = rightRotationTarget;
+        push = transform().right() * jumpStrength;
+    }
+    if (playerBody) {
+        engine::Transform& body = playerBody->transform();
+        body.SetLocalRotation(math::Slerp(body.rotation(), target, rotationSmoothing));
+    }
+    if (push == Vec3(0.f)) return push;
+    Vec3 acceleration =
+        math::Distance(transform().position(), platformPosition) * push * dt * smoothTranslation;
+    if (engine::Rigidbody* body = playerRigidbody.get()) {
+        body->AddForce(acceleration, engine::ForceMode::Acceleration);  // acts over the next step
+        Vec3 v = body->velocity();
+        body->SetVelocity({math::Clamp(v.x, -kMaxSideSpeed, kMaxSideSpeed), v.y, v.z});
+    }
+    return acceleration;
+}
+
+// --- Helpers ---------------------------------------------------------------------------------
+
+bool Enemy::GameStarted() const {
+    return play::GameManager::Instance && play::GameManager::Instance->gameStarted;
+}
+
+bool Enemy::GameEnded() const {
+    return play::GameManager::Instance && play::GameManager::Instance->gameEnded;
+}
+
+void Enemy::ZeroVelocity() const {
+    if (engine::Rigidbody* body = playerRigidbody.get()) body->SetVelocity(Vec3(0.f));
+}
+
+void Enemy::Impulse(Vec3 impulse) const {
+    if (engine::Rigidbody* body = playerRigidbody.get()) body->AddForce(impulse, engine::ForceMode::Impulse);
+}
+
+void Enemy::SetGravity(bool on) const {
+    if (engine::Rigidbody* body = playerRigidbody.get()) body->SetUseGravity(on);
+}
+
+void Enemy::SetBool(int hash, bool value) const {
+    if (playerAnimator) playerAnimator->SetBool(hash, value);
+}
+
+void Enemy::SetTrigger(int hash) const {
+    if (playerAnimator) playerAnimator->SetTrigger(hash);
+}
+
+}  // namespace gameplay

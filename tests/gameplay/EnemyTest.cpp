@@ -1,0 +1,89 @@
+// The opponent's air steering, its wall rule and its pass-through after a first contact.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/physics/Collision.h"
+#include "engine/physics/Physics.h"
+#include "gameplay/OpponentRig.h"
+
+namespace gameplay::testing {
+namespace {
+
+struct OpponentWorld {
+    engine::Engine e{engine::EngineOptions{.frameDt = 0.02}};
+    Enemy* enemy = nullptr;
+    explicit OpponentWorld(engine::Vec3 feet = {0.f, 0.f, 0.f}) {
+        engine::LayerMask::SetLayerName(kEnvironment, "environment");
+        enemy = &MakeOpponent(e, feet);
+        enemy->smoothTranslation = 1.f;
+        e.Tick();
+    }
+    engine::GameObject& Box(engine::Vec3 center, engine::Vec3 size) {
+        engine::GameObject& o = e.CreateObject("Box");
+        o.layer = kEnvironment;
+        o.transform().SetPosition(center);
+        o.AddComponent<engine::BoxCollider>(engine::Vec3(0.f), size);
+        return o;
+    }
+};
+
+TEST(EnemySteeringTest, PlatformWithinOneUnitGivesNoPush) {
+    OpponentWorld w;
+    engine::Vec3 at = w.enemy->transform().position();
+    engine::Vec3 push = w.enemy->SteerToward(at + engine::Vec3(0.8f, 0.f, 5.f), 0.02f);
+    EXPECT_EQ(push, engine::Vec3(0.f));
+}
+
+TEST(EnemySteeringTest, PushGrowsWithDistanceAndJumpStrengthAndSideSpeedIsClamped) {
+    OpponentWorld w;
+    Enemy& enemy = *w.enemy;
+    enemy.jumpStrength = 8.f;
+    engine::Vec3 at = enemy.transform().position();
+    engine::Vec3 platform = at + engine::Vec3(-3.f, 0.f, std::sqrt(91.f));  // 10 units away
+    engine::Vec3 push = enemy.SteerToward(platform, 0.02f);
+    EXPECT_NEAR(push.x, -1.6f, 1e-4f);
+    EXPECT_NEAR(push.y, 0.f, 1e-6f);
+    EXPECT_NEAR(push.z, 0.f, 1e-6f);
+
+    enemy.playerRigidbody->SetVelocity({-6.f, 0.f, 0.f});
+    enemy.SteerToward(platform, 0.02f);
+    EXPECT_FLOAT_EQ(enemy.playerRigidbody->velocity().x, -4.f);
+}
+
+TEST(EnemyTest, AirborneOnAWallSinksAtMostThreeUnitsPerSecond) {
+    OpponentWorld w({0.f, 5.f, 0.f});
+    w.Box({0.4f, 6.f, 0.f}, {0.2f, 4.f, 4.f});  // inner face at x = 0.3, touching the runner's right
+    engine::Physics::SyncTransforms();
+    w.enemy->playerRigidbody->SetVelocity({0.f, -5.f, 0.f});
+    w.enemy->CheckPlayerState();
+    EXPECT_TRUE(w.enemy->onRightWall);
+    EXPECT_FALSE(w.enemy->grounded);
+    EXPECT_FLOAT_EQ(w.enemy->playerRigidbody->velocity().y, -3.f);
+}
+
+class ContactCounter : public engine::Component {
+public:
+    int contacts = 0;  // with opponents
+    void OnCollisionEnter(const engine::Collision& c) override {
+        if (c.gameObject && c.gameObject->CompareTag("Enemy")) ++contacts;
+    }
+};
+
+TEST(EnemyTest, FirstContactWithARunnerCollidesLaterOnesPassThrough) {
+    OpponentWorld w;
+    w.Box({0.f, -0.5f, 0.f}, {10.f, 1.f, 60.f});
+    engine::GameObject& other = w.e.CreateObject("Player");
+    other.tag = "Player";
+    other.layer = 9;
+    other.transform().SetPosition({0.f, kHalfHeight, 3.f});
+    other.AddComponent<engine::Rigidbody>().SetConstraints(engine::RigidbodyConstraints::FreezeRotation);
+    other.AddComponent<engine::CapsuleCollider>(engine::Vec3(0.f), 0.3f, 1.8f);
+    auto& counter = other.AddComponent<ContactCounter>();
+    w.e.RunSeconds(3.f);  // the opponent runs at 7 units per second into and through the other runner
+    EXPECT_EQ(counter.contacts, 1);
+    EXPECT_GT(w.enemy->transform().position().z, other.transform().position().z + 5.f);
+}
+
+}  // namespace
+}  // namespace gameplay::testing

@@ -1,0 +1,81 @@
+// The zipline ride: its length, its end, and which ride the button starts.
+#include <gtest/gtest.h>
+
+#include "engine/present/Button.h"
+#include "gameplay/RunnerWorld.h"
+#include "gameplay/ZipMovement.h"
+#include "gameplay/ZiplineMovement.h"
+
+namespace gameplay::testing {
+namespace {
+
+struct ZiplineWorld : RunnerWorld {
+    engine::Button* button = nullptr;
+    ZiplineWorld() {
+        engine::GameObject& b = e.CreateObject("ZiplineButton");
+        button = &b.AddComponent<engine::Button>();
+        b.SetActive(false);
+        ui->ziplineBtn = &b;
+        game->player = runner;
+    }
+    ZiplineMovement& Ride(engine::Vec3 from, engine::Vec3 to) {
+        engine::GameObject& o = e.CreateObject("Zipline");
+        auto& ride = o.AddComponent<ZiplineMovement>();
+        engine::GameObject& start = e.CreateObject("Start", &o.transform());
+        start.transform().SetPosition(from);
+        engine::GameObject& end = e.CreateObject("End", &o.transform());
+        end.transform().SetPosition(to);
+        ride.ziplineStartPoint = &start;
+        ride.ziplineEndPoint = &end;
+        return ride;
+    }
+    engine::Collider& Capsule() { return *runner->gameObject().GetComponent<engine::CapsuleCollider>(); }
+};
+
+TEST(ZiplineTest, FiftyUnitsAtSpeedTenEndHalfAUnitBeforeTheEnd) {
+    ZiplineWorld w;
+    ZiplineMovement& ride = w.Ride({0.f, 3.f, 0.f}, {0.f, 3.f, 50.f});
+    w.Init();
+    ride.StartZipline();
+    EXPECT_FALSE(w.runner->enabled());
+    double started = w.e.time();
+    while (ride.isOnZipline() && w.e.time() - started < 10.0) w.e.Tick();
+    double seconds = w.e.time() - started;
+    EXPECT_NEAR(seconds, 4.95, 0.05);
+    EXPECT_NEAR(50.f - w.body->position().z, 0.5f, 0.2f);
+    EXPECT_TRUE(w.runner->enabled());
+    EXPECT_TRUE(w.body->useGravity());
+}
+
+TEST(ZiplineTest, EqualPointsEndInTheFirstStep) {
+    ZiplineWorld w;
+    ZiplineMovement& ride = w.Ride({0.f, 3.f, 0.f}, {0.f, 3.f, 0.f});
+    w.Init();
+    ride.StartZipline();
+    ASSERT_TRUE(ride.isOnZipline());
+    w.Step();
+    EXPECT_FALSE(ride.isOnZipline());
+}
+
+TEST(ZiplineTest, SecondVolumeRebindsTheButton) {
+    ZiplineWorld w;
+    ZiplineMovement& first = w.Ride({0.f, 3.f, 0.f}, {0.f, 3.f, 20.f});
+    ZiplineMovement& second = w.Ride({0.f, 3.f, 30.f}, {0.f, 3.f, 60.f});
+    auto& footA = w.e.CreateObject("FootA").AddComponent<ZipMovement>();
+    footA.ziplineMovement = &first;
+    auto& footB = w.e.CreateObject("FootB").AddComponent<ZipMovement>();
+    footB.ziplineMovement = &second;
+    w.Init();
+    footA.OnTriggerEnter(w.Capsule());
+    EXPECT_TRUE(w.ui->ziplineBtn->activeSelf());
+    footA.OnTriggerExit(w.Capsule());
+    EXPECT_FALSE(w.ui->ziplineBtn->activeSelf());
+    footB.OnTriggerEnter(w.Capsule());
+    w.button->Press();
+    EXPECT_FALSE(first.isOnZipline());
+    EXPECT_TRUE(second.isOnZipline());
+    EXPECT_FLOAT_EQ(w.position().z, 30.f);
+}
+
+}  // namespace
+}  // namespace gameplay::testing
