@@ -58,8 +58,11 @@ void EndFlag::Update() {
     auto key = [](const engine::Handle<DistanceMeter>& m) {
         return m ? m->distance : std::numeric_limits<float>::infinity();
     };
-    std::stable_sort(distanceFromtheEnd.begin(), distanceFromtheEnd.end(),
-                     [&](const auto& a, const auto& b) { return key(a) < key(b); });
+    // Stable insertion sort: a handful of runners, nearly sorted frame to frame, and unlike
+    // std::stable_sort it needs no temporary buffer from the heap every frame.
+    for (size_t i = 1; i < count; ++i)
+        for (size_t j = i; j > 0 && key(distanceFromtheEnd[j]) < key(distanceFromtheEnd[j - 1]); --j)
+            std::swap(distanceFromtheEnd[j], distanceFromtheEnd[j - 1]);
     for (size_t k = static_cast<size_t>(std::max(startPos, 0)); k < count; ++k)
         if (DistanceMeter* meter = distanceFromtheEnd[k].get())
             meter->positionInRace = static_cast<int>(k) + 1;

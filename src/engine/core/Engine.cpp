@@ -239,9 +239,10 @@ void Engine::ActivateComponent(Component& c) {
 void Engine::Activated(GameObject& object) {
     auto& list = object.components_;
     for (size_t i = 0; i < list.size(); ++i) ActivateComponent(*list[i]);
-    std::vector<Transform*> children = object.transform().children();
-    for (Transform* child : children)
-        if (child->gameObject().activeSelf_) Activated(child->gameObject());
+    // By index, not a copy: toggling objects happens every frame and must not allocate.
+    const auto& children = object.transform().children();
+    for (size_t i = 0; i < children.size(); ++i)
+        if (children[i]->gameObject().activeSelf_) Activated(children[i]->gameObject());
 }
 
 void Engine::DeactivateComponent(Component& c) {
@@ -255,9 +256,10 @@ void Engine::DeactivateComponent(Component& c) {
 void Engine::Deactivated(GameObject& object) {
     auto& list = object.components_;
     for (size_t i = 0; i < list.size(); ++i) DeactivateComponent(*list[i]);
-    std::vector<Transform*> children = object.transform().children();
-    for (Transform* child : children)
-        if (child->gameObject().activeSelf_) Deactivated(child->gameObject());
+    // By index, not a copy: toggling objects happens every frame and must not allocate.
+    const auto& children = object.transform().children();
+    for (size_t i = 0; i < children.size(); ++i)
+        if (children[i]->gameObject().activeSelf_) Deactivated(children[i]->gameObject());
 }
 
 void Engine::RunPendingStarts() {
