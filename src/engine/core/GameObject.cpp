@@ -14,10 +14,10 @@ GameObject::~GameObject() {
     lifeline_->target = nullptr;
 }
 
-bool GameObject::activeInHierarchy() const {
-    for (const Transform* t = &transform_; t; t = t->parent())
-        if (!t->gameObject().activeSelf_) return false;
-    return true;
+void GameObject::RefreshActiveInHierarchy() {
+    const Transform* parent = transform_.parent();
+    activeInHierarchy_ = activeSelf_ && (!parent || parent->gameObject().activeInHierarchy_);
+    for (Transform* child : transform_.children()) child->gameObject().RefreshActiveInHierarchy();
 }
 
 bool GameObject::destroyedInHierarchy() const {
@@ -30,6 +30,7 @@ void GameObject::SetActive(bool active) {
     if (activeSelf_ == active || destroyPending_) return;
     bool wasActive = activeInHierarchy();
     activeSelf_ = active;
+    RefreshActiveInHierarchy();
     bool isActive = activeInHierarchy();
     if (wasActive == isActive) return;
     if (isActive)

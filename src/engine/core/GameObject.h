@@ -29,7 +29,7 @@ class GameObject {
     Engine& engine() const { return *engine_; }
 
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool active);
     bool CompareTag(std::string_view t) const { return tag == t; }
 
@@ -89,6 +89,8 @@ class GameObject {
     friend class Component;
     friend class Transform;
     void Attach(std::unique_ptr<Component> component);
+    // Recomputes the cached hierarchy flag of this object and its children.
+    void RefreshActiveInHierarchy();
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy()) return;
@@ -104,6 +106,7 @@ class GameObject {
     std::vector<std::unique_ptr<Component>> components_;
     std::shared_ptr<Lifeline> lifeline_;
     bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;  // cached: read for every component several times a frame
     bool destroyPending_ = false;
     bool persistent_ = false;
 };
