@@ -50,6 +50,7 @@ void AutoplayBot::BeforeFrame() {
         Revive();
         return;
     }
+    if (!steers_) return;
     TapZiplineButton();
     Steer();
 }

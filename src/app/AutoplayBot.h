@@ -20,7 +20,10 @@ public:
     static constexpr float kSteerGain = 0.6f;     // stick deflection per metre off the centre line
     static constexpr float kStickTravel = 150.f;  // canvas units of full deflection
 
-    AutoplayBot(engine::Engine& engine, int level) : e_(engine), level_(level) {}
+    // steers false: a person plays; the bot only presses start and revives after a fall, the two
+    // steps whose screens do not exist yet.
+    AutoplayBot(engine::Engine& engine, int level, bool steers = true)
+        : e_(engine), level_(level), steers_(steers) {}
 
     // Call before every frame.
     void BeforeFrame();
@@ -41,6 +44,7 @@ private:
 
     engine::Engine& e_;
     int level_;
+    bool steers_;
     bool started_ = false, fingerDown_ = false, done_ = false, finished_ = false;
     double startTime_ = 0.0, raceSeconds_ = 0.0;
     int falls_ = 0, rank_ = 0, runners_ = 0;

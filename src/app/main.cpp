@@ -160,7 +160,7 @@ int main(int argc, char** argv) {
     }
 
     std::optional<app::AutoplayBot> bot;
-    if (o.autoplay) bot.emplace(e, *o.level);
+    if (o.level) bot.emplace(e, *o.level, /*steers=*/o.autoplay);
     RunStats stats;
 
     std::signal(SIGINT, OnSignal);
@@ -172,7 +172,7 @@ int main(int argc, char** argv) {
         if (o.frames && frame >= *o.frames) break;
         if (bot) {
             bot->BeforeFrame();
-            if (bot->done()) break;
+            if (bot->done() && o.autoplay) break;
             if (o.stats) stats.Frame(e);
         }
         if (o.seconds && (e.time() + 1e-9 >= targetTime || e.unscaledTime() >= realLimit)) break;
@@ -203,7 +203,7 @@ int main(int argc, char** argv) {
         app::allocations::SetCounting(false);
         fmt::print("{}\n", bot->ResultLine());
         if (o.stats) stats.Print(e);
-        return bot->finished() ? 0 : 1;
+        if (o.autoplay) return bot->finished() ? 0 : 1;
     }
     return 0;
 }
