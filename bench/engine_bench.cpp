@@ -10,14 +10,14 @@ namespace {
 using namespace engine;
 
 class Busy : public Component {
-  public:
+public:
     float value = 0;
     void Update() override { value += 1.f; }
     void FixedUpdate() override { value *= 0.5f; }
 };
 
 class Waiter : public Component {
-  public:
+public:
     int finished = 0;
     Routine WaitOneFrame() {
         co_await NextFrame{};

@@ -68,13 +68,15 @@ struct Fixture {
         while (side * side < boxes) ++side;
         for (int i = 0; i < boxes; ++i) {
             GameObject& o = e.CreateObject("box");
-            o.transform().SetPosition({static_cast<float>(i % side) * 1.5f - side * 0.75f, static_cast<float>(i % 7) * 0.3f,
+            o.transform().SetPosition({static_cast<float>(i % side) * 1.5f - side * 0.75f,
+                                       static_cast<float>(i % 7) * 0.3f,
                                        static_cast<float>(i / side) * 1.5f});
             auto& r = o.AddComponent<MeshRenderer>();
             r.isStatic = true;
             r.sharedMaterial = i % 3 ? material : textured;
         }
-        for (int i = 0; i < 8; ++i) BuildCharacter(e, i * 2).transform().SetPosition({static_cast<float>(i) - 4.f, 2.5f, 2.f});
+        for (int i = 0; i < 8; ++i)
+            BuildCharacter(e, i * 2).transform().SetPosition({static_cast<float>(i) - 4.f, 2.5f, 2.f});
 
         // A full HUD: a dozen panels, bars and a radial gauge, and a dozen texts.
         GameObject& canvas = e.CreateObject("canvas");
@@ -83,11 +85,14 @@ struct Fixture {
             GameObject& o = e.CreateObject("hud", &canvas.transform());
             auto& rt = o.AddComponent<RectTransform>();
             rt.anchorMin = rt.anchorMax = rt.pivot = {0.f, 0.f};
-            rt.anchoredPosition = {40.f + 150.f * static_cast<float>(i), 40.f + 70.f * static_cast<float>(i % 4)};
+            rt.anchoredPosition = {40.f + 150.f * static_cast<float>(i),
+                                   40.f + 70.f * static_cast<float>(i % 4)};
             rt.sizeDelta = {140.f, 60.f};
             auto& image = o.AddComponent<Image>();
             image.sprite.name = i % 2 ? "panel_rounded" : "circle";
-            image.fillMethod = i % 3 == 0 ? FillMethod::Radial360 : i % 3 == 1 ? FillMethod::Horizontal : FillMethod::None;
+            image.fillMethod = i % 3 == 0   ? FillMethod::Radial360
+                               : i % 3 == 1 ? FillMethod::Horizontal
+                                            : FillMethod::None;
             image.SetFillAmount(0.6f);
             GameObject& label = e.CreateObject("text", &canvas.transform());
             auto& lrt = label.AddComponent<RectTransform>();

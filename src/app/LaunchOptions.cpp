@@ -55,10 +55,12 @@ ParseResult ParseLaunchOptions(int argc, char** argv) {
     cli.add_flag("--manual", o.manual,
                  "arena: walk the runner with the manual joystick and the orbit camera");
     cli.add_option("--ads-profile", o.adsProfile, "JSON profile of the simulated ad networks and consent");
-    cli.add_option("--remote-config", o.remoteConfig, "JSON file of the simulated remote-configuration values");
+    cli.add_option("--remote-config", o.remoteConfig,
+                   "JSON file of the simulated remote-configuration values");
     int deviceMemory = 0;
-    auto* memoryOpt = cli.add_option("--device-memory", deviceMemory, "system memory the device reports (MB)")
-                          ->check(CLI::Range(1, 1 << 20).description("a memory size between 1 and 1048576 MB"));
+    auto* memoryOpt =
+        cli.add_option("--device-memory", deviceMemory, "system memory the device reports (MB)")
+            ->check(CLI::Range(1, 1 << 20).description("a memory size between 1 and 1048576 MB"));
     int level = 0;
     auto* levelOpt =
         cli.add_option("--level", level, "start rooftop level N (1-10)")->check(CLI::Range(1, 10));

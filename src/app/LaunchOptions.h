@@ -23,7 +23,7 @@ struct LaunchOptions {
     bool fullscreen = false;
     std::string screenshot;  // PNG path: render --seconds of game time offscreen, write the last frame
     bool showFrameTimes = false;
-    bool manual = false;  // the arena's runner in manual mode
+    bool manual = false;       // the arena's runner in manual mode
     std::string adsProfile;    // JSON profile of the simulated ad networks and consent
     std::string remoteConfig;  // JSON file of the simulated remote-configuration values
     std::optional<int> deviceMemoryMB;

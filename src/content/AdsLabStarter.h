@@ -6,7 +6,7 @@
 namespace content {
 
 class AdsLabStarter : public engine::Component {
-  public:
+public:
     void Start() override;
 };
 

@@ -41,31 +41,32 @@ void RegisterTextures(engine::Engine& engine) {
     auto& library = engine::TextureLibrary::Of(engine);
     if (library.Find("concrete")) return;
     library.Add("concrete", Make(128, [](int x, int y, uint8_t* p) {
-        // Four slabs with dark joints and a little grain.
-        bool joint = x % 64 < 2 || y % 64 < 2;
-        float v = joint ? 0.72f : 0.94f + 0.06f * Hash(x, y) - 0.03f * Hash(x / 8, y / 8);
-        Set(p, v, 1.f, 1.f, 1.f);
-    }));
+                    // Four slabs with dark joints and a little grain.
+                    bool joint = x % 64 < 2 || y % 64 < 2;
+                    float v = joint ? 0.72f : 0.94f + 0.06f * Hash(x, y) - 0.03f * Hash(x / 8, y / 8);
+                    Set(p, v, 1.f, 1.f, 1.f);
+                }));
     library.Add("windows", Make(128, [](int x, int y, uint8_t* p) {
-        // A facade of 4×4 windows; some lit.
-        int cx = x % 32, cy = y % 32;
-        bool window = cx >= 6 && cx < 26 && cy >= 8 && cy < 26;
-        if (!window) return Set(p, 0.92f + 0.05f * Hash(x, y), 1.f, 1.f, 1.f);
-        bool lit = Hash(x / 32, y / 32) > 0.7f;
-        float v = 0.35f + 0.15f * static_cast<float>(cy) / 32.f;
-        lit ? Set(p, 0.95f, 1.f, 0.93f, 0.7f) : Set(p, v, 0.55f, 0.7f, 0.9f);
-    }));
+                    // A facade of 4×4 windows; some lit.
+                    int cx = x % 32, cy = y % 32;
+                    bool window = cx >= 6 && cx < 26 && cy >= 8 && cy < 26;
+                    if (!window) return Set(p, 0.92f + 0.05f * Hash(x, y), 1.f, 1.f, 1.f);
+                    bool lit = Hash(x / 32, y / 32) > 0.7f;
+                    float v = 0.35f + 0.15f * static_cast<float>(cy) / 32.f;
+                    lit ? Set(p, 0.95f, 1.f, 0.93f, 0.7f) : Set(p, v, 0.55f, 0.7f, 0.9f);
+                }));
     library.Add("chevrons", Make(64, [](int x, int y, uint8_t* p) {
-        // Arrows pointing along +v (the running direction on a pad laid along +Z).
-        int d = (y + std::abs(x - 32)) % 32;
-        d < 12 ? Set(p, 1.f, 1.f, 0.86f, 0.2f) : Set(p, 0.28f, 1.f, 1.f, 1.f);
-    }));
+                    // Arrows pointing along +v (the running direction on a pad laid along +Z).
+                    int d = (y + std::abs(x - 32)) % 32;
+                    d < 12 ? Set(p, 1.f, 1.f, 0.86f, 0.2f) : Set(p, 0.28f, 1.f, 1.f, 1.f);
+                }));
     library.Add("bricks", Make(64, [](int x, int y, uint8_t* p) {
-        int row = y / 16;
-        int bx = (x + (row % 2) * 16) % 32;
-        bool mortar = y % 16 < 2 || bx < 2;
-        mortar ? Set(p, 0.85f, 0.9f, 0.88f, 0.85f) : Set(p, 0.85f + 0.15f * Hash(x / 32 + row * 7, row), 0.75f, 0.42f, 0.32f);
-    }));
+                    int row = y / 16;
+                    int bx = (x + (row % 2) * 16) % 32;
+                    bool mortar = y % 16 < 2 || bx < 2;
+                    mortar ? Set(p, 0.85f, 0.9f, 0.88f, 0.85f)
+                           : Set(p, 0.85f + 0.15f * Hash(x / 32 + row * 7, row), 0.75f, 0.42f, 0.32f);
+                }));
 }
 
 }  // namespace content

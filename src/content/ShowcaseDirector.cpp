@@ -70,7 +70,8 @@ void ShowcaseDirector::Update() {
     if (engine::Image* bar = barFill.get()) bar->SetFillAmount(slotTime_ / poseSeconds);
     if (engine::Image* radial = radialFill.get()) radial->SetFillAmount(std::fmod(t * 0.3f, 1.f));
     if (engine::GameObject* d = drone.get())
-        d->transform().SetPosition({5.5f * std::sin(t * 1.1f), 3.4f + 0.4f * std::sin(t * 2.3f), 7.f + 2.5f * std::cos(t * 1.1f)});
+        d->transform().SetPosition(
+            {5.5f * std::sin(t * 1.1f), 3.4f + 0.4f * std::sin(t * 2.3f), 7.f + 2.5f * std::cos(t * 1.1f)});
     if (engine::Renderer* r = pad.get()) r->material().SetMainTextureOffset({0.f, -std::fmod(t * 1.5f, 1.f)});
 }
 
@@ -82,11 +83,13 @@ void ShowcaseDirector::LateUpdate() {
         engine::RectTransform* label = labels[i].get();
         engine::Animator* a = characters[i].get();
         if (!label || !a) continue;
-        engine::Vec3 screen = camera->WorldToScreenPoint(a->transform().position() + engine::Vec3(0.f, -0.05f, 0.f));
+        engine::Vec3 screen =
+            camera->WorldToScreenPoint(a->transform().position() + engine::Vec3(0.f, -0.05f, 0.f));
         engine::Canvas* canvas = label->canvas();
         float scale = canvas ? canvas->scaleFactor() : 1.f;
         // Every other tag a row lower, so long names never overlap.
-        label->anchoredPosition = engine::Vec2(screen.x, screen.y) / scale - engine::Vec2(0.f, i % 2 ? 34.f : 0.f);
+        label->anchoredPosition =
+            engine::Vec2(screen.x, screen.y) / scale - engine::Vec2(0.f, i % 2 ? 34.f : 0.f);
     }
 }
 

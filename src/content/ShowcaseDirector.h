@@ -19,7 +19,7 @@ class Renderer;
 namespace content {
 
 class ShowcaseDirector : public engine::Component {
-  public:
+public:
     static constexpr int kPoseCount = 11;
     float poseSeconds = 2.5f;
 
@@ -38,7 +38,7 @@ class ShowcaseDirector : public engine::Component {
     void LateUpdate() override;
     void OnGUI() override;
 
-  private:
+private:
     void ApplyPoses();
     void KeepActionsGoing();
     int step_ = 0;

@@ -50,7 +50,8 @@ MeshRenderer& Shape(Engine& e, const char* name, MeshKind mesh, Vec3 position, V
     return r;
 }
 
-MeshRenderer& Box(Engine& e, Vec3 centre, Vec3 size, Color color, const char* texture = "", Vec2 tiling = Vec2(1.f)) {
+MeshRenderer& Box(Engine& e, Vec3 centre, Vec3 size, Color color, const char* texture = "",
+                  Vec2 tiling = Vec2(1.f)) {
     return Shape(e, "Box", MeshKind::Box, centre, size, color, true, texture, tiling);
 }
 
@@ -132,8 +133,8 @@ void Effects(Engine& e, ShowcaseDirector& director) {
     trail.endColor = Rgb(1.f, 0.8f, 0.3f, 0.f);
     director.drone = Handle<GameObject>(&drone);
 
-    MeshRenderer& pad = Shape(e, "BoosterPad", MeshKind::Box, {0.f, 0.03f, 0.4f}, {3.f, 0.06f, 2.6f}, Rgb(1.f, 1.f, 1.f),
-                              false, "chevrons", {2.f, 3.f});
+    MeshRenderer& pad = Shape(e, "BoosterPad", MeshKind::Box, {0.f, 0.03f, 0.4f}, {3.f, 0.06f, 2.6f},
+                              Rgb(1.f, 1.f, 1.f), false, "chevrons", {2.f, 3.f});
     director.pad = Handle<Renderer>(&pad);
 }
 
@@ -146,8 +147,8 @@ RectTransform& Rect(Engine& e, const char* name, Transform& parent, Vec2 anchor,
     return rt;
 }
 
-Text& Label(Engine& e, Transform& parent, const char* name, std::string text, int size, Color color, TextAnchor align,
-            Vec2 anchor, Vec2 position, Vec2 box) {
+Text& Label(Engine& e, Transform& parent, const char* name, std::string text, int size, Color color,
+            TextAnchor align, Vec2 anchor, Vec2 position, Vec2 box) {
     RectTransform& rt = Rect(e, name, parent, anchor, position, box);
     auto& t = rt.gameObject().AddComponent<Text>();
     t.text = std::move(text);
@@ -158,8 +159,8 @@ Text& Label(Engine& e, Transform& parent, const char* name, std::string text, in
     return t;
 }
 
-Image& Panel(Engine& e, Transform& parent, const char* name, Vec2 anchor, Vec2 position, Vec2 size, Color color,
-             const char* sprite = "panel_rounded") {
+Image& Panel(Engine& e, Transform& parent, const char* name, Vec2 anchor, Vec2 position, Vec2 size,
+             Color color, const char* sprite = "panel_rounded") {
     RectTransform& rt = Rect(e, name, parent, anchor, position, size);
     auto& image = rt.gameObject().AddComponent<Image>();
     image.color = color;
@@ -174,29 +175,33 @@ void Interface(Engine& e, ShowcaseDirector& director) {
     Transform& canvas = canvasObject.transform();
 
     Panel(e, canvas, "TitleBack", {0.5f, 1.f}, {0.f, -24.f}, {880.f, 150.f}, Rgb(0.06f, 0.08f, 0.14f, 0.62f));
-    Label(e, canvas, "Title", "PARKOUR ROOFTOPS", 72, Rgb(1.f, 0.84f, 0.25f), TextAnchor::MiddleCenter, {0.5f, 1.f},
-          {0.f, -40.f}, {860.f, 90.f});
+    Label(e, canvas, "Title", "PARKOUR ROOFTOPS", 72, Rgb(1.f, 0.84f, 0.25f), TextAnchor::MiddleCenter,
+          {0.5f, 1.f}, {0.f, -40.f}, {860.f, 90.f});
     Label(e, canvas, "Subtitle", "17 runners - every pose of the rig", 32, Rgb(0.92f, 0.95f, 1.f),
           TextAnchor::MiddleCenter, {0.5f, 1.f}, {0.f, -118.f}, {860.f, 44.f});
 
     // The pose timer: a bar filling left to right, and a radial gauge.
     Panel(e, canvas, "BarBack", {0.f, 0.f}, {40.f, 40.f}, {520.f, 64.f}, Rgb(0.06f, 0.08f, 0.14f, 0.7f));
-    Image& bar = Panel(e, canvas, "BarFill", {0.f, 0.f}, {52.f, 52.f}, {496.f, 40.f}, Rgb(0.35f, 0.85f, 0.45f), "bar_fill");
+    Image& bar = Panel(e, canvas, "BarFill", {0.f, 0.f}, {52.f, 52.f}, {496.f, 40.f},
+                       Rgb(0.35f, 0.85f, 0.45f), "bar_fill");
     bar.fillMethod = FillMethod::Horizontal;
     bar.SetFillAmount(0.5f);
     director.barFill = Handle<Image>(&bar);
     Label(e, canvas, "BarText", "Next pose", 28, Rgb(1.f, 1.f, 1.f), TextAnchor::MiddleLeft, {0.f, 0.f},
           {72.f, 52.f}, {440.f, 40.f});
-    Panel(e, canvas, "GaugeBack", {1.f, 1.f}, {-40.f, -40.f}, {150.f, 150.f}, Rgb(0.06f, 0.08f, 0.14f, 0.7f), "circle");
-    Image& gauge = Panel(e, canvas, "Gauge", {1.f, 1.f}, {-52.f, -52.f}, {126.f, 126.f}, Rgb(1.f, 0.55f, 0.2f), "circle");
+    Panel(e, canvas, "GaugeBack", {1.f, 1.f}, {-40.f, -40.f}, {150.f, 150.f}, Rgb(0.06f, 0.08f, 0.14f, 0.7f),
+          "circle");
+    Image& gauge = Panel(e, canvas, "Gauge", {1.f, 1.f}, {-52.f, -52.f}, {126.f, 126.f},
+                         Rgb(1.f, 0.55f, 0.2f), "circle");
     gauge.fillMethod = FillMethod::Radial360;
     gauge.SetFillAmount(0.5f);
     director.radialFill = Handle<Image>(&gauge);
 
-    Image& play = Panel(e, canvas, "PlayButton", {1.f, 0.f}, {-40.f, 40.f}, {300.f, 110.f}, Rgb(0.98f, 0.45f, 0.16f));
+    Image& play =
+        Panel(e, canvas, "PlayButton", {1.f, 0.f}, {-40.f, 40.f}, {300.f, 110.f}, Rgb(0.98f, 0.45f, 0.16f));
     play.gameObject().AddComponent<Button>();
-    Label(e, play.transform(), "PlayText", "PLAY", 56, Rgb(1.f, 1.f, 1.f), TextAnchor::MiddleCenter, {0.5f, 0.5f},
-          {0.f, 0.f}, {300.f, 110.f});
+    Label(e, play.transform(), "PlayText", "PLAY", 56, Rgb(1.f, 1.f, 1.f), TextAnchor::MiddleCenter,
+          {0.5f, 0.5f}, {0.f, 0.f}, {300.f, 110.f});
 
     for (size_t i = 0; i < kCharacterNames.size(); ++i) {
         RectTransform& rt = Rect(e, "NameTag", canvas, {0.f, 0.f}, {0.f, 0.f}, {112.f, 30.f});

@@ -55,7 +55,8 @@ void Add(Samples& out, float start, float seconds, F voice, bool wrap = false) {
 // A soft bell-like tone: a sine with a little second harmonic.
 auto Tone(float freq, float attack, float decay, float gain) {
     return [=](float t) {
-        return gain * Env(t, attack, decay) * (std::sin(kTau * freq * t) + 0.25f * std::sin(kTau * 2.f * freq * t));
+        return gain * Env(t, attack, decay) *
+               (std::sin(kTau * freq * t) + 0.25f * std::sin(kTau * 2.f * freq * t));
     };
 }
 
@@ -77,7 +78,8 @@ auto Voice(float pitch, float seconds) {
         float s = 0.f;
         for (int h = 1; h <= 14; ++h) {
             float f = f0 * static_cast<float>(h);
-            float formant = std::exp(-std::pow((f - 750.f) / 260.f, 2.f)) + 0.6f * std::exp(-std::pow((f - 1250.f) / 300.f, 2.f));
+            float formant = std::exp(-std::pow((f - 750.f) / 260.f, 2.f)) +
+                            0.6f * std::exp(-std::pow((f - 1250.f) / 300.f, 2.f));
             s += formant * std::sin(kTau * f * t) / static_cast<float>(h);
         }
         float e = std::min(t / 0.02f, 1.f) * std::max(0.f, 1.f - t / seconds);
@@ -139,7 +141,8 @@ Samples Glass() {
     const float partials[] = {2093.f, 3322.f, 4699.f, 5920.f, 7040.f};
     for (int k = 0; k < 5; ++k)
         Add(s, 0.004f * static_cast<float>(k), 0.7f, [&, k](float t) {
-            return Env(t, 0.001f, 0.09f + 0.03f * static_cast<float>(k % 2)) * std::sin(kTau * partials[k] * t) / (1.f + 0.4f * k);
+            return Env(t, 0.001f, 0.09f + 0.03f * static_cast<float>(k % 2)) *
+                   std::sin(kTau * partials[k] * t) / (1.f + 0.4f * k);
         });
     Add(s, 0.f, 0.08f, Thud(400.f, 0.015f, 0.6f, 0.f, 5));
     return s;
@@ -159,7 +162,8 @@ Samples Fanfare() {
     // C5 E5 G5, then a held C major chord with C6 on top.
     Samples s = Silence(2.2f);
     const int run[] = {3, 7, 10};
-    for (int i = 0; i < 3; ++i) Add(s, 0.14f * static_cast<float>(i), 0.5f, Tone(Note(run[i]), 0.005f, 0.18f, 0.8f));
+    for (int i = 0; i < 3; ++i)
+        Add(s, 0.14f * static_cast<float>(i), 0.5f, Tone(Note(run[i]), 0.005f, 0.18f, 0.8f));
     for (int n : {3, 7, 10, 15}) Add(s, 0.45f, 1.75f, Tone(Note(n), 0.01f, 0.7f, 0.55f));
     Add(s, 0.45f, 1.75f, Tone(Note(-9), 0.01f, 0.8f, 0.5f));
     return s;
@@ -169,7 +173,8 @@ Samples Failed() {
     // G4 F#4 F4, then a long E4 over a low E minor.
     Samples s = Silence(2.f);
     const int run[] = {-2, -3, -4};
-    for (int i = 0; i < 3; ++i) Add(s, 0.28f * static_cast<float>(i), 0.5f, Tone(Note(run[i]), 0.01f, 0.22f, 0.8f));
+    for (int i = 0; i < 3; ++i)
+        Add(s, 0.28f * static_cast<float>(i), 0.5f, Tone(Note(run[i]), 0.01f, 0.22f, 0.8f));
     Add(s, 0.84f, 1.16f, Tone(Note(-5), 0.01f, 0.6f, 0.8f));
     Add(s, 0.84f, 1.16f, Tone(Note(-17), 0.02f, 0.7f, 0.45f));
     Add(s, 0.84f, 1.16f, Tone(Note(-14), 0.02f, 0.7f, 0.3f));
@@ -186,20 +191,30 @@ Samples Music(float bpm, const std::vector<std::vector<int>>& chords, bool drums
         float barStart = beat * 4.f * static_cast<float>(b);
         const std::vector<int>& chord = chords[b];
         for (int n : chord)
-            Add(s, barStart, beat * 4.5f, [f = Note(n), beat](float t) {
-                float e = std::min(t / 0.15f, 1.f) * std::exp(-t / (beat * 3.f));
-                return 0.16f * e * (std::sin(kTau * f * t) + 0.12f * std::sin(kTau * 3.f * f * t));
-            }, true);
+            Add(
+                s, barStart, beat * 4.5f,
+                [f = Note(n), beat](float t) {
+                    float e = std::min(t / 0.15f, 1.f) * std::exp(-t / (beat * 3.f));
+                    return 0.16f * e * (std::sin(kTau * f * t) + 0.12f * std::sin(kTau * 3.f * f * t));
+                },
+                true);
         for (int k = 0; k < 4; ++k)
-            Add(s, barStart + beat * static_cast<float>(k), beat * 1.2f, Tone(Note(chord[0] - 24), 0.01f, beat * 0.5f, 0.35f), true);
+            Add(s, barStart + beat * static_cast<float>(k), beat * 1.2f,
+                Tone(Note(chord[0] - 24), 0.01f, beat * 0.5f, 0.35f), true);
         for (int k = 0; k < 8; ++k) {
             int n = chord[static_cast<size_t>(k) % chord.size()] + (k >= 4 ? 12 : 0);
-            Add(s, barStart + beat * 0.5f * static_cast<float>(k), beat, Tone(Note(n), 0.004f, beat * 0.25f, arpGain), true);
+            Add(s, barStart + beat * 0.5f * static_cast<float>(k), beat,
+                Tone(Note(n), 0.004f, beat * 0.25f, arpGain), true);
         }
         if (drums)
             for (int k = 0; k < 4; ++k) {
                 float at = barStart + beat * static_cast<float>(k);
-                Add(s, at, 0.2f, [](float t) { return 0.55f * Env(t, 0.002f, 0.06f) * std::sin(kTau * (110.f - 160.f * t) * t); }, true);
+                Add(
+                    s, at, 0.2f,
+                    [](float t) {
+                        return 0.55f * Env(t, 0.002f, 0.06f) * std::sin(kTau * (110.f - 160.f * t) * t);
+                    },
+                    true);
                 Add(s, at + beat * 0.5f, 0.06f, Thud(6000.f, 0.012f, 0.12f, 0.f, 99 + k), true);
             }
     }
@@ -245,8 +260,12 @@ SoundClips SynthesizeClips() {
     c.levelEnd = Finish("level_end", Fanfare(), 0.55f);
     c.levelFailed = Finish("level_failed", Failed(), 0.5f);
     // Menu: calm, 96 BPM, C - Am - F - G. Level: brighter, 124 BPM, with drums, Am - F - C - G.
-    c.menuMusic = Finish("music_menu", Music(96.f, {{3, 7, 10}, {0, 3, 7}, {-4, 0, 3}, {-2, 2, 5}}, false, 0.12f), 0.4f, false);
-    c.levelMusic = Finish("music_level", Music(124.f, {{0, 3, 7}, {-4, 0, 3}, {3, 7, 10}, {-2, 2, 5}}, true, 0.14f), 0.4f, false);
+    c.menuMusic =
+        Finish("music_menu", Music(96.f, {{3, 7, 10}, {0, 3, 7}, {-4, 0, 3}, {-2, 2, 5}}, false, 0.12f), 0.4f,
+               false);
+    c.levelMusic =
+        Finish("music_level", Music(124.f, {{0, 3, 7}, {-4, 0, 3}, {3, 7, 10}, {-2, 2, 5}}, true, 0.14f),
+               0.4f, false);
     return c;
 }
 

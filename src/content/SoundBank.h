@@ -19,11 +19,11 @@ struct SoundClips {
 };
 
 class SoundBank : public engine::EngineSystem {
-  public:
+public:
     static SoundBank& Of(engine::Engine& engine);
     const SoundClips& clips() const { return clips_; }
 
-  private:
+private:
     SoundBank();
     SoundClips clips_;
 };

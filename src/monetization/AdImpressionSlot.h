@@ -10,7 +10,7 @@
 namespace coinlume {
 
 class AdImpressionSlot {
-  public:
+public:
     AdImpressionData Get() const {
         std::lock_guard lock(state_->mutex);
         return state_->data;
@@ -25,7 +25,7 @@ class AdImpressionSlot {
     }
     AnalyticsManager::AdFormatX Format() const { return Get().Format; }
 
-  private:
+private:
     struct State {
         mutable std::mutex mutex;
         AdImpressionData data;

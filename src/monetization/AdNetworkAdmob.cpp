@@ -288,12 +288,12 @@ void AdNetworkAdmob::RequestInterstitial() {
     if (interAdUnitId.empty()) return;
     if (interstitialAd) interstitialAd->Destroy();
     interImp.Set({interAdUnitId, Format::Interstitial});
-    gma::InterstitialAd::Load(
-        Sdk(), interAdUnitId, CreateAdRequest(),
-        [self = Self()](const std::shared_ptr<gma::InterstitialAd>& ad, const std::optional<gma::LoadAdError>& error) {
-            if (error || !ad) return;  // the next check asks again
-            PostTo(self, [ad](AdNetworkAdmob& a) { a.OnInterstitialLoaded(ad); });
-        });
+    gma::InterstitialAd::Load(Sdk(), interAdUnitId, CreateAdRequest(),
+                              [self = Self()](const std::shared_ptr<gma::InterstitialAd>& ad,
+                                              const std::optional<gma::LoadAdError>& error) {
+                                  if (error || !ad) return;  // the next check asks again
+                                  PostTo(self, [ad](AdNetworkAdmob& a) { a.OnInterstitialLoaded(ad); });
+                              });
 }
 
 void AdNetworkAdmob::OnInterstitialLoaded(const std::shared_ptr<gma::InterstitialAd>& ad) {
@@ -327,12 +327,12 @@ void AdNetworkAdmob::RequestRewardedAd() {
     if (rewardAdUnitId.empty()) return;
     if (rewardedAd) rewardedAd->Destroy();
     rewardedImp.Set({rewardAdUnitId, Format::Rewarded});
-    gma::RewardedAd::Load(
-        Sdk(), rewardAdUnitId, CreateAdRequest(),
-        [self = Self()](const std::shared_ptr<gma::RewardedAd>& ad, const std::optional<gma::LoadAdError>& error) {
-            if (error || !ad) return;
-            PostTo(self, [ad](AdNetworkAdmob& a) { a.OnRewardedLoaded(ad); });
-        });
+    gma::RewardedAd::Load(Sdk(), rewardAdUnitId, CreateAdRequest(),
+                          [self = Self()](const std::shared_ptr<gma::RewardedAd>& ad,
+                                          const std::optional<gma::LoadAdError>& error) {
+                              if (error || !ad) return;
+                              PostTo(self, [ad](AdNetworkAdmob& a) { a.OnRewardedLoaded(ad); });
+                          });
 }
 
 void AdNetworkAdmob::OnRewardedLoaded(const std::shared_ptr<gma::RewardedAd>& ad) {
@@ -354,12 +354,12 @@ void AdNetworkAdmob::RequestAppOpenAd() {
         appOpenAd->Destroy();
         appOpenAd.reset();
     }
-    gma::AppOpenAd::Load(
-        Sdk(), unit, CreateAdRequest(),
-        [self = Self()](const std::shared_ptr<gma::AppOpenAd>& ad, const std::optional<gma::LoadAdError>& error) {
-            bool failed = error.has_value() || !ad;
-            PostTo(self, [ad, failed](AdNetworkAdmob& a) { a.AppOpenResponse(ad, failed); });
-        });
+    gma::AppOpenAd::Load(Sdk(), unit, CreateAdRequest(),
+                         [self = Self()](const std::shared_ptr<gma::AppOpenAd>& ad,
+                                         const std::optional<gma::LoadAdError>& error) {
+                             bool failed = error.has_value() || !ad;
+                             PostTo(self, [ad, failed](AdNetworkAdmob& a) { a.AppOpenResponse(ad, failed); });
+                         });
 }
 
 void AdNetworkAdmob::AppOpenResponse(const std::shared_ptr<gma::AppOpenAd>& ad, bool failed) {

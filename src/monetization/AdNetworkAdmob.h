@@ -28,7 +28,7 @@ namespace coinlume {
 class AdsManager;
 
 class AdNetworkAdmob : public AdNetworkBase {
-  public:
+public:
     std::shared_ptr<gma::BannerView> bannerView;
     std::shared_ptr<gma::BannerView> mrecView;
     std::shared_ptr<gma::InterstitialAd> interstitialAd;
@@ -71,7 +71,7 @@ class AdNetworkAdmob : public AdNetworkBase {
     std::span<const engine::MethodEntry> InvokableMethods() const override;
     void OnDestroy() override;
 
-  private:
+private:
     void RequestBanner();
     void RequestMREC();
     void RequestInterstitial();

@@ -30,7 +30,7 @@ namespace coinlume {
 class AdsManager;
 
 class AdNetworkAppLovin : public AdNetworkBase {
-  public:
+public:
     static constexpr float kRetrySeconds = 2.f;          // game time
     static constexpr float kFirstRewardedSeconds = 5.f;  // real time
     static constexpr float kAdmobStartSeconds = 3.f;     // real time
@@ -79,7 +79,7 @@ class AdNetworkAppLovin : public AdNetworkBase {
     std::span<const engine::MethodEntry> InvokableMethods() const override;
     void OnDestroy() override;
 
-  private:
+private:
     struct Shared;  // state the SDK-thread handlers may touch
 
     void OnSdkInitialized();

@@ -6,7 +6,7 @@
 namespace coinlume {
 
 class AdNetworkBase : public engine::Component {
-  public:
+public:
     // The network's SDK has reported that it is ready.
     bool isInitialized = false;
 

@@ -16,7 +16,7 @@
 namespace coinlume {
 
 class AdSdkHost final : public engine::EngineSystem {
-  public:
+public:
     explicit AdSdkHost(engine::Engine& engine, const sdk::AdsProfile& profile = sdk::DefaultAdsProfile());
     ~AdSdkHost() override;
 
@@ -33,7 +33,7 @@ class AdSdkHost final : public engine::EngineSystem {
     // What a person sees of the three SDKs, for a renderer.
     std::vector<sdk::OverlaySource*> overlays();
 
-  private:
+private:
     std::unique_ptr<gma::MobileAds> gma_;
     std::unique_ptr<applovin::MaxSdk> max_;
     std::unique_ptr<gma::ump::UserMessagingPlatform> ump_;

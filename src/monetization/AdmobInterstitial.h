@@ -15,7 +15,7 @@
 namespace coinlume {
 
 class AdmobInterstitial : public engine::Component {
-  public:
+public:
     static constexpr const char* kTestUnit = "ca-app-pub-3940256099942544/1033173712";
 
     std::string interstitialId;        // scene value
@@ -27,7 +27,7 @@ class AdmobInterstitial : public engine::Component {
     void ShowInterstitial();
     void OnDestroy() override;
 
-  private:
+private:
     void RequestInterstitial();
     void OnLoaded(const std::shared_ptr<gma::InterstitialAd>& ad);
 };

@@ -32,7 +32,7 @@ class AdNetworkAppLovin;
 class AdmobConsentController;
 
 class AdsManager : public engine::Component, public AdsManagerSettings {
-  public:
+public:
     using UserReward = std::function<void()>;
     using MaxAdPosition = applovin::AdViewPosition;
 
@@ -171,7 +171,7 @@ class AdsManager : public engine::Component, public AdsManagerSettings {
     // Also used by the adapters when a banner or MREC is clicked.
     void PushAppOpenTimer();
 
-  private:
+private:
     void MaxStartStep();
     engine::Routine AdvertisingIdRoutine();
     // Sets the pacing state of a full-screen show on either network.

@@ -6,7 +6,7 @@
 namespace coinlume {
 
 class AvoidAppOpen : public engine::Component {
-  public:
+public:
     static constexpr float kArmSeconds = 1.f;  // real time
 
     // True at the start of a run; false once a touch has cancelled the automatic app-open ad.

@@ -5,7 +5,7 @@
 namespace coinlume {
 
 class BigBanner : public engine::Component {
-  public:
+public:
     void OnEnable() override;
     void OnDisable() override;
 };

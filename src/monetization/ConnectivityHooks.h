@@ -7,7 +7,7 @@
 namespace coinlume {
 
 class InternetCheck {
-  public:
+public:
     virtual ~InternetCheck() = default;
     // Every frame, after the delayed calls and the queued SDK events.
     virtual void CheckInternet() = 0;
@@ -17,7 +17,7 @@ class InternetCheck {
 
 // Implemented by the popup manager component that the ads manager's InternetPanel refers to.
 class InternetPopupControl {
-  public:
+public:
     virtual ~InternetPopupControl() = default;
     virtual void Initialize() = 0;
     // true removes the popup, false shows it (when the settings allow).

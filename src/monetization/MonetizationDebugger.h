@@ -8,7 +8,7 @@
 namespace coinlume {
 
 class MonetizationDebugger : public engine::Component {
-  public:
+public:
     static constexpr int kTapsToEnable = 5;
     static constexpr float kLifetimeSeconds = 10.f;  // game time
 

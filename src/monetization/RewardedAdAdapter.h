@@ -9,7 +9,7 @@
 namespace coinlume {
 
 class RewardedAdAdapter : public engine::Component {
-  public:
+public:
     std::string PlacementName;           // scene value, for analytics
     engine::UiEvent<> OnRewardComplete;  // scene-wired actions
 

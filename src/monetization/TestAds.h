@@ -8,7 +8,7 @@
 namespace coinlume {
 
 class TestAds : public engine::Component {
-  public:
+public:
     engine::Handle<engine::Text> RewardCounter;  // scene value
     int rewardCount = 0;
 
@@ -24,7 +24,7 @@ class TestAds : public engine::Component {
     void ShowPrivacyPolicy();
     void ReloadScene();
 
-  private:
+private:
     static class AdsManager* Manager();
 };
 

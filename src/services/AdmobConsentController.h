@@ -22,7 +22,7 @@ struct FormError;
 namespace coinlume {
 
 class AdmobConsentController : public engine::Component {
-  public:
+public:
     using OnComplete = std::function<void(const std::string&)>;
     // Receives the error message, or none on success.
     using OnPrivacyOptions = std::function<void(const std::optional<std::string>&)>;
@@ -60,7 +60,7 @@ class AdmobConsentController : public engine::Component {
 
     bool consentFlag() const { return consentFlag_; }
 
-  private:
+private:
     void OnUpdateAnswered(const std::optional<std::string>& error);
     void OnFormDismissed(const std::optional<std::string>& error);
     void Complete(const std::string& message);

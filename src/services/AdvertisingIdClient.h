@@ -15,7 +15,7 @@ struct AdvertisingIdInfo {
 };
 
 class AdvertisingIdClient {
-  public:
+public:
     static AdvertisingIdInfo getAdvertisingIdInfo(const engine::Engine& engine);
 };
 

@@ -9,7 +9,7 @@
 namespace coinlume {
 
 class ConsentSettings : public engine::Component {
-  public:
+public:
     engine::Handle<engine::GameObject> SettingsBtn;  // scene value
     bool isLoading = false;
 
@@ -17,7 +17,7 @@ class ConsentSettings : public engine::Component {
     // The button's handler. Ignored while the form is loading.
     void OpenSettings();
 
-  private:
+private:
     void RefreshButton();
 };
 

@@ -12,7 +12,7 @@
 namespace coinlume {
 
 class MobileToast {
-  public:
+public:
     // How long the platform keeps a toast up, in seconds of real time.
     static constexpr double kShortSeconds = 2.0;
     static constexpr double kLongSeconds = 3.5;
@@ -30,7 +30,7 @@ struct Toast {
 
 // The toast on screen for one engine, and the ones shown so far (the last kKept).
 class ToastOverlay final : public engine::EngineSystem {
-  public:
+public:
     static constexpr size_t kKept = 32;
 
     explicit ToastOverlay(engine::Engine& engine) : engine_(engine) {}
@@ -43,7 +43,7 @@ class ToastOverlay final : public engine::EngineSystem {
     // Messages shown so far, oldest first.
     std::vector<std::string> messages() const;
 
-  private:
+private:
     engine::Engine& engine_;
     std::vector<Toast> shown_;
 };

@@ -6,8 +6,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/present/Button.h"
-#include "engine/present/Text.h"
 #include "engine/present/Gui.h"
+#include "engine/present/Text.h"
 #include "monetization/AdNetworkAdmob.h"
 #include "monetization/AdSdkHost.h"
 #include "monetization/AdsManager.h"
@@ -23,7 +23,7 @@
 namespace {
 
 class AdsLabTest : public ::testing::Test {
-  protected:
+protected:
     AdsLabTest() {
         Reset();
         content::RegisterScenes(e);

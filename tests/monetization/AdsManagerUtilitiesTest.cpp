@@ -10,12 +10,12 @@ using UtilitiesTest = AdsPackageTest;
 
 // Records when the manager ticks the connectivity watch.
 class RecordingCheck : public coinlume::InternetCheck {
-  public:
+public:
     explicit RecordingCheck(std::vector<std::string>& order) : order_(order) {}
     void CheckInternet() override { order_.push_back("check"); }
     void SetCallback(std::function<void(bool)>) override {}
 
-  private:
+private:
     std::vector<std::string>& order_;
 };
 

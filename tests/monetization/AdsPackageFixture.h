@@ -59,7 +59,7 @@ inline sdk::AdsProfile FastProfile() {
 }
 
 class AdsPackageTest : public ::testing::Test {
-  protected:
+protected:
     explicit AdsPackageTest(engine::EngineOptions options = {}) : e(std::move(options)) {
         ResetStatics();
         host = &coinlume::AdSdkHost::Configure(e, FastProfile());

@@ -25,7 +25,7 @@ applovin::AdInfo InfoFor(const std::string& unit, const char* format) {
 }
 
 class EventOrderThreads : public AdsPackageTest {
-  protected:
+protected:
     // A run in which a return from the background would show an app-open ad: the first return is
     // used up and the cooldown since start has passed.
     void StartReadyForAppOpen() {
@@ -174,7 +174,7 @@ namespace {
 
 // The window's clock: the SDK threads run freely and raise their events while the frame runs.
 class FreeRunningThreads : public AdsPackageTest {
-  protected:
+protected:
     static engine::EngineOptions WindowClock() {
         engine::EngineOptions o;
         o.headless = false;

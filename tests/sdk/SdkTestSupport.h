@@ -13,7 +13,7 @@ namespace sdktest {
 
 // Records events from any thread with the thread and the frame they arrived in.
 class EventLog {
-  public:
+public:
     struct Entry {
         std::string name;
         std::thread::id thread;
@@ -54,7 +54,7 @@ class EventLog {
         entries_.clear();
     }
 
-  private:
+private:
     engine::Engine& engine_;
     mutable std::mutex mutex_;
     std::vector<Entry> entries_;
@@ -62,7 +62,7 @@ class EventLog {
 
 // Records the application's focus and pause changes as the components see them.
 class FocusRecorder : public engine::Component {
-  public:
+public:
     std::vector<std::string> changes;
     void OnApplicationFocus(bool focused) override { changes.push_back(focused ? "focus" : "blur"); }
     void OnApplicationPause(bool paused) override { changes.push_back(paused ? "pause" : "resume"); }

@@ -10,7 +10,7 @@ using coinlume::AdmobConsentController;
 using engine::PrefNamespace;
 
 class ConsentTest : public AdsPackageTest {
-  protected:
+protected:
     void SetConsentProfile(const std::function<void(sdk::ConsentProfile&)>& change) {
         sdk::ConsentProfile p = FastProfile().consent;
         change(p);

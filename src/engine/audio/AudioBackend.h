@@ -17,7 +17,7 @@ struct PcmView {
 using VoiceId = int;  // < 0: no voice
 
 class AudioBackend {
-  public:
+public:
     virtual ~AudioBackend() = default;
     virtual bool silent() const = 0;
     // Starts a voice; volume in [0, 1]. Returns -1 when nothing can play it.
@@ -32,7 +32,7 @@ class AudioBackend {
 };
 
 class SilentAudioBackend : public AudioBackend {
-  public:
+public:
     bool silent() const override { return true; }
     VoiceId Play(const PcmView&, float, bool) override { return -1; }
     void SetVolume(VoiceId, float) override {}

@@ -16,7 +16,7 @@ class AudioSource;
 struct AudioClip;
 
 class AudioSystem : public EngineSystem {
-  public:
+public:
     AudioSystem(Engine& engine, std::unique_ptr<AudioBackend> backend);
     ~AudioSystem() override;
 
@@ -25,7 +25,7 @@ class AudioSystem : public EngineSystem {
     // Voices started so far (tests and the overlay).
     long long voicesStarted() const { return voicesStarted_; }
 
-  private:
+private:
     struct Track {
         Handle<Component> source;
         const AudioSource* key = nullptr;

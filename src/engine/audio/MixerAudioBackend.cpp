@@ -56,7 +56,8 @@ MixerAudioBackend::Converted* MixerAudioBackend::Convert(const PcmView& clip) {
         double t = pos - static_cast<double>(i);
         double a = clip.samples[i], b = clip.samples[std::min(i + 1, clip.samples.size() - 1)];
         auto s = static_cast<int16_t>(std::lround(std::clamp(a + (b - a) * t, -1.0, 1.0) * 32767.0));
-        for (int ch = 0; ch < deviceChannels_; ++ch) c.frames[f * static_cast<size_t>(deviceChannels_) + ch] = s;
+        for (int ch = 0; ch < deviceChannels_; ++ch)
+            c.frames[f * static_cast<size_t>(deviceChannels_) + ch] = s;
     }
     c.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(c.frames.data()),
                                 static_cast<Uint32>(c.frames.size() * sizeof(int16_t)));

@@ -11,7 +11,7 @@ struct Mix_Chunk;
 namespace engine {
 
 class MixerAudioBackend : public AudioBackend {
-  public:
+public:
     static constexpr int kChannels = 32;
     // nullptr (and the reason in the log) when no device opens.
     static std::unique_ptr<MixerAudioBackend> Open();
@@ -25,7 +25,7 @@ class MixerAudioBackend : public AudioBackend {
     void SetPaused(VoiceId voice, bool paused) override;
     void Forget(const void* identity) override;
 
-  private:
+private:
     MixerAudioBackend() = default;
     struct Converted {
         std::vector<int16_t> frames;  // interleaved at the device's rate and channel count

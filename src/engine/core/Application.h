@@ -9,7 +9,7 @@ namespace engine {
 enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork, ReachableViaLocalAreaNetwork };
 
 class Application {
-  public:
+public:
     // Development runs count as the editor (false in release runs).
     bool isEditor = false;
     bool isHeadless = true;
@@ -43,7 +43,7 @@ class Application {
     // Opens a URL with xdg-open through posix_spawn (no shell involved).
     static void OpenWithDesktop(const std::string& url);
 
-  private:
+private:
     bool quitRequested_ = false;
     bool reachabilityOverridden_ = false;
     NetworkReachability reachability_ = NetworkReachability::ReachableViaLocalAreaNetwork;

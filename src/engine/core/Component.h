@@ -46,7 +46,7 @@ struct Coroutine {
 };
 
 class Component {
-  public:
+public:
     Component() : lifeline_(std::make_shared<Lifeline>(Lifeline{this})) {}
     virtual ~Component();
     Component(const Component&) = delete;
@@ -95,7 +95,7 @@ class Component {
     const std::shared_ptr<Lifeline>& lifeline() const { return lifeline_; }
     bool destroyed() const { return destroyPending_ || !lifeline_->target; }
 
-  private:
+private:
     friend class GameObject;
     friend class Engine;
     GameObject* owner_ = nullptr;

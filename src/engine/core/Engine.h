@@ -37,7 +37,7 @@ class PreferenceStore;
 
 // Something stepped by the frame besides components (physics, renderer, input backend).
 class EngineSystem {
-  public:
+public:
     virtual ~EngineSystem() = default;
     virtual void PollInput() {}              // step 1, before the frame takes the queued input
     virtual void PlatformEvents() {}         // step 1, after it
@@ -58,12 +58,12 @@ using SceneBuilder = std::function<void(Engine&)>;
 using Prefab = std::function<GameObject&(Engine&, Transform* parent)>;
 
 class AsyncOperation {
-  public:
+public:
     float progress() const { return progress_; }
     bool isDone() const { return done_; }
     bool allowSceneActivation = true;
 
-  private:
+private:
     friend class Engine;
     float progress_ = 0.f;
     bool done_ = false;
@@ -79,7 +79,7 @@ struct EngineOptions {
 };
 
 class Engine {
-  public:
+public:
     explicit Engine(EngineOptions options = {});
     ~Engine();
     Engine(const Engine&) = delete;
@@ -188,7 +188,7 @@ class Engine {
 
     const EngineOptions& options() const { return options_; }
 
-  private:
+private:
     friend class Component;
     friend class GameObject;
 

@@ -14,7 +14,7 @@
 namespace engine {
 
 class GameObject {
-  public:
+public:
     GameObject(Engine& engine, std::string name);
     ~GameObject();
     GameObject(const GameObject&) = delete;
@@ -84,7 +84,7 @@ class GameObject {
     bool destroyedInHierarchy() const;
     bool persistent() const { return persistent_; }
 
-  private:
+private:
     friend class Engine;
     friend class Component;
     friend class Transform;

@@ -12,7 +12,7 @@ struct Lifeline {
 
 template <class T>
 class Handle {
-  public:
+public:
     Handle() = default;
     Handle(std::nullptr_t) {}
     Handle(T* object) : life_(object ? object->lifeline() : nullptr), object_(object) {}
@@ -30,7 +30,7 @@ class Handle {
         object_ = nullptr;
     }
 
-  private:
+private:
     template <class U>
     friend class Handle;
     std::shared_ptr<Lifeline> life_;

@@ -20,7 +20,7 @@ struct PointerEvent {
 enum class Key { Back, Jump, Submit, Left, Right, Up, Down };
 
 class Input {
-  public:
+public:
     // Queued for the next frame (any time on the main thread).
     void QueuePointer(PointerEvent e) { queuedPointers_.push_back(e); }
     void QueueKeyDown(Key k) { queuedKeys_.push_back(k); }
@@ -39,7 +39,7 @@ class Input {
     // The engine, at the start of a frame.
     void BeginFrame();
 
-  private:
+private:
     std::vector<PointerEvent> queuedPointers_, pointers_;
     std::vector<Key> queuedKeys_, keysDown_, keysHeld_;
     std::unordered_map<std::string, float> axes_;

@@ -19,7 +19,7 @@ struct LogLine {
 };
 
 class Log {
-  public:
+public:
     static void Write(LogLevel level, std::string_view text);
 
     static void Info(std::string_view text) { Write(LogLevel::Info, text); }
@@ -49,7 +49,7 @@ class Log {
 
 // Captures every line written while it lives (tests read them). Nested captures all receive lines.
 class LogCapture {
-  public:
+public:
     LogCapture();
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
@@ -62,7 +62,7 @@ class LogCapture {
     size_t Count(LogLevel level) const;
     void Clear();
 
-  private:
+private:
     friend class Log;
     void Append(LogLevel level, std::string_view text);
     mutable std::mutex mutex_;

@@ -8,7 +8,7 @@
 namespace engine {
 
 class PlatformQueue {
-  public:
+public:
     // Called from any thread.
     void Post(std::function<void()> action);
     // Main thread: runs everything posted so far, in posting order. Actions posted while draining
@@ -16,7 +16,7 @@ class PlatformQueue {
     void Drain();
     bool Empty() const;
 
-  private:
+private:
     mutable std::mutex mutex_;
     std::vector<std::function<void()>> pending_;
     std::vector<std::function<void()>> running_;
@@ -25,7 +25,7 @@ class PlatformQueue {
 // A platform service that works on its own thread and takes its latencies from the engine's
 // real-time clock. On a headless run the engine calls SettleUntil at the end of every frame.
 class RealtimeService {
-  public:
+public:
     virtual ~RealtimeService() = default;
     // Main thread. Returns only once the service's own thread has raised every event due at or
     // before `realtime` (seconds on Engine::realtimeClock()).

@@ -5,7 +5,7 @@
 namespace engine {
 
 class Random {
-  public:
+public:
     explicit Random(uint64_t seed = 1) { Seed(seed); }
     void Seed(uint64_t seed);
     // [min, max) for integers; max <= min returns min.
@@ -16,7 +16,7 @@ class Random {
     float value();
     uint64_t Next();
 
-  private:
+private:
     uint64_t state_[4]{};
 };
 

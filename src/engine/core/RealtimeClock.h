@@ -7,7 +7,7 @@
 namespace engine {
 
 class RealtimeClock {
-  public:
+public:
     explicit RealtimeClock(bool simulated = true)
         : simulated_(simulated), start_(std::chrono::steady_clock::now()) {}
 
@@ -22,7 +22,7 @@ class RealtimeClock {
         now_.store(now_.load(std::memory_order_relaxed) + seconds, std::memory_order_release);
     }
 
-  private:
+private:
     bool simulated_;
     std::chrono::steady_clock::time_point start_;
     std::atomic<double> now_{0.0};

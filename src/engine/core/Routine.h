@@ -47,7 +47,7 @@ struct RoutineRecord {
 };
 
 class Routine {
-  public:
+public:
     struct promise_type {
         RoutineRecord* record = nullptr;
         std::coroutine_handle<> continuation;  // the routine awaiting this one, if nested
@@ -123,7 +123,7 @@ class Routine {
     // Hands the frame over to the scheduler.
     Handle release() { return std::exchange(handle_, {}); }
 
-  private:
+private:
     explicit Routine(Handle h) : handle_(h) {}
     Handle handle_;
 };

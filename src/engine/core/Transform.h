@@ -12,7 +12,7 @@ class GameObject;
 enum class Space { World, Self };
 
 class Transform {
-  public:
+public:
     explicit Transform(GameObject& owner) : owner_(&owner) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
@@ -69,7 +69,7 @@ class Transform {
     // Bumped by every change of this transform or an ancestor's; physics and renderers compare it.
     unsigned version() const;
 
-  private:
+private:
     friend class GameObject;
     friend class Engine;
     void Touch() { ++version_; }

@@ -18,11 +18,13 @@ double FramePacer::BeginFrame() {
 
 void FramePacer::EndFrame(int targetFrameRate) {
     if (targetFrameRate <= 0) return;
-    auto budget = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / targetFrameRate));
+    auto budget =
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / targetFrameRate));
     Clock::time_point due = frameStart_ + budget;
     // Sleep most of the way, then yield: sleeping alone overshoots by up to a millisecond.
     Clock::time_point now = Clock::now();
-    if (due - now > std::chrono::milliseconds(2)) std::this_thread::sleep_until(due - std::chrono::milliseconds(1));
+    if (due - now > std::chrono::milliseconds(2))
+        std::this_thread::sleep_until(due - std::chrono::milliseconds(1));
     while (Clock::now() < due) std::this_thread::yield();
 }
 

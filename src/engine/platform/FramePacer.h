@@ -8,7 +8,7 @@
 namespace engine {
 
 class FramePacer {
-  public:
+public:
     // Returns the real time since the previous call, in seconds (the frame's real dt).
     double BeginFrame();
     // targetFrameRate <= 0: no limit.
@@ -17,7 +17,7 @@ class FramePacer {
     double averageFrameMs() const;
     double worstFrameMs() const;
 
-  private:
+private:
     using Clock = std::chrono::steady_clock;
     Clock::time_point frameStart_{};
     bool started_ = false;

@@ -147,7 +147,8 @@ void InputTranslator::HandleMouseMotion(const SDL_MouseMotionEvent& motion) {
         engine_.input().QueuePointer({0, PointerPhase::Move, FromWindowPoints(motion.x, motion.y)});
     if (rightDrag_) {
         // Screen y grows downward in SDL; the axis grows upward.
-        axisDelta_ += Vec2(static_cast<float>(motion.xrel), -static_cast<float>(motion.yrel)) * pixelsPerPoint_;
+        axisDelta_ +=
+            Vec2(static_cast<float>(motion.xrel), -static_cast<float>(motion.yrel)) * pixelsPerPoint_;
     }
 }
 

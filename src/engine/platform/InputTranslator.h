@@ -16,7 +16,7 @@ namespace engine {
 class Engine;
 
 class InputTranslator {
-  public:
+public:
     // Axis units: mouse and two-finger drags give 0.1 per pixel, like a desktop mouse axis;
     // a wheel notch gives 0.1; a pinch gives 0.002 per pixel of change in finger distance.
     static constexpr float kPixelToAxis = 0.1f;
@@ -35,7 +35,7 @@ class InputTranslator {
 
     int activeFingers() const;
 
-  private:
+private:
     struct Finger {
         SDL_FingerID id = 0;
         int pointerId = -1;  // -1: slot free

@@ -9,7 +9,7 @@
 namespace engine {
 
 class KeyboardJoystickTarget : public Component {
-  public:
+public:
     static constexpr int kKeyboardPointerId = 9;
 
     // Screen pixels, origin bottom-left: where the virtual finger goes down, used when the object

@@ -9,12 +9,12 @@ namespace engine {
 class SdlWindow;
 
 class PlatformSystem : public EngineSystem {
-  public:
+public:
     PlatformSystem(Engine& engine, SdlWindow& window);
     void PollInput() override;
     InputTranslator& translator() { return translator_; }
 
-  private:
+private:
     void UpdateScreenSize();
     Engine& engine_;
     SdlWindow& window_;

@@ -42,8 +42,10 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options) {
                      epoxy_gl_version() % 10);
         return nullptr;
     }
-    if (options.vsync && !options.hidden) w->vsync_ = SDL_GL_SetSwapInterval(1) == 0;
-    else SDL_GL_SetSwapInterval(0);
+    if (options.vsync && !options.hidden)
+        w->vsync_ = SDL_GL_SetSwapInterval(1) == 0;
+    else
+        SDL_GL_SetSwapInterval(0);
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     w->glRenderer_ = renderer ? renderer : "unknown";
     Log::Info("window {}x{} on {} ({}), vsync {}", w->drawableWidth(), w->drawableHeight(),

@@ -18,7 +18,7 @@ struct WindowOptions {
 };
 
 class SdlWindow {
-  public:
+public:
     static std::unique_ptr<SdlWindow> Open(const WindowOptions& options);
     ~SdlWindow();
     SdlWindow(const SdlWindow&) = delete;
@@ -32,7 +32,7 @@ class SdlWindow {
     SDL_Window* handle() const { return window_; }
     const std::string& glRenderer() const { return glRenderer_; }
 
-  private:
+private:
     SdlWindow() = default;
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;

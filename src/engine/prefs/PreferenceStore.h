@@ -23,7 +23,7 @@ namespace engine {
 enum class PrefNamespace { Player, Shared };
 
 class PreferenceStore {
-  public:
+public:
     static constexpr double kFlushSeconds = 2.0;
 
     // path empty: in memory only (tests that do not care about the disk). A missing parent
@@ -57,7 +57,7 @@ class PreferenceStore {
     // True while changes reach a file: false for an empty path and after the file could not be used.
     bool persistent() const { return db_ != nullptr; }
 
-  private:
+private:
     using Value = std::variant<int32_t, float, std::string>;
     struct Entry {
         Value value;

@@ -42,7 +42,7 @@ struct AnimatorStateInfo {
 };
 
 class Animator : public Component {
-  public:
+public:
     // FNV-1a (32 bits) of the name: stable across runs and builds, usable in constant expressions.
     static constexpr int StringToHash(std::string_view name) {
         uint32_t h = 2166136261u;
@@ -108,7 +108,7 @@ class Animator : public Component {
     void OnEnable() override;
     void LateUpdate() override;
 
-  private:
+private:
     struct Transition {
         int from = -1;  // -1: any state
         int param = -1;

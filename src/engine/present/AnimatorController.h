@@ -81,7 +81,7 @@ struct UiPanelOptions {
 };
 
 class AnimatorController {
-  public:
+public:
     std::string name;
     std::vector<AnimatorControllerParameter> parameters;
     std::vector<AnimatorControllerLayer> layers;

@@ -10,7 +10,7 @@ namespace engine {
 class AudioSource;
 
 class AudioState : public EngineSystem {
-  public:
+public:
     static AudioState& Of(Engine& engine);
 
     // While set no source moves on except those with ignoreListenerPause.
@@ -24,7 +24,7 @@ class AudioState : public EngineSystem {
 
     void PlatformEvents() override;
 
-  private:
+private:
     explicit AudioState(Engine& engine) : engine_(&engine) {}
     Engine* engine_;
     std::vector<AudioSource*> sources_;

@@ -16,7 +16,7 @@
 namespace engine {
 
 class AudioSource : public Component {
-  public:
+public:
     std::shared_ptr<const AudioClip> clip;
     bool loop = false;
     bool mute = false;
@@ -59,7 +59,7 @@ class AudioSource : public Component {
     void Start() override;
     void OnDisable() override;
 
-  private:
+private:
     float volume_ = 1.f;
     float time_ = 0.f;
     bool playing_ = false;

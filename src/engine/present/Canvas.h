@@ -16,7 +16,7 @@ enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera };
 enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
 
 class Canvas : public Component {
-  public:
+public:
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
     Handle<Camera> worldCamera;  // the camera of ScreenSpaceCamera mode (may be empty)
     // Higher orders are drawn above lower ones and take pointer events first.

@@ -6,7 +6,7 @@
 namespace engine {
 
 class CanvasGroup : public Component {
-  public:
+public:
     float alpha = 1.f;
     bool interactable = true;    // selectables below take no clicks when false
     bool blocksRaycasts = true;  // graphics below are not hit by pointer events when false

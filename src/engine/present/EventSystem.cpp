@@ -14,7 +14,7 @@ namespace {
 
 // The engine's enabled event systems, in the order they were enabled; the first one routes.
 class EventSystemRouter : public EngineSystem {
-  public:
+public:
     explicit EventSystemRouter(Engine& engine) : engine_(&engine) {}
     static EventSystemRouter& Of(Engine& engine) {
         if (auto* r = engine.GetSystem<EventSystemRouter>()) return *r;
@@ -30,7 +30,7 @@ class EventSystemRouter : public EngineSystem {
     }
     std::vector<EventSystem*> systems;
 
-  private:
+private:
     Engine* engine_;
 };
 

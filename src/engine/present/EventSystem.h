@@ -28,7 +28,7 @@ class Engine;
 class Graphic;
 
 class EventSystem : public Component {
-  public:
+public:
     // The engine's current event system (nullptr when none is enabled).
     static EventSystem* current(Engine& engine);
 
@@ -47,7 +47,7 @@ class EventSystem : public Component {
     void OnEnable() override;
     void OnDisable() override;
 
-  private:
+private:
     struct PointerState {
         int id = 0;
         bool down = false;

@@ -12,7 +12,7 @@ class RectTransform;
 class Canvas;
 
 class Graphic : public Component {
-  public:
+public:
     Color color = Color::White();
     bool raycastTarget = true;
     // A multiplier set by selectables (button tints); drawn colour = color × tint.

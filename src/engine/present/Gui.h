@@ -35,7 +35,7 @@ struct GuiDrawCommand {
 };
 
 class GuiState : public EngineSystem {
-  public:
+public:
     static GuiState& Of(Engine& engine);
 
     // The colour controls are drawn with; white again at the start of every frame.
@@ -48,7 +48,7 @@ class GuiState : public EngineSystem {
 
     void PlatformEvents() override;
 
-  private:
+private:
     explicit GuiState(Engine& engine) : engine_(&engine) {}
     struct Press {
         int pointerId;

@@ -9,7 +9,7 @@ namespace engine {
 enum class FillMethod { None, Horizontal, Radial360 };
 
 class Image : public Graphic {
-  public:
+public:
     Sprite sprite;
     FillMethod fillMethod = FillMethod::None;  // None draws the whole image whatever the amount
     bool fillClockwise = true;                 // Radial360
@@ -20,7 +20,7 @@ class Image : public Graphic {
     // Clamped to [0, 1]; NaN logs a warning and becomes 0.
     void SetFillAmount(float amount);
 
-  private:
+private:
     float fillAmount_ = 1.f;
 };
 

@@ -8,7 +8,7 @@ namespace engine {
 enum class LightType { Directional, Point, Spot };
 
 class Light : public Component {
-  public:
+public:
     LightType type = LightType::Directional;
     float intensity = 1.f;
     Color color = Color::White();

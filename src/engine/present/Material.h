@@ -11,7 +11,7 @@
 namespace engine {
 
 class Material {
-  public:
+public:
     static constexpr std::string_view kBaseMap = "_BaseMap";
 
     std::string name;
@@ -27,7 +27,7 @@ class Material {
     Vec2 mainTextureOffset() const { return GetTextureOffset(kBaseMap); }
     void SetMainTextureOffset(Vec2 offset) { SetTextureOffset(kBaseMap, offset); }
 
-  private:
+private:
     struct Transform2D {
         Vec2 offset{0.f};
         Vec2 scale{1.f};

@@ -50,7 +50,7 @@ enum class ShapeType { Point, Sphere, Cone };
 enum class StopBehavior { StopEmitting, StopEmittingAndClear };
 
 class ParticleSystem : public Component {
-  public:
+public:
     struct MainModule {
         float duration = 5.f;  // seconds of one cycle
         bool loop = true;
@@ -116,7 +116,7 @@ class ParticleSystem : public Component {
     // Deactivating the object stops the system and clears its particles.
     void OnDisable() override;
 
-  private:
+private:
     enum class State { Stopped, Playing, Paused };
     template <class F>
     void ForEachInTree(bool withChildren, F f);

@@ -6,7 +6,7 @@
 namespace engine {
 
 class RenderSettings : public EngineSystem {
-  public:
+public:
     static RenderSettings& Of(Engine& engine);
 
     float ambientIntensity = 1.f;
@@ -16,7 +16,7 @@ class RenderSettings : public EngineSystem {
     float fogDensity = 0.01f;  // exponential fog
     float fogStartDistance = 0.f, fogEndDistance = 300.f;
 
-  private:
+private:
     RenderSettings() = default;
 };
 

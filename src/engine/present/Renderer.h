@@ -11,7 +11,7 @@
 namespace engine {
 
 class Renderer : public Component {
-  public:
+public:
     std::shared_ptr<Material> sharedMaterial;
     bool isStatic = false;  // level geometry that never moves (batched by the backend)
     bool castShadows = true;
@@ -20,7 +20,7 @@ class Renderer : public Component {
     Material& material();
     bool hasOwnMaterial() const { return ownsMaterial_; }
 
-  private:
+private:
     bool ownsMaterial_ = false;
 };
 
@@ -28,13 +28,13 @@ enum class MeshKind { Box, Capsule, Sphere, Cylinder, Plane, Quad };
 
 // A primitive mesh sized by its object's scale (unit box, capsule 2 high and 1 wide, etc.).
 class MeshRenderer : public Renderer {
-  public:
+public:
     MeshKind mesh = MeshKind::Box;
 };
 
 // A flat picture facing its object's -Z, for icons in the world.
 class SpriteRenderer : public Renderer {
-  public:
+public:
     Sprite sprite;
     Color color = Color::White();
     bool flipX = false, flipY = false;

@@ -17,7 +17,7 @@ struct ColorBlock {
 };
 
 class Selectable : public Component, public IPointerDownHandler, public IPointerUpHandler {
-  public:
+public:
     bool interactable = true;
     bool tintEnabled = true;
     ColorBlock colors;
@@ -33,7 +33,7 @@ class Selectable : public Component, public IPointerDownHandler, public IPointer
     void OnPointerDown(const PointerEventData& eventData) override;
     void OnPointerUp(const PointerEventData& eventData) override;
 
-  private:
+private:
     bool pressed_ = false;
 };
 

@@ -12,7 +12,7 @@ class RectTransform;
 enum class SliderDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 
 class Slider : public Selectable, public IDragHandler {
-  public:
+public:
     SliderDirection direction = SliderDirection::LeftToRight;
     bool wholeNumbers = false;
     // Stretched along the direction to the normalised value (anchorMax or anchorMin moves), if set.
@@ -33,7 +33,7 @@ class Slider : public Selectable, public IDragHandler {
     void OnPointerDown(const PointerEventData& eventData) override;
     void OnDrag(const PointerEventData& eventData) override;
 
-  private:
+private:
     void Set(float v, bool notify);
     void UpdateFill();
     void SetFromPointer(Vec2 screenPosition);

@@ -19,7 +19,7 @@ enum class TextAnchor {
 };
 
 class Text : public Graphic {
-  public:
+public:
     std::string text;
     int fontSize = 14;  // canvas units
     TextAnchor alignment = TextAnchor::UpperLeft;

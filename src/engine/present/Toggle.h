@@ -7,7 +7,7 @@
 namespace engine {
 
 class Toggle : public Selectable, public IPointerClickHandler {
-  public:
+public:
     Handle<Graphic> graphic;
     UiEvent<bool> onValueChanged;
 
@@ -18,7 +18,7 @@ class Toggle : public Selectable, public IPointerClickHandler {
     void Start() override;
     void OnPointerClick(const PointerEventData& eventData) override;
 
-  private:
+private:
     void Set(bool on, bool notify);
     bool isOn_ = true;
 };

@@ -13,7 +13,7 @@
 namespace engine {
 
 class TrailRenderer : public Renderer {
-  public:
+public:
     bool emitting = true;
     float time = 0.5f;               // seconds a point lives
     float minVertexDistance = 0.1f;  // world units
@@ -33,7 +33,7 @@ class TrailRenderer : public Renderer {
     void LateUpdate() override;
     void OnDisable() override { Clear(); }
 
-  private:
+private:
     std::vector<Point> points_;
 };
 

@@ -38,7 +38,7 @@ struct TweenSettings {
 using TweenId = uint32_t;
 
 class TweenRunner : public EngineSystem {
-  public:
+public:
     // The engine's runner, made on first use.
     static TweenRunner& Of(Engine& engine);
 
@@ -58,7 +58,7 @@ class TweenRunner : public EngineSystem {
 
     void PlatformEvents() override;
 
-  private:
+private:
     struct Entry {
         TweenId id = 0;
         Handle<Component> target;

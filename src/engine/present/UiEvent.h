@@ -9,7 +9,7 @@ namespace engine {
 
 template <class... Args>
 class UiEvent {
-  public:
+public:
     using Listener = std::function<void(Args...)>;
 
     // Returns an id for RemoveListener.
@@ -29,7 +29,7 @@ class UiEvent {
             if (listener) listener(args...);
     }
 
-  private:
+private:
     std::vector<std::pair<int, Listener>> listeners_;
     int nextId_ = 1;
 };

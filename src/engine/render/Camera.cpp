@@ -22,7 +22,8 @@ Camera* Camera::main() {
 
 float Camera::aspect() const {
     const Application& app = engine().application();
-    return app.screenHeight > 0 ? static_cast<float>(app.screenWidth) / static_cast<float>(app.screenHeight) : 1.f;
+    return app.screenHeight > 0 ? static_cast<float>(app.screenWidth) / static_cast<float>(app.screenHeight)
+                                : 1.f;
 }
 
 Mat4 Camera::worldToCameraMatrix() const {

@@ -13,7 +13,7 @@ class Engine;
 enum class CameraClearFlags { Skybox, SolidColor };
 
 class Camera : public Component {
-  public:
+public:
     float fieldOfView = 60.f;  // vertical, degrees
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.f;

@@ -23,7 +23,7 @@ struct Palette {
 };
 
 class Builder {
-  public:
+public:
     Builder(Engine& e, GameObject& root, CharacterRig& rig) : e_(e), root_(root), rig_(rig) {}
 
     Transform& Bone(RigBone b, Transform& parent, Vec3 position, const char* name) {
@@ -35,7 +35,8 @@ class Builder {
     }
     Transform& bone(RigBone b) { return rig_.bones[static_cast<size_t>(b)]->transform(); }
 
-    GameObject& Part(Transform& bone, MeshKind mesh, Vec3 position, Vec3 scale, Color color, Vec3 euler = {}) {
+    GameObject& Part(Transform& bone, MeshKind mesh, Vec3 position, Vec3 scale, Color color,
+                     Vec3 euler = {}) {
         GameObject& o = e_.CreateObject("part", &bone);
         o.transform().SetLocalPosition(position);
         o.transform().SetLocalScale(scale);
@@ -63,8 +64,8 @@ class Builder {
             Transform& elbow = Bone(left ? RigBone::ElbowL : RigBone::ElbowR, shoulder, {0.f, -0.29f, 0.f},
                                     left ? "ElbowL" : "ElbowR");
             Bone(left ? RigBone::HandL : RigBone::HandR, elbow, {0.f, -0.27f, 0.f}, left ? "HandL" : "HandR");
-            Transform& thigh = Bone(left ? RigBone::ThighL : RigBone::ThighR, hips, {0.11f * side, -0.03f, 0.f},
-                                    left ? "ThighL" : "ThighR");
+            Transform& thigh = Bone(left ? RigBone::ThighL : RigBone::ThighR, hips,
+                                    {0.11f * side, -0.03f, 0.f}, left ? "ThighL" : "ThighR");
             Transform& knee = Bone(left ? RigBone::KneeL : RigBone::KneeR, thigh, {0.f, -0.43f, 0.f},
                                    left ? "KneeL" : "KneeR");
             Bone(left ? RigBone::FootL : RigBone::FootR, knee, {0.f, -0.42f, 0.f}, left ? "FootL" : "FootR");
@@ -85,10 +86,12 @@ class Builder {
             RigBone kn = left ? RigBone::KneeL : RigBone::KneeR;
             RigBone ft = left ? RigBone::FootL : RigBone::FootR;
             Part(sh, MeshKind::Capsule, {0.f, -0.13f, 0.f}, {0.12f, 0.15f, 0.12f}, p.sleeves);
-            Part(el, MeshKind::Capsule, {0.f, -0.12f, 0.f}, {0.1f, 0.14f, 0.1f}, p.shortSleeves ? p.skin : p.sleeves);
+            Part(el, MeshKind::Capsule, {0.f, -0.12f, 0.f}, {0.1f, 0.14f, 0.1f},
+                 p.shortSleeves ? p.skin : p.sleeves);
             Part(ha, MeshKind::Sphere, {0.f, -0.02f, 0.f}, Vec3(0.1f), p.skin);
             Part(th, MeshKind::Capsule, {0.f, -0.21f, 0.f}, {0.16f, 0.23f, 0.16f}, p.pants);
-            Part(kn, MeshKind::Capsule, {0.f, -0.2f, 0.f}, {0.13f, 0.22f, 0.13f}, p.shorts ? p.skin : p.pants);
+            Part(kn, MeshKind::Capsule, {0.f, -0.2f, 0.f}, {0.13f, 0.22f, 0.13f},
+                 p.shorts ? p.skin : p.pants);
             Part(ft, MeshKind::Box, {0.f, -0.03f, 0.05f}, {0.13f, 0.09f, 0.27f}, p.shoes);
         }
     }
@@ -109,7 +112,7 @@ class Builder {
         }
     }
 
-  private:
+private:
     Engine& e_;
     GameObject& root_;
     CharacterRig& rig_;
@@ -119,40 +122,55 @@ Palette PaletteOf(int index) {
     const Color fair = Hex(0xF1C7A5), tan = Hex(0xD59A6A), brown = Hex(0x8D5A3B), dark = Hex(0x5E3B26);
     switch (index) {
         case 0:  // amazon
-            return {tan, Hex(0x4E7D2E), Hex(0x4E7D2E), Hex(0x6B4A2A), Hex(0x7A5230), Hex(0x2B1A10), true, true};
+            return {tan,           Hex(0x4E7D2E), Hex(0x4E7D2E), Hex(0x6B4A2A),
+                    Hex(0x7A5230), Hex(0x2B1A10), true,          true};
         case 1:  // baseball
-            return {fair, Hex(0xF4F4F0), Hex(0x1F3D8A), Hex(0xEDEDE6), Hex(0x1F3D8A), Hex(0x5A3A22), true, false};
+            return {fair,          Hex(0xF4F4F0), Hex(0x1F3D8A), Hex(0xEDEDE6),
+                    Hex(0x1F3D8A), Hex(0x5A3A22), true,          false};
         case 2:  // bio-hazard suit
-            return {Hex(0xF2C318), Hex(0xF2C318), Hex(0xF2C318), Hex(0xE0B010), Hex(0x2A2A2A), Hex(0xF2C318), false, false, true};
+            return {Hex(0xF2C318), Hex(0xF2C318), Hex(0xF2C318), Hex(0xE0B010), Hex(0x2A2A2A),
+                    Hex(0xF2C318), false,         false,         true};
         case 3:  // boxer
             return {brown, brown, brown, Hex(0xC81E1E), Hex(0xF0F0F0), Hex(0x1A1A1A), true, true};
         case 4:  // clown
-            return {Hex(0xFBE9E0), Hex(0xFFD21F), Hex(0x2FA3E6), Hex(0x8E3FD0), Hex(0xE52222), Hex(0xFF5A1F), false, false};
+            return {Hex(0xFBE9E0), Hex(0xFFD21F), Hex(0x2FA3E6), Hex(0x8E3FD0),
+                    Hex(0xE52222), Hex(0xFF5A1F), false,         false};
         case 5:  // flaty boss
-            return {fair, Hex(0x2E3138), Hex(0x2E3138), Hex(0x2A2C33), Hex(0x111111), Hex(0x3A3A3A), false, false};
+            return {fair,          Hex(0x2E3138), Hex(0x2E3138), Hex(0x2A2C33),
+                    Hex(0x111111), Hex(0x3A3A3A), false,         false};
         case 6:  // footballer
-            return {tan, Hex(0xD3212D), Hex(0xD3212D), Hex(0xF5F5F5), Hex(0x111111), Hex(0x221812), true, true};
+            return {tan,           Hex(0xD3212D), Hex(0xD3212D), Hex(0xF5F5F5),
+                    Hex(0x111111), Hex(0x221812), true,          true};
         case 7:  // goalkeeper
-            return {fair, Hex(0x37D04A), Hex(0x2A9C38), Hex(0x1B1B1B), Hex(0x1B1B1B), Hex(0xB9824A), false, true};
+            return {fair,          Hex(0x37D04A), Hex(0x2A9C38), Hex(0x1B1B1B),
+                    Hex(0x1B1B1B), Hex(0xB9824A), false,         true};
         case 8:  // hero
-            return {fair, Hex(0x1F56D6), Hex(0x1F56D6), Hex(0x1F56D6), Hex(0xC4161C), Hex(0x161616), false, false};
+            return {fair,          Hex(0x1F56D6), Hex(0x1F56D6), Hex(0x1F56D6),
+                    Hex(0xC4161C), Hex(0x161616), false,         false};
         case 9:  // hockey
-            return {fair, Hex(0xB01722), Hex(0xF2F2F2), Hex(0x1E2A4A), Hex(0x111111), Hex(0x6E4A2A), false, false};
+            return {fair,          Hex(0xB01722), Hex(0xF2F2F2), Hex(0x1E2A4A),
+                    Hex(0x111111), Hex(0x6E4A2A), false,         false};
         case 10:  // karate
             return {tan, Hex(0xF7F7F2), Hex(0xF7F7F2), Hex(0xF7F7F2), tan, Hex(0x141414), false, false};
         case 11:  // repairer
-            return {brown, Hex(0x2C64B5), Hex(0xDADADA), Hex(0x2C64B5), Hex(0x4E3520), Hex(0x2A1C12), true, false};
+            return {brown,         Hex(0x2C64B5), Hex(0xDADADA), Hex(0x2C64B5),
+                    Hex(0x4E3520), Hex(0x2A1C12), true,          false};
         case 12:  // roller
-            return {fair, Hex(0xB64BE0), Hex(0xB64BE0), Hex(0x2D2D44), Hex(0xFFFFFF), Hex(0xE5A93A), true, true};
+            return {fair,          Hex(0xB64BE0), Hex(0xB64BE0), Hex(0x2D2D44),
+                    Hex(0xFFFFFF), Hex(0xE5A93A), true,          true};
         case 13:  // skater
-            return {dark, Hex(0xF28A1E), Hex(0xF28A1E), Hex(0x3F4A5A), Hex(0xEDEDED), Hex(0x111111), true, false};
+            return {dark,          Hex(0xF28A1E), Hex(0xF28A1E), Hex(0x3F4A5A),
+                    Hex(0xEDEDED), Hex(0x111111), true,          false};
         case 14:  // skier
-            return {fair, Hex(0xE23B3B), Hex(0xE23B3B), Hex(0x2B2F3A), Hex(0x3A3A3A), Hex(0xF5E0A0), false, false};
+            return {fair,          Hex(0xE23B3B), Hex(0xE23B3B), Hex(0x2B2F3A),
+                    Hex(0x3A3A3A), Hex(0xF5E0A0), false,         false};
         case 15:  // tennis
-            return {fair, Hex(0xFFFFFF), Hex(0xFFFFFF), Hex(0x2E9C5B), Hex(0xFFFFFF), Hex(0xD9A441), true, true};
+            return {fair,          Hex(0xFFFFFF), Hex(0xFFFFFF), Hex(0x2E9C5B),
+                    Hex(0xFFFFFF), Hex(0xD9A441), true,          true};
         case 16:  // volley
         default:
-            return {tan, Hex(0xFFC81E), Hex(0xFFC81E), Hex(0x1D4FA8), Hex(0xF4F4F4), Hex(0x1C120C), true, true};
+            return {tan,           Hex(0xFFC81E), Hex(0xFFC81E), Hex(0x1D4FA8),
+                    Hex(0xF4F4F4), Hex(0x1C120C), true,          true};
     }
 }
 
@@ -163,17 +181,20 @@ void Props(Builder& b, int index, const Palette& p) {
         case 0:  // amazon: a leaf headband and a spear
             b.Part(H, M::Cylinder, {0.f, 0.2f, 0.f}, {0.3f, 0.025f, 0.3f}, Hex(0x9BD14B));
             b.Part(H, M::Capsule, {0.f, 0.02f, -0.16f}, {0.1f, 0.2f, 0.1f}, p.hair, {20.f, 0.f, 0.f});
-            b.Part(RigBone::HandR, M::Cylinder, {0.f, -0.03f, 0.1f}, {0.035f, 0.75f, 0.035f}, Hex(0x8B5A2B), {90.f, 0.f, 0.f});
+            b.Part(RigBone::HandR, M::Cylinder, {0.f, -0.03f, 0.1f}, {0.035f, 0.75f, 0.035f}, Hex(0x8B5A2B),
+                   {90.f, 0.f, 0.f});
             b.Part(RigBone::HandR, M::Sphere, {0.f, -0.03f, 0.86f}, {0.07f, 0.07f, 0.18f}, Hex(0xC8C8C8));
             break;
         case 1:  // baseball: a cap and a bat
             b.Part(H, M::Sphere, {0.f, 0.22f, 0.f}, {0.29f, 0.18f, 0.29f}, Hex(0x1F3D8A));
             b.Part(H, M::Box, {0.f, 0.2f, 0.17f}, {0.22f, 0.02f, 0.14f}, Hex(0x1F3D8A));
-            b.Part(RigBone::HandR, M::Cylinder, {0.f, -0.05f, 0.28f}, {0.06f, 0.3f, 0.06f}, Hex(0xC89B5A), {70.f, 0.f, 0.f});
+            b.Part(RigBone::HandR, M::Cylinder, {0.f, -0.05f, 0.28f}, {0.06f, 0.3f, 0.06f}, Hex(0xC89B5A),
+                   {70.f, 0.f, 0.f});
             break;
         case 2:  // bio-hazard suit: a visor and an air tank
             b.Part(H, M::Box, {0.f, 0.15f, 0.11f}, {0.22f, 0.12f, 0.08f}, Hex(0x1E2A33));
-            b.Part(H, M::Cylinder, {0.f, 0.05f, 0.14f}, {0.09f, 0.04f, 0.09f}, Hex(0x2A2A2A), {90.f, 0.f, 0.f});
+            b.Part(H, M::Cylinder, {0.f, 0.05f, 0.14f}, {0.09f, 0.04f, 0.09f}, Hex(0x2A2A2A),
+                   {90.f, 0.f, 0.f});
             b.Part(RigBone::Torso, M::Cylinder, {0.f, 0.28f, -0.2f}, {0.16f, 0.2f, 0.16f}, Hex(0x9AA3A8));
             break;
         case 3:  // boxer: big gloves and a title belt
@@ -205,14 +226,17 @@ void Props(Builder& b, int index, const Palette& p) {
             b.Part(H, M::Box, {0.f, 0.2f, 0.17f}, {0.22f, 0.02f, 0.14f}, Hex(0x111111));
             break;
         case 8:  // hero: a cape, a mask and an emblem
-            b.Part(RigBone::Torso, M::Box, {0.f, 0.12f, -0.19f}, {0.46f, 0.72f, 0.03f}, Hex(0xD0161E), {-8.f, 0.f, 0.f});
+            b.Part(RigBone::Torso, M::Box, {0.f, 0.12f, -0.19f}, {0.46f, 0.72f, 0.03f}, Hex(0xD0161E),
+                   {-8.f, 0.f, 0.f});
             b.Part(H, M::Box, {0.f, 0.17f, 0.12f}, {0.27f, 0.06f, 0.04f}, Hex(0xD0161E));
-            b.Part(RigBone::Torso, M::Box, {0.f, 0.33f, 0.13f}, {0.16f, 0.12f, 0.02f}, Hex(0xFFD21E), {0.f, 0.f, 45.f});
+            b.Part(RigBone::Torso, M::Box, {0.f, 0.33f, 0.13f}, {0.16f, 0.12f, 0.02f}, Hex(0xFFD21E),
+                   {0.f, 0.f, 45.f});
             break;
         case 9:  // hockey: a helmet with a cage and a stick
             b.Part(H, M::Sphere, {0.f, 0.19f, -0.01f}, {0.31f, 0.26f, 0.31f}, Hex(0xF2F2F2));
             b.Part(H, M::Box, {0.f, 0.1f, 0.15f}, {0.2f, 0.14f, 0.02f}, Hex(0x888888));
-            b.Part(RigBone::HandR, M::Cylinder, {0.f, -0.35f, 0.12f}, {0.035f, 0.45f, 0.035f}, Hex(0x222222), {-15.f, 0.f, 0.f});
+            b.Part(RigBone::HandR, M::Cylinder, {0.f, -0.35f, 0.12f}, {0.035f, 0.45f, 0.035f}, Hex(0x222222),
+                   {-15.f, 0.f, 0.f});
             b.Part(RigBone::HandR, M::Box, {0.f, -0.8f, 0.24f}, {0.06f, 0.06f, 0.3f}, Hex(0x222222));
             break;
         case 10:  // karate: a black belt and a red headband
@@ -245,7 +269,8 @@ void Props(Builder& b, int index, const Palette& p) {
         case 15:  // tennis: a sweatband and a racket
             b.Part(H, M::Cylinder, {0.f, 0.21f, 0.f}, {0.29f, 0.03f, 0.29f}, Hex(0x2E9C5B));
             b.Part(RigBone::HandR, M::Cylinder, {0.f, -0.12f, 0.f}, {0.035f, 0.12f, 0.035f}, Hex(0x222222));
-            b.Part(RigBone::HandR, M::Cylinder, {0.f, -0.4f, 0.f}, {0.26f, 0.01f, 0.2f}, Hex(0xE8E23A), {0.f, 0.f, 90.f});
+            b.Part(RigBone::HandR, M::Cylinder, {0.f, -0.4f, 0.f}, {0.26f, 0.01f, 0.2f}, Hex(0xE8E23A),
+                   {0.f, 0.f, 90.f});
             break;
         case 16:  // volley: knee pads and a ball in hand
         default:

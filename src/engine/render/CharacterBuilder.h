@@ -14,8 +14,8 @@ inline constexpr int kCharacterCount = 17;
 // In roster order: amazon, baseball, bio-hazard suit, boxer, clown, flaty boss, footballer,
 // goalkeeper, hero, hockey, karate, repairer, roller, skater, skier, tennis, volley.
 inline constexpr std::array<std::string_view, kCharacterCount> kCharacterNames = {
-    "amazon", "baseball", "biohazard", "boxer", "clown", "flatyboss", "footballer", "goalkeeper", "hero",
-    "hockey", "karate", "repairer", "roller", "skater", "skier", "tennis", "volley"};
+    "amazon", "baseball", "biohazard", "boxer",  "clown",  "flatyboss", "footballer", "goalkeeper", "hero",
+    "hockey", "karate",   "repairer",  "roller", "skater", "skier",     "tennis",     "volley"};
 
 // An index outside 0..16 logs a warning and builds character 0. The root object is named after
 // the character and stands with its feet at its origin, facing +Z.

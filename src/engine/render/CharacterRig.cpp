@@ -220,7 +220,8 @@ RigPoseValues Action(RigPose pose, float phase, float t) {
 
 }  // namespace
 
-RigPoseValues CharacterRig::Evaluate(RigPose pose, float phase, float t, float runBlend, int idleVariant, bool flip) {
+RigPoseValues CharacterRig::Evaluate(RigPose pose, float phase, float t, float runBlend, int idleVariant,
+                                     bool flip) {
     RigPoseValues v;
     switch (pose) {
         case RigPose::Idle:
@@ -242,7 +243,8 @@ void CharacterRig::Start() {
     from_ = last_ = Evaluate(RigPose::Idle, 0.f, 0.f, 0.f, 0, false);
 }
 
-RigPose CharacterRig::Choose(const Animator& a, float& actionT, int& idleVariant, bool& flip, float& lean) const {
+RigPose CharacterRig::Choose(const Animator& a, float& actionT, int& idleVariant, bool& flip,
+                             float& lean) const {
     auto flag = [&](int hash, std::string_view name) { return a.HasParameter(name) && a.GetBool(hash); };
     flip = false;
     lean = 0.f;
@@ -283,8 +285,11 @@ void CharacterRig::LateUpdate() {
     if (a && a->HasParameter("RunVal")) runVal = a->GetFloat(kRunVal);
 
     // Cycle rate: a run speeds up with its blend value; a climb and the idles keep their own.
-    float rate = next == RigPose::Run ? 1.25f + 0.9f * math::Clamp01(runVal) : next == RigPose::Climb ? 1.3f : 1.f;
-    phase_ = std::fmod(phase_ + dt * rate * (next == RigPose::Idle || next == RigPose::Hang ? 1.f : kTau), 1000.f * kTau);
+    float rate = next == RigPose::Run     ? 1.25f + 0.9f * math::Clamp01(runVal)
+                 : next == RigPose::Climb ? 1.3f
+                                          : 1.f;
+    phase_ = std::fmod(phase_ + dt * rate * (next == RigPose::Idle || next == RigPose::Hang ? 1.f : kTau),
+                       1000.f * kTau);
     if (next != pose_) {
         from_ = last_;
         blend_ = 0.f;
@@ -316,7 +321,8 @@ void CharacterRig::Apply(const RigPoseValues& v) {
 std::shared_ptr<const AnimatorController> RunnerAnimatorController() {
     static const std::shared_ptr<const AnimatorController> controller = [] {
         AnimatorController c("Runner");
-        for (const char* b : {"Grounded", "LeftWall", "RightWall", "FrontWall", "CanRun", "isOnZipline", "NotMainMenu"})
+        for (const char* b :
+             {"Grounded", "LeftWall", "RightWall", "FrontWall", "CanRun", "isOnZipline", "NotMainMenu"})
             c.AddBool(b);
         c.AddFloat("RunJum").AddFloat("RunVal").AddInt("AnimationID");
         auto action = [&](const char* name, float seconds) {

@@ -24,11 +24,38 @@ class TrailRenderer;
 class GameObject;
 
 enum class RigBone : uint8_t {
-    Hips, Torso, Head, ShoulderL, ElbowL, HandL, ShoulderR, ElbowR, HandR, ThighL, KneeL, FootL, ThighR, KneeR, FootR, Count
+    Hips,
+    Torso,
+    Head,
+    ShoulderL,
+    ElbowL,
+    HandL,
+    ShoulderR,
+    ElbowR,
+    HandR,
+    ThighL,
+    KneeL,
+    FootL,
+    ThighR,
+    KneeR,
+    FootR,
+    Count
 };
 inline constexpr size_t kRigBoneCount = static_cast<size_t>(RigBone::Count);
 
-enum class RigPose : uint8_t { Idle, Run, Air, Jump, JumpOver, Slide, VaultSide, VaultKong, Climb, Hang, Selected };
+enum class RigPose : uint8_t {
+    Idle,
+    Run,
+    Air,
+    Jump,
+    JumpOver,
+    Slide,
+    VaultSide,
+    VaultKong,
+    Climb,
+    Hang,
+    Selected
+};
 
 // Joint angles in degrees (x pitch, y yaw, z roll) per bone, a hips offset and a whole-body roll.
 struct RigPoseValues {
@@ -39,7 +66,7 @@ struct RigPoseValues {
 };
 
 class CharacterRig : public Component {
-  public:
+public:
     static constexpr float kBlendSeconds = 0.1f;
 
     // Bones, set by the builder (children of this object).
@@ -52,12 +79,13 @@ class CharacterRig : public Component {
     RigPose pose() const { return pose_; }
     float runPhase() const { return phase_; }
     // The pose values of a pose at a cycle phase (radians) and action progress t in [0, 1].
-    static RigPoseValues Evaluate(RigPose pose, float phase, float t, float runBlend, int idleVariant, bool flip);
+    static RigPoseValues Evaluate(RigPose pose, float phase, float t, float runBlend, int idleVariant,
+                                  bool flip);
 
     void Start() override;
     void LateUpdate() override;
 
-  private:
+private:
     RigPose Choose(const Animator& animator, float& actionT, int& idleVariant, bool& flip, float& lean) const;
     void Apply(const RigPoseValues& values);
 

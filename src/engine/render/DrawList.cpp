@@ -11,7 +11,8 @@ Mat4 CameraView::View() const {
 }
 
 Mat4 CameraView::Projection(float aspect) const {
-    return glm::perspectiveLH_NO(fieldOfView * math::kDeg2Rad, aspect > 0.f ? aspect : 1.f, nearClip, farClip);
+    return glm::perspectiveLH_NO(fieldOfView * math::kDeg2Rad, aspect > 0.f ? aspect : 1.f, nearClip,
+                                 farClip);
 }
 
 void DrawList::ClearFrame() {

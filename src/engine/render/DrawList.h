@@ -83,18 +83,28 @@ struct UiQuad {
     Vec2 min{0.f}, max{0.f};
     Vec4 color{1.f};
     UiSprite sprite = UiSprite::Solid;
-    TextureId texture = 0;                   // 0: the sprite shape from the UI atlas
-    Vec2 uvMin{0.f}, uvMax{1.f};             // of a texture's region
+    TextureId texture = 0;        // 0: the sprite shape from the UI atlas
+    Vec2 uvMin{0.f}, uvMax{1.f};  // of a texture's region
     UiFill fill = UiFill::None;
     float fillAmount = 1.f;
     bool fillClockwise = true;
     int fillOrigin = 0;  // horizontal: 0 left, 1 right; radial: 0 bottom, 1 right, 2 top, 3 left
 };
 
-enum class TextAlign : uint8_t { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextAlign : uint8_t {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
 
 struct UiText {
-    std::string_view text;  // points into the model's text; valid for the frame it was gathered in
+    std::string_view text;    // points into the model's text; valid for the frame it was gathered in
     Vec2 min{0.f}, max{0.f};  // the text's box in screen pixels
     float pixelSize = 32.f;
     Vec4 color{1.f};

@@ -7,7 +7,8 @@
 namespace engine {
 
 std::string ShaderPrelude() {
-    if (!epoxy_is_desktop_gl()) return "#version 300 es\nprecision highp float;\nprecision mediump sampler2D;\n";
+    if (!epoxy_is_desktop_gl())
+        return "#version 300 es\nprecision highp float;\nprecision mediump sampler2D;\n";
     return "#version 330 core\n";
 }
 
@@ -26,8 +27,8 @@ GLuint Compile(std::string_view name, GLenum stage, std::string_view source) {
         glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
         std::vector<char> message(static_cast<size_t>(length > 1 ? length : 1));
         glGetShaderInfoLog(shader, length, nullptr, message.data());
-        Log::Error("shader '{}' ({}) does not compile: {}", name, stage == GL_VERTEX_SHADER ? "vertex" : "fragment",
-                   message.data());
+        Log::Error("shader '{}' ({}) does not compile: {}", name,
+                   stage == GL_VERTEX_SHADER ? "vertex" : "fragment", message.data());
         glDeleteShader(shader);
         return 0;
     }

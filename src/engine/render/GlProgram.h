@@ -9,7 +9,7 @@
 namespace engine {
 
 class GlProgram {
-  public:
+public:
     GlProgram() = default;
     ~GlProgram();
     GlProgram(const GlProgram&) = delete;
@@ -21,7 +21,7 @@ class GlProgram {
     GLint Uniform(const char* name) const { return glGetUniformLocation(program_, name); }
     GLuint id() const { return program_; }
 
-  private:
+private:
     GLuint program_ = 0;
 };
 

@@ -9,14 +9,14 @@
 namespace engine {
 
 class GlRenderer {
-  public:
+public:
     // Logs and returns false when a shader does not build.
     bool Init();
     RenderStats Render(const DrawList& list, int width, int height);
     TextureCache& textures() { return textures_; }
     GlyphAtlas& atlas() { return ui_.atlas(); }
 
-  private:
+private:
     TextureCache textures_;
     SceneRenderer scene_;
     UiRenderer ui_;

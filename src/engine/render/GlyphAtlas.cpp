@@ -77,8 +77,11 @@ bool GlyphAtlas::Open(const std::string& fontPath) {
             return false;
         }
         TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
-        fonts_.push_back({size, font, static_cast<float>(TTF_FontAscent(font)),
-                          static_cast<float>(TTF_FontLineSkip(font)), {}});
+        fonts_.push_back({size,
+                          font,
+                          static_cast<float>(TTF_FontAscent(font)),
+                          static_cast<float>(TTF_FontLineSkip(font)),
+                          {}});
     }
     return true;
 }
@@ -114,20 +117,23 @@ void GlyphAtlas::BuildSprites() {
                 float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(size);
                 float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(size);
                 float a = std::clamp(coverage(u, v, static_cast<float>(size)), 0.f, 1.f);
-                uint8_t* p = &pixels_[(static_cast<size_t>(y0 + y) * kSize + static_cast<size_t>(x0 + x)) * 4];
+                uint8_t* p =
+                    &pixels_[(static_cast<size_t>(y0 + y) * kSize + static_cast<size_t>(x0 + x)) * 4];
                 p[0] = p[1] = p[2] = 255;
                 p[3] = static_cast<uint8_t>(std::lround(a * 255.f));
             }
         // Sample texel centres only, so filtering never reaches the neighbours.
         float half = 0.5f / kSize;
-        return AtlasRegion{{static_cast<float>(x0) / kSize + half, static_cast<float>(y0) / kSize + half},
-                           {static_cast<float>(x0 + size) / kSize - half, static_cast<float>(y0 + size) / kSize - half}};
+        return AtlasRegion{
+            {static_cast<float>(x0) / kSize + half, static_cast<float>(y0) / kSize + half},
+            {static_cast<float>(x0 + size) / kSize - half, static_cast<float>(y0 + size) / kSize - half}};
     };
     sprites_[static_cast<int>(UiSprite::Solid)] = paint(4, [](float, float, float) { return 1.f; });
     sprites_[static_cast<int>(UiSprite::Rounded)] = paint(64, [](float u, float v, float s) {
         // A rounded square with corner radius a quarter of its side (drawn as nine slices).
         float r = 0.25f;
-        float dx = std::max(std::abs(u - 0.5f) - (0.5f - r), 0.f), dy = std::max(std::abs(v - 0.5f) - (0.5f - r), 0.f);
+        float dx = std::max(std::abs(u - 0.5f) - (0.5f - r), 0.f),
+              dy = std::max(std::abs(v - 0.5f) - (0.5f - r), 0.f);
         return (r - std::sqrt(dx * dx + dy * dy)) * s + 0.5f;
     });
     sprites_[static_cast<int>(UiSprite::Circle)] = paint(128, [](float u, float v, float s) {
@@ -148,7 +154,8 @@ AtlasRegion GlyphAtlas::Sprite(UiSprite sprite) const {
 GlyphAtlas::SizedFont& GlyphAtlas::FontFor(float pixelSize) {
     SizedFont* best = &fonts_.front();
     for (SizedFont& f : fonts_)
-        if (std::abs(static_cast<float>(f.pixelSize) - pixelSize) < std::abs(static_cast<float>(best->pixelSize) - pixelSize) ||
+        if (std::abs(static_cast<float>(f.pixelSize) - pixelSize) <
+                std::abs(static_cast<float>(best->pixelSize) - pixelSize) ||
             (static_cast<float>(f.pixelSize) >= pixelSize && static_cast<float>(best->pixelSize) < pixelSize))
             best = &f;
     return *best;
@@ -171,9 +178,12 @@ const GlyphAtlas::Glyph& GlyphAtlas::GlyphFor(SizedFont& font, uint32_t codepoin
     if (Reserve(surface->w, surface->h, x0, y0)) {
         SDL_LockSurface(surface);
         for (int y = 0; y < surface->h; ++y) {
-            const auto* src = static_cast<const uint8_t*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch;
+            const auto* src =
+                static_cast<const uint8_t*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch;
             // Atlas rows run bottom-up (GL's texture origin); glyph rows top-down.
-            uint8_t* dst = &pixels_[(static_cast<size_t>(y0 + surface->h - 1 - y) * kSize + static_cast<size_t>(x0)) * 4];
+            uint8_t* dst =
+                &pixels_[(static_cast<size_t>(y0 + surface->h - 1 - y) * kSize + static_cast<size_t>(x0)) *
+                         4];
             for (int x = 0; x < surface->w; ++x) {
                 dst[x * 4 + 0] = dst[x * 4 + 1] = dst[x * 4 + 2] = 255;
                 dst[x * 4 + 3] = src[x * 4 + 3];
@@ -181,8 +191,9 @@ const GlyphAtlas::Glyph& GlyphAtlas::GlyphFor(SizedFont& font, uint32_t codepoin
         }
         SDL_UnlockSurface(surface);
         MarkDirty(y0, y0 + surface->h);
-        g.region = {{static_cast<float>(x0) / kSize, static_cast<float>(y0) / kSize},
-                    {static_cast<float>(x0 + surface->w) / kSize, static_cast<float>(y0 + surface->h) / kSize}};
+        g.region = {
+            {static_cast<float>(x0) / kSize, static_cast<float>(y0) / kSize},
+            {static_cast<float>(x0 + surface->w) / kSize, static_cast<float>(y0 + surface->h) / kSize}};
         g.width = static_cast<float>(surface->w);
         g.height = static_cast<float>(surface->h);
         g.valid = true;
@@ -223,7 +234,8 @@ bool GlyphAtlas::Layout(const UiText& text, std::vector<PlacedGlyph>& out) {
         }
         float advance = GlyphFor(font, codepoints_[i]).advance * scale;
         if (codepoints_[i] == ' ') lastSpace = i, widthAtSpace = width;
-        if (boxWidth > 0.f && width + advance > boxWidth + 0.5f && lastSpace != SIZE_MAX && lastSpace > lineStart) {
+        if (boxWidth > 0.f && width + advance > boxWidth + 0.5f && lastSpace != SIZE_MAX &&
+            lastSpace > lineStart) {
             lines.push_back({lineStart, lastSpace, widthAtSpace});
             lineStart = lastSpace + 1;
             width = 0;
@@ -236,16 +248,21 @@ bool GlyphAtlas::Layout(const UiText& text, std::vector<PlacedGlyph>& out) {
     float lineHeight = font.lineSkip * scale;
     float total = lineHeight * static_cast<float>(lines.size());
     int row = static_cast<int>(text.align) / 3, column = static_cast<int>(text.align) % 3;
-    float top = row == 0 ? text.max.y : row == 1 ? (text.min.y + text.max.y + total) * 0.5f : text.min.y + total;
+    float top = row == 0   ? text.max.y
+                : row == 1 ? (text.min.y + text.max.y + total) * 0.5f
+                           : text.min.y + total;
     for (size_t l = 0; l < lines.size(); ++l) {
         const Line& line = lines[l];
-        float x = column == 0 ? text.min.x : column == 1 ? (text.min.x + text.max.x - line.width) * 0.5f : text.max.x - line.width;
+        float x = column == 0   ? text.min.x
+                  : column == 1 ? (text.min.x + text.max.x - line.width) * 0.5f
+                                : text.max.x - line.width;
         float lineTop = std::round(top - lineHeight * static_cast<float>(l));
         x = std::round(x);
         uint32_t previous = 0;
         for (size_t i = line.begin; i < line.end; ++i) {
             uint32_t cp = codepoints_[i];
-            if (previous) x += static_cast<float>(TTF_GetFontKerningSizeGlyphs32(font.font, previous, cp)) * scale;
+            if (previous)
+                x += static_cast<float>(TTF_GetFontKerningSizeGlyphs32(font.font, previous, cp)) * scale;
             previous = cp;
             const Glyph& g = GlyphFor(font, cp);
             if (g.valid)

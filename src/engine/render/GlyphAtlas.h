@@ -26,7 +26,7 @@ struct PlacedGlyph {
 };
 
 class GlyphAtlas {
-  public:
+public:
     static constexpr int kSize = 2048;
     static constexpr const char* kDefaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
@@ -53,7 +53,7 @@ class GlyphAtlas {
     int dirtyMax() const { return dirtyMax_; }
     void ClearDirty() { dirtyMin_ = kSize, dirtyMax_ = 0; }
 
-  private:
+private:
     struct Glyph {
         AtlasRegion region;
         float width = 0, height = 0;  // of the cell, pixels at the bucket size

@@ -16,11 +16,11 @@ void AddQuad(MeshData& m, Vec3 origin, Vec3 u, Vec3 v, Vec3 normal) {
     // Wind so the face's cross product points along its normal.
     bool outward = glm::dot(glm::cross(u, v), normal) > 0.f;
     if (outward)
-        m.indices.insert(m.indices.end(), {base, uint16_t(base + 1), uint16_t(base + 2), base, uint16_t(base + 2),
-                                           uint16_t(base + 3)});
+        m.indices.insert(m.indices.end(), {base, uint16_t(base + 1), uint16_t(base + 2), base,
+                                           uint16_t(base + 2), uint16_t(base + 3)});
     else
-        m.indices.insert(m.indices.end(), {base, uint16_t(base + 2), uint16_t(base + 1), base, uint16_t(base + 3),
-                                           uint16_t(base + 2)});
+        m.indices.insert(m.indices.end(), {base, uint16_t(base + 2), uint16_t(base + 1), base,
+                                           uint16_t(base + 3), uint16_t(base + 2)});
 }
 
 MeshData Box() {
@@ -51,8 +51,8 @@ void AddRevolution(MeshData& m, const std::vector<Ring>& rings, int segments) {
             float a = t * 2.f * kPi;
             // Angle measured from +Z toward +X.
             Vec3 dir{std::sin(a), 0.f, std::cos(a)};
-            m.vertices.push_back({dir * r.radius + Vec3(0, r.y, 0),
-                                  math::Normalize(dir * r.nr + Vec3(0, r.ny, 0)), {t, r.v}});
+            m.vertices.push_back(
+                {dir * r.radius + Vec3(0, r.y, 0), math::Normalize(dir * r.nr + Vec3(0, r.ny, 0)), {t, r.v}});
         }
     int stride = segments + 1;
     for (size_t i = 0; i + 1 < rings.size(); ++i)

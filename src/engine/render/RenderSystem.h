@@ -18,7 +18,7 @@ class SdlWindow;
 class FramePacer;
 
 class RenderSystem : public EngineSystem {
-  public:
+public:
     // nullptr (and a log line) when the renderer cannot start on this context.
     static std::unique_ptr<RenderSystem> Create(Engine& engine, SdlWindow& window);
 
@@ -37,7 +37,7 @@ class RenderSystem : public EngineSystem {
     const DrawList& drawList() const { return list_; }
     GlRenderer& renderer() { return renderer_; }
 
-  private:
+private:
     RenderSystem(Engine& engine, SdlWindow& window);
     Engine& engine_;
     SdlWindow& window_;

@@ -71,7 +71,8 @@ UiSprite ShapeOf(const Sprite& sprite) {
     if (NameHas(n, "circle") || NameHas(n, "knob") || NameHas(n, "handle") || NameHas(n, "dot") ||
         NameHas(n, "round") || NameHas(n, "joystick"))
         return UiSprite::Circle;
-    if (NameHas(n, "white") || NameHas(n, "solid") || NameHas(n, "fill") || NameHas(n, "bar")) return UiSprite::Solid;
+    if (NameHas(n, "white") || NameHas(n, "solid") || NameHas(n, "fill") || NameHas(n, "bar"))
+        return UiSprite::Solid;
     return UiSprite::Rounded;
 }
 
@@ -90,10 +91,16 @@ void SceneCollector::Collect(Engine& engine, int width, int height, DrawList& ou
     CollectCanvases(engine, width, height, out);
     CollectGui(engine, height, out);
     if (!overlay_.empty()) {
-        out.AddQuad({{8.f, static_cast<float>(height) - 40.f}, {330.f, static_cast<float>(height) - 8.f},
-                     {0.f, 0.f, 0.f, 0.55f}, UiSprite::Rounded});
-        out.AddText({overlay_, {18.f, static_cast<float>(height) - 40.f}, {330.f, static_cast<float>(height) - 8.f},
-                     20.f, {0.9f, 1.f, 0.9f, 1.f}, TextAlign::MiddleLeft});
+        out.AddQuad({{8.f, static_cast<float>(height) - 40.f},
+                     {330.f, static_cast<float>(height) - 8.f},
+                     {0.f, 0.f, 0.f, 0.55f},
+                     UiSprite::Rounded});
+        out.AddText({overlay_,
+                     {18.f, static_cast<float>(height) - 40.f},
+                     {330.f, static_cast<float>(height) - 8.f},
+                     20.f,
+                     {0.9f, 1.f, 0.9f, 1.f},
+                     TextAlign::MiddleLeft});
     }
 }
 
@@ -147,7 +154,8 @@ void SceneCollector::CollectMeshes(Engine& engine, DrawList& out) {
         if (m) {
             inst.color = Rgba(m->color);
             key.texture = textures_.IdFor(m->texture);
-            Vec2 offset = m->GetTextureOffset(Material::kBaseMap), scale = m->GetTextureScale(Material::kBaseMap);
+            Vec2 offset = m->GetTextureOffset(Material::kBaseMap),
+                 scale = m->GetTextureScale(Material::kBaseMap);
             inst.uvOffsetScale = {offset.x, offset.y, scale.x, scale.y};
         } else {
             inst.color = {0.8f, 0.8f, 0.8f, 1.f};
@@ -162,7 +170,8 @@ void SceneCollector::CollectMeshes(Engine& engine, DrawList& out) {
             if (material == m) return hash;
         uint64_t h = 1469598103934665603ull;
         if (m) {
-            Vec2 offset = m->GetTextureOffset(Material::kBaseMap), scale = m->GetTextureScale(Material::kBaseMap);
+            Vec2 offset = m->GetTextureOffset(Material::kBaseMap),
+                 scale = m->GetTextureScale(Material::kBaseMap);
             size_t texture = std::hash<std::string>{}(m->texture);
             Mix(h, &m->color, sizeof m->color);
             Mix(h, &offset, sizeof offset);
@@ -194,7 +203,8 @@ void SceneCollector::CollectMeshes(Engine& engine, DrawList& out) {
         MeshBucketKey key;
         MeshInstance inst = instanceOf(*r, key);
         if (inst.color.w <= 0.f) continue;
-        (r->isStatic ? DrawList::Bucket(out.staticBuckets, key) : out.DynamicBucket(key)).instances.push_back(inst);
+        (r->isStatic ? DrawList::Bucket(out.staticBuckets, key) : out.DynamicBucket(key))
+            .instances.push_back(inst);
     }
 }
 
@@ -218,7 +228,8 @@ void SceneCollector::CollectEffects(Engine& engine, DrawList& out) {
         auto add = [&](Vec3 position, double age) {
             float t = math::Clamp01(static_cast<float>(age) / trail->time);
             Color c = Color::Lerp(trail->startColor, trail->endColor, t);
-            out.ribbonPoints.push_back({position, math::LerpUnclamped(trail->startWidth, trail->endWidth, t), Rgba(c)});
+            out.ribbonPoints.push_back(
+                {position, math::LerpUnclamped(trail->startWidth, trail->endWidth, t), Rgba(c)});
         };
         for (const TrailRenderer::Point& p : trail->points()) add(p.position, now - p.birthTime);
         // The trail reaches up to the object itself.
@@ -227,7 +238,8 @@ void SceneCollector::CollectEffects(Engine& engine, DrawList& out) {
         if (ribbon.count >= 2) out.ribbons.push_back(ribbon);
     }
     for (CharacterRig* rig : engine.FindObjectsOfType<CharacterRig>())
-        if (rig->enabled() && rig->castBlobShadow) out.shadows.push_back({rig->transform().position(), rig->shadowRadius});
+        if (rig->enabled() && rig->castBlobShadow)
+            out.shadows.push_back({rig->transform().position(), rig->shadowRadius});
 }
 
 void SceneCollector::CollectCanvases(Engine& engine, int width, int height, DrawList& out) {
@@ -245,7 +257,8 @@ void SceneCollector::CollectGraphics(Transform& node, DrawList& out) {
     GameObject& object = node.gameObject();
     if (!object.activeInHierarchy()) return;
     for (const auto& component : object.components())
-        if (auto* g = dynamic_cast<Graphic*>(component.get()); g && g->enabled() && !g->destroyed()) AddGraphic(*g, out);
+        if (auto* g = dynamic_cast<Graphic*>(component.get()); g && g->enabled() && !g->destroyed())
+            AddGraphic(*g, out);
     for (Transform* child : node.children()) CollectGraphics(*child, out);
 }
 
@@ -268,7 +281,8 @@ void SceneCollector::AddGraphic(Graphic& g, DrawList& out) {
             const Rect& sr = image->sprite.rect;
             if (px && sr.width > 0.f && sr.height > 0.f) {
                 q.uvMin = {sr.x / static_cast<float>(px->width), sr.y / static_cast<float>(px->height)};
-                q.uvMax = {(sr.x + sr.width) / static_cast<float>(px->width), (sr.y + sr.height) / static_cast<float>(px->height)};
+                q.uvMax = {(sr.x + sr.width) / static_cast<float>(px->width),
+                           (sr.y + sr.height) / static_cast<float>(px->height)};
             }
         }
         switch (image->fillMethod) {
@@ -307,8 +321,8 @@ void SceneCollector::CollectGui(Engine& engine, int height, DrawList& out) {
         if (c.kind != GuiDrawCommand::Kind::Label)
             out.AddQuad({min, max, Vec4(0.13f, 0.14f, 0.17f, 0.82f) * tint, UiSprite::Rounded});
         if (!c.text.empty())
-            out.AddText({c.text, min, max, static_cast<float>(c.style.fontSize), Rgba(c.style.textColor) * tint,
-                         ToAlign(c.style.alignment)});
+            out.AddText({c.text, min, max, static_cast<float>(c.style.fontSize),
+                         Rgba(c.style.textColor) * tint, ToAlign(c.style.alignment)});
     }
 }
 

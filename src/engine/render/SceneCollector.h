@@ -18,14 +18,14 @@ class Transform;
 class Graphic;
 
 class SceneCollector {
-  public:
+public:
     explicit SceneCollector(TextureCache& textures) : textures_(textures) {}
     // Screen size in pixels (the application's screen size is kept equal to it).
     void Collect(Engine& engine, int width, int height, DrawList& out);
     // The frame-time overlay's line, drawn last (empty: none).
     void SetOverlay(std::string_view text) { overlay_ = text; }
 
-  private:
+private:
     void CollectCamera(Engine& engine, DrawList& out);
     void CollectLighting(Engine& engine, DrawList& out);
     void CollectMeshes(Engine& engine, DrawList& out);

@@ -174,8 +174,8 @@ float SceneRenderer::GroundBelow(Vec3 feet) const {
     return best;
 }
 
-void SceneRenderer::DrawBuckets(GLuint buffer, const std::vector<UploadedBucket>& buckets, TextureCache& textures,
-                                RenderStats& stats, bool isStatic) {
+void SceneRenderer::DrawBuckets(GLuint buffer, const std::vector<UploadedBucket>& buckets,
+                                TextureCache& textures, RenderStats& stats, bool isStatic) {
     glBindBuffer(GL_ARRAY_BUFFER, buffer);
     for (const UploadedBucket& b : buckets) {
         const GpuMesh& m = meshes_[static_cast<size_t>(b.key.mesh)];
@@ -186,7 +186,8 @@ void SceneRenderer::DrawBuckets(GLuint buffer, const std::vector<UploadedBucket>
                                   reinterpret_cast<void*>(base + a * sizeof(Vec4)));
         textures.Bind(b.key.texture);
         glUniform1f(lit_.Uniform("uEdgeShade"), b.key.mesh == PrimitiveMesh::Box ? 1.f : 0.f);
-        glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(b.count));
+        glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_SHORT, nullptr,
+                                static_cast<GLsizei>(b.count));
         ++stats.drawCalls;
         if (isStatic) ++stats.staticDrawCalls;
         stats.instances += b.count;
@@ -194,7 +195,8 @@ void SceneRenderer::DrawBuckets(GLuint buffer, const std::vector<UploadedBucket>
     }
 }
 
-void SceneRenderer::Draw(const DrawList& list, TextureCache& textures, int width, int height, RenderStats& stats) {
+void SceneRenderer::Draw(const DrawList& list, TextureCache& textures, int width, int height,
+                         RenderStats& stats) {
     glViewport(0, 0, width, height);
     const SceneLighting& light = list.lighting;
     glClearColor(light.clearColor.x, light.clearColor.y, light.clearColor.z, 1.f);
@@ -238,7 +240,8 @@ void SceneRenderer::Draw(const DrawList& list, TextureCache& textures, int width
     }
     if (!scratchInstances_.empty()) {
         glBindBuffer(GL_ARRAY_BUFFER, dynamicBuffer_);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratchInstances_.size() * sizeof(MeshInstance)),
+        glBufferData(GL_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(scratchInstances_.size() * sizeof(MeshInstance)),
                      scratchInstances_.data(), GL_STREAM_DRAW);
         DrawBuckets(dynamicBuffer_, dynamicBuckets_, textures, stats, false);
     }
@@ -278,7 +281,8 @@ void SceneRenderer::DrawShadows(const DrawList& list, const Mat4& viewProjection
         float fade = std::clamp(1.f - height / 4.f, 0.f, 1.f);
         if (fade <= 0.f) continue;
         float diameter = 2.f * s.radius * (0.6f + 0.4f * fade);
-        billboardScratch_.push_back({Vec4(s.feet.x, ground + 0.02f, s.feet.z, diameter), Vec4(0, 0, 0, 0.45f * fade)});
+        billboardScratch_.push_back(
+            {Vec4(s.feet.x, ground + 0.02f, s.feet.z, diameter), Vec4(0, 0, 0, 0.45f * fade)});
     }
     if (billboardScratch_.empty()) return;
     billboard_.Use();
@@ -290,7 +294,8 @@ void SceneRenderer::DrawShadows(const DrawList& list, const Mat4& viewProjection
     glPolygonOffset(-1.f, -4.f);
     glBindVertexArray(quadVao_);
     glBindBuffer(GL_ARRAY_BUFFER, billboardInstances_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(billboardScratch_.size() * sizeof(BillboardInstance)),
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(billboardScratch_.size() * sizeof(BillboardInstance)),
                  billboardScratch_.data(), GL_STREAM_DRAW);
     glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(billboardScratch_.size()));
     glDisable(GL_POLYGON_OFFSET_FILL);
@@ -337,7 +342,8 @@ void SceneRenderer::DrawParticles(const DrawList& list, const Mat4& viewProjecti
     glUniform1f(billboard_.Uniform("uSoftness"), 0.5f);
     glBindVertexArray(quadVao_);
     glBindBuffer(GL_ARRAY_BUFFER, billboardInstances_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(billboardScratch_.size() * sizeof(BillboardInstance)),
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(billboardScratch_.size() * sizeof(BillboardInstance)),
                  billboardScratch_.data(), GL_STREAM_DRAW);
     glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(billboardScratch_.size()));
     ++stats.drawCalls;

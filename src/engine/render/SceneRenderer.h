@@ -21,7 +21,7 @@ struct RenderStats {
 };
 
 class SceneRenderer {
-  public:
+public:
     SceneRenderer() = default;
     ~SceneRenderer();
     SceneRenderer(const SceneRenderer&) = delete;
@@ -31,7 +31,7 @@ class SceneRenderer {
     // Clears and draws the 3D scene into the bound framebuffer of the given size.
     void Draw(const DrawList& list, TextureCache& textures, int width, int height, RenderStats& stats);
 
-  private:
+private:
     struct GpuMesh {
         GLuint vao = 0, vbo = 0, ibo = 0;
         GLsizei indexCount = 0;

@@ -21,7 +21,8 @@ FrameImage ReadFramebuffer(int width, int height) {
     image.rgba.resize(bottomUp.size());
     size_t row = static_cast<size_t>(width) * 4;
     for (int y = 0; y < height; ++y)
-        std::copy_n(&bottomUp[static_cast<size_t>(height - 1 - y) * row], row, &image.rgba[static_cast<size_t>(y) * row]);
+        std::copy_n(&bottomUp[static_cast<size_t>(height - 1 - y) * row], row,
+                    &image.rgba[static_cast<size_t>(y) * row]);
     // The window's alpha is whatever blending left there; a screenshot is opaque.
     for (size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 255;
     return image;

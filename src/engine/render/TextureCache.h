@@ -15,7 +15,7 @@ namespace engine {
 class TextureLibrary;
 
 class TextureCache {
-  public:
+public:
     TextureCache() = default;
     ~TextureCache();
     TextureCache(const TextureCache&) = delete;
@@ -28,7 +28,7 @@ class TextureCache {
     // Binds the texture to unit 0.
     void Bind(TextureId id);
 
-  private:
+private:
     struct Entry {
         std::string name;
         GLuint gl = 0;

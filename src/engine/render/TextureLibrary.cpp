@@ -15,7 +15,8 @@ TextureLibrary& TextureLibrary::Of(Engine& engine) {
 }
 
 bool TextureLibrary::Add(std::string name, TexturePixels pixels) {
-    size_t expected = static_cast<size_t>(std::max(pixels.width, 0)) * static_cast<size_t>(std::max(pixels.height, 0)) * 4;
+    size_t expected =
+        static_cast<size_t>(std::max(pixels.width, 0)) * static_cast<size_t>(std::max(pixels.height, 0)) * 4;
     if (pixels.width <= 0 || pixels.height <= 0 || pixels.rgba.size() != expected) {
         Log::Error("texture '{}': {}x{} does not match {} bytes of pixels; not added", name, pixels.width,
                    pixels.height, pixels.rgba.size());

@@ -19,7 +19,7 @@ struct TexturePixels {
 };
 
 class TextureLibrary : public EngineSystem {
-  public:
+public:
     static TextureLibrary& Of(Engine& engine);
 
     // Replaces a texture of the same name. Pixels of the wrong size are refused with a log line.
@@ -27,7 +27,7 @@ class TextureLibrary : public EngineSystem {
     const TexturePixels* Find(std::string_view name) const;
     size_t size() const { return textures_.size(); }
 
-  private:
+private:
     TextureLibrary() = default;
     std::unordered_map<std::string, TexturePixels> textures_;
 };

@@ -51,13 +51,16 @@ bool UiRenderer::Init() {
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, uv)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, color)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, color)));
     glBindVertexArray(0);
     glGenTextures(1, &texture_);
     glBindTexture(GL_TEXTURE_2D, texture_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, GlyphAtlas::kSize, GlyphAtlas::kSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, GlyphAtlas::kSize, GlyphAtlas::kSize, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -93,7 +96,8 @@ void UiRenderer::AddNineSlice(const UiQuad& q, const AtlasRegion& r) {
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 3; ++x)
             if (xs[x + 1] > xs[x] && ys[y + 1] > ys[y])
-                AddRect({xs[x], ys[y]}, {xs[x + 1], ys[y + 1]}, {us[x], vs[y]}, {us[x + 1], vs[y + 1]}, q.color);
+                AddRect({xs[x], ys[y]}, {xs[x + 1], ys[y + 1]}, {us[x], vs[y]}, {us[x + 1], vs[y + 1]},
+                        q.color);
 }
 
 void UiRenderer::AddRadial(const UiQuad& q, const AtlasRegion& r) {
@@ -119,7 +123,8 @@ void UiRenderer::AddRadial(const UiQuad& q, const AtlasRegion& r) {
     Vertex c{centre, uvOf(centre), q.color};
     for (int i = 1; i <= steps; ++i) {
         Vec2 next = point(start + sweep * static_cast<float>(i) / static_cast<float>(steps));
-        vertices_.insert(vertices_.end(), {c, {previous, uvOf(previous), q.color}, {next, uvOf(next), q.color}});
+        vertices_.insert(vertices_.end(),
+                         {c, {previous, uvOf(previous), q.color}, {next, uvOf(next), q.color}});
         previous = next;
     }
 }
@@ -159,7 +164,8 @@ void UiRenderer::Draw(const DrawList& list, int width, int height, RenderStats& 
         if (text.color.w <= 0.f) continue;
         glyphs_.clear();
         atlas_.Layout(text, glyphs_);
-        for (const PlacedGlyph& g : glyphs_) AddRect(g.min, g.max, g.region.uvMin, g.region.uvMax, text.color);
+        for (const PlacedGlyph& g : glyphs_)
+            AddRect(g.min, g.max, g.region.uvMin, g.region.uvMax, text.color);
     }
     if (vertices_.empty()) return;
     UploadAtlas();
@@ -175,8 +181,8 @@ void UiRenderer::Draw(const DrawList& list, int width, int height, RenderStats& 
     glBindTexture(GL_TEXTURE_2D, texture_);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
+                 vertices_.data(), GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
     ++stats.drawCalls;
     glBindVertexArray(0);

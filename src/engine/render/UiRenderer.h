@@ -15,7 +15,7 @@ namespace engine {
 struct RenderStats;
 
 class UiRenderer {
-  public:
+public:
     UiRenderer() = default;
     ~UiRenderer();
     UiRenderer(const UiRenderer&) = delete;
@@ -25,7 +25,7 @@ class UiRenderer {
     void Draw(const DrawList& list, int width, int height, RenderStats& stats);
     GlyphAtlas& atlas() { return atlas_; }
 
-  private:
+private:
     struct Vertex {
         Vec2 position;
         Vec2 uv;

@@ -61,7 +61,9 @@ Simulation::~Simulation() {
     if (g_liveRecorder == recorder_) g_liveRecorder.reset();
 }
 
-Simulation& Simulation::Of(engine::Engine& engine) { return sdk::EngineOwned<Simulation>(engine); }
+Simulation& Simulation::Of(engine::Engine& engine) {
+    return sdk::EngineOwned<Simulation>(engine);
+}
 
 Simulation& Simulation::Current() {
     return Of(engine::Engine::Current());

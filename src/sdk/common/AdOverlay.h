@@ -43,7 +43,7 @@ struct PanelOverlay {
 
 // Implemented by each SDK owner. Main thread.
 class OverlaySource {
-  public:
+public:
     virtual ~OverlaySource() = default;
     virtual std::vector<BannerOverlay> VisibleBanners() const = 0;
     virtual std::optional<FullScreenOverlay> CurrentFullScreen() const = 0;

@@ -70,7 +70,7 @@ using nlohmann::json;
 
 // Reads the fields of one JSON object, warning about wrong types and unknown keys.
 class FieldReader {
-  public:
+public:
     FieldReader(const json& object, std::string where) : object_(object), where_(std::move(where)) {}
 
     void Double(const char* key, double& out) {
@@ -141,7 +141,7 @@ class FieldReader {
     }
     const std::string& where() const { return where_; }
 
-  private:
+private:
     const json* Find(const char* key) {
         seen_.emplace_back(key);
         auto it = object_.find(key);

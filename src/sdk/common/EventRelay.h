@@ -12,7 +12,7 @@
 namespace sdk {
 
 class EventRelay {
-  public:
+public:
     explicit EventRelay(engine::PlatformQueue& queue) : queue_(queue) {}
 
     // Any thread.
@@ -41,7 +41,7 @@ class EventRelay {
     // Main thread, at shut-down.
     void Close() { open_->store(false); }
 
-  private:
+private:
     engine::PlatformQueue& queue_;
     std::atomic<bool> mainThread_{false};
     std::shared_ptr<std::atomic<bool>> open_ = std::make_shared<std::atomic<bool>>(true);

@@ -14,7 +14,7 @@ namespace sdk {
 
 template <class... Args>
 class SdkEvent {
-  public:
+public:
     using Handler = std::function<void(Args...)>;
     using Id = std::uint64_t;
 
@@ -52,7 +52,7 @@ class SdkEvent {
         for (const auto& h : snapshot) (*h)(args...);
     }
 
-  private:
+private:
     mutable std::mutex mutex_;
     std::vector<std::pair<Id, std::shared_ptr<Handler>>> handlers_;
     Id nextId_ = 1;

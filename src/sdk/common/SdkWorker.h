@@ -30,7 +30,7 @@ class Engine;
 namespace sdk {
 
 class SdkWorker final : public engine::RealtimeService {
-  public:
+public:
     using TimerId = std::uint64_t;
 
     // Main thread. Starts the thread and registers with the engine as a real-time service.
@@ -62,7 +62,7 @@ class SdkWorker final : public engine::RealtimeService {
     double Now() const { return clock_.Now(); }
     std::size_t pendingCount() const;
 
-  private:
+private:
     using Key = std::pair<double, TimerId>;  // (due, order)
 
     void Run();

@@ -20,7 +20,7 @@ struct LoadOutcome {
 };
 
 class SimulatedAdNetwork {
-  public:
+public:
     // `defaultNetwork` is credited when the profile names none; `defaultSeed` seeds the generator
     // when the profile has no seed of its own.
     SimulatedAdNetwork(std::string sdkName, std::string defaultNetwork, std::uint64_t defaultSeed,
@@ -35,7 +35,7 @@ class SimulatedAdNetwork {
     // Consumes one display failure when any is left.
     bool NextShowFails(AdFormat format);
 
-  private:
+private:
     std::string sdkName_;
     std::string defaultNetwork_;
     std::uint64_t defaultSeed_;

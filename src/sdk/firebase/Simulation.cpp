@@ -38,7 +38,9 @@ Simulation::~Simulation() {
     if (g_liveAnalytics == analytics_) g_liveAnalytics.reset();
 }
 
-Simulation& Simulation::Of(engine::Engine& engine) { return sdk::EngineOwned<Simulation>(engine); }
+Simulation& Simulation::Of(engine::Engine& engine) {
+    return sdk::EngineOwned<Simulation>(engine);
+}
 
 Simulation& Simulation::Current() {
     return Of(engine::Engine::Current());

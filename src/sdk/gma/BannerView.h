@@ -24,7 +24,7 @@ class GmaCore;
 }
 
 class BannerView : public std::enable_shared_from_this<BannerView> {
-  public:
+public:
     static std::shared_ptr<BannerView> Create(MobileAds& ads, std::string adUnitId, AdSize size,
                                               AdPosition position);
     ~BannerView();
@@ -60,7 +60,7 @@ class BannerView : public std::enable_shared_from_this<BannerView> {
     sdk::SdkEvent<> OnAdFullScreenContentOpened;
     sdk::SdkEvent<> OnAdFullScreenContentClosed;  // also when a person collapses a collapsible banner
 
-  private:
+private:
     friend class MobileAds;
     BannerView(std::shared_ptr<detail::GmaCore> core, std::string adUnitId, AdSize size, AdPosition position,
                int overlayId);

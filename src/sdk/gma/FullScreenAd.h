@@ -26,7 +26,7 @@ class GmaCore;
 }
 
 class FullScreenAd : public std::enable_shared_from_this<FullScreenAd> {
-  public:
+public:
     virtual ~FullScreenAd();
     FullScreenAd(const FullScreenAd&) = delete;
     FullScreenAd& operator=(const FullScreenAd&) = delete;
@@ -48,7 +48,7 @@ class FullScreenAd : public std::enable_shared_from_this<FullScreenAd> {
     sdk::SdkEvent<> OnAdFullScreenContentClosed;
     sdk::SdkEvent<const AdError&> OnAdFullScreenContentFailed;
 
-  protected:
+protected:
     FullScreenAd(std::shared_ptr<detail::GmaCore> core, sdk::AdFormat format, std::string unitId,
                  const sdk::LoadOutcome& outcome);
     void ShowAd(std::function<void(const Reward&)> onReward);
@@ -61,7 +61,7 @@ class FullScreenAd : public std::enable_shared_from_this<FullScreenAd> {
     static void LoadAd(MobileAds& ads, sdk::AdFormat format, const std::string& unitId,
                        const AdRequest& request, LoadCallback<T> callback);
 
-  private:
+private:
     friend class detail::GmaCore;
     using Factory = std::function<std::shared_ptr<FullScreenAd>(std::shared_ptr<detail::GmaCore>,
                                                                 const sdk::LoadOutcome&)>;
@@ -98,7 +98,7 @@ void FullScreenAd::LoadAd(MobileAds& ads, sdk::AdFormat format, const std::strin
 }
 
 class InterstitialAd final : public FullScreenAd {
-  public:
+public:
     // Static load with unit, request and callback. The callback gets the ad or the error, on the
     // GMA worker thread (main thread with forwarding on); so do RewardedAd::Load and AppOpenAd::Load.
     static void Load(MobileAds& ads, const std::string& adUnitId, const AdRequest& request,
@@ -107,14 +107,14 @@ class InterstitialAd final : public FullScreenAd {
     }
     void Show() { ShowAd(nullptr); }
 
-  private:
+private:
     friend class FullScreenAd;
     InterstitialAd(std::shared_ptr<detail::GmaCore> core, std::string unitId, const sdk::LoadOutcome& outcome)
         : FullScreenAd(std::move(core), sdk::AdFormat::Interstitial, std::move(unitId), outcome) {}
 };
 
 class RewardedAd final : public FullScreenAd {
-  public:
+public:
     static void Load(MobileAds& ads, const std::string& adUnitId, const AdRequest& request,
                      LoadCallback<RewardedAd> callback) {
         LoadAd<RewardedAd>(ads, sdk::AdFormat::Rewarded, adUnitId, request, std::move(callback));
@@ -124,21 +124,21 @@ class RewardedAd final : public FullScreenAd {
     void Show(std::function<void(const Reward&)> userEarnedReward) { ShowAd(std::move(userEarnedReward)); }
     Reward GetRewardItem() const { return Reward{"reward", 1.0}; }
 
-  private:
+private:
     friend class FullScreenAd;
     RewardedAd(std::shared_ptr<detail::GmaCore> core, std::string unitId, const sdk::LoadOutcome& outcome)
         : FullScreenAd(std::move(core), sdk::AdFormat::Rewarded, std::move(unitId), outcome) {}
 };
 
 class AppOpenAd final : public FullScreenAd {
-  public:
+public:
     static void Load(MobileAds& ads, const std::string& adUnitId, const AdRequest& request,
                      LoadCallback<AppOpenAd> callback) {
         LoadAd<AppOpenAd>(ads, sdk::AdFormat::AppOpen, adUnitId, request, std::move(callback));
     }
     void Show() { ShowAd(nullptr); }
 
-  private:
+private:
     friend class FullScreenAd;
     AppOpenAd(std::shared_ptr<detail::GmaCore> core, std::string unitId, const sdk::LoadOutcome& outcome)
         : FullScreenAd(std::move(core), sdk::AdFormat::AppOpen, std::move(unitId), outcome) {}

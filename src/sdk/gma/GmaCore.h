@@ -41,7 +41,7 @@ struct GmaStats {
 namespace detail {
 
 class GmaCore {
-  public:
+public:
     GmaCore(engine::Engine& engine, sdk::AdNetworkProfile profile);
 
     // Any thread: true once Shutdown has begun.
@@ -91,7 +91,7 @@ class GmaCore {
     std::optional<Showing> showing;  // guarded
     std::uint64_t nextShowSerial = 1;
 
-  private:
+private:
     void OpenFullScreen(std::uint64_t serial);
     void EndFullScreen(std::uint64_t serial);
     void CloseFullScreenNow(std::uint64_t serial);

@@ -26,7 +26,7 @@ sdk::Anchor AnchorOf(AdPosition position);
 // A banner size in dp. Anchored adaptive sizes keep only their width (FullWidth for the screen's
 // width); the SDK picks the height when the banner is laid out.
 class AdSize {
-  public:
+public:
     enum class Type { Standard, AnchoredAdaptive };
     static constexpr int FullWidth = -1;
 
@@ -41,7 +41,7 @@ class AdSize {
     Type AdType() const { return type_; }
     bool operator==(const AdSize&) const = default;
 
-  private:
+private:
     int width_;
     int height_;
     Type type_ = Type::Standard;
@@ -66,7 +66,7 @@ enum class ErrorCode {
 };
 
 class AdError {
-  public:
+public:
     AdError() = default;
     AdError(int code, std::string message, std::string domain = "com.google.android.gms.ads")
         : code_(code), message_(std::move(message)), domain_(std::move(domain)) {}
@@ -74,14 +74,14 @@ class AdError {
     const std::string& GetMessage() const { return message_; }
     const std::string& GetDomain() const { return domain_; }
 
-  private:
+private:
     int code_ = 0;
     std::string message_;
     std::string domain_;
 };
 
 class LoadAdError : public AdError {
-  public:
+public:
     using AdError::AdError;
 };
 

@@ -25,7 +25,7 @@ class Engine;
 namespace gma {
 
 class MobileAds final : public sdk::OverlaySource {
-  public:
+public:
     explicit MobileAds(engine::Engine& engine);
     MobileAds(engine::Engine& engine, sdk::AdNetworkProfile profile);
     ~MobileAds() override;
@@ -73,7 +73,7 @@ class MobileAds final : public sdk::OverlaySource {
     // For the ad objects.
     const std::shared_ptr<detail::GmaCore>& core() const { return core_; }
 
-  private:
+private:
     std::shared_ptr<detail::GmaCore> core_;
 };
 

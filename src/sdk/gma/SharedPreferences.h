@@ -11,7 +11,7 @@
 namespace gma {
 
 class SharedPreferences {
-  public:
+public:
     explicit SharedPreferences(engine::Engine& engine) : prefs_(engine.prefs()) {}
 
     bool Contains(std::string_view key) const { return prefs_.HasKey(key, engine::PrefNamespace::Shared); }
@@ -23,7 +23,7 @@ class SharedPreferences {
         return prefs_.GetInt(key, defaultValue, engine::PrefNamespace::Shared);
     }
 
-  private:
+private:
     engine::PreferenceStore& prefs_;
 };
 

@@ -67,7 +67,7 @@ struct ConsentStats {
 };
 
 class UserMessagingPlatform final : public sdk::OverlaySource {
-  public:
+public:
     // Main thread. Reads an earlier run's obtained consent from the shared preferences.
     explicit UserMessagingPlatform(engine::Engine& engine, sdk::ConsentProfile profile = {});
     ~UserMessagingPlatform() override;
@@ -112,7 +112,7 @@ class UserMessagingPlatform final : public sdk::OverlaySource {
     // Main thread. Joins the worker, drops pending answers: no callback runs after this returns.
     void Shutdown();
 
-  private:
+private:
     struct Form {
         FormKind kind;
         FormCallback callback;

@@ -186,7 +186,9 @@ bool MaxSdk::CloseDebugger() {
     return was;
 }
 
-bool MaxSdk::PressPanelButton(int index) { return index == 0 && CloseDebugger(); }
+bool MaxSdk::PressPanelButton(int index) {
+    return index == 0 && CloseDebugger();
+}
 
 std::optional<MaxSdk::Debugger> MaxSdk::debuggerShowing() const {
     std::lock_guard lock(mutex_);

@@ -63,7 +63,7 @@ struct MaxStats {
 };
 
 class MaxSdk final : public sdk::OverlaySource {
-  public:
+public:
     enum class Debugger { Mediation, Creative };
 
     explicit MaxSdk(engine::Engine& engine);
@@ -158,7 +158,7 @@ class MaxSdk final : public sdk::OverlaySource {
     // Main thread. Joins the worker and closes event delivery: no handler runs after this returns.
     void Shutdown();
 
-  private:
+private:
     struct AdView {
         sdk::AdFormat format = sdk::AdFormat::Banner;
         int overlayId = 0;

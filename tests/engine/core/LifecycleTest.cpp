@@ -11,7 +11,7 @@ namespace {
 
 // Records every lifecycle call with the object's name.
 class Recorder : public Component {
-  public:
+public:
     explicit Recorder(std::vector<std::string>& log) : log_(log) {}
     void Awake() override { Note("Awake"); }
     void OnEnable() override { Note("OnEnable"); }
@@ -22,7 +22,7 @@ class Recorder : public Component {
     void OnDisable() override { Note("OnDisable"); }
     void OnDestroy() override { Note("OnDestroy"); }
 
-  private:
+private:
     void Note(const char* what) { log_.push_back(gameObject().name + "." + what); }
     std::vector<std::string>& log_;
 };
@@ -73,7 +73,8 @@ TEST_F(LifecycleTest, InactiveObjectAwakesOnFirstActivationAndChildrenFollowPare
     log.clear();
     engine.Destroy(parent);
     engine.Tick();
-    EXPECT_EQ(log, (std::vector<std::string>{"c.OnDisable", "c.OnDestroy"})) << "a doomed object never starts";
+    EXPECT_EQ(log, (std::vector<std::string>{"c.OnDisable", "c.OnDestroy"}))
+        << "a doomed object never starts";
 }
 
 TEST_F(LifecycleTest, ComponentCreatedDuringUpdateStartsNextFrame) {
@@ -151,7 +152,8 @@ TEST_F(LifecycleTest, ObjectDestroyedDuringAwakeNeverStarts) {
     engine.CreateObject("c", &parent.transform()).AddComponent<Recorder>(log);
     log.clear();
     engine.Tick();
-    EXPECT_EQ(log, (std::vector<std::string>{"c.OnDisable", "c.OnDestroy"})) << "no Start, no updates for a doomed object";
+    EXPECT_EQ(log, (std::vector<std::string>{"c.OnDisable", "c.OnDestroy"}))
+        << "no Start, no updates for a doomed object";
 }
 
 }  // namespace

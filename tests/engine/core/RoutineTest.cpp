@@ -11,7 +11,7 @@ using namespace engine;
 namespace {
 
 class Host : public Component {
-  public:
+public:
     std::vector<std::string> steps;
     int invoked = 0;
 

@@ -30,7 +30,7 @@ namespace fs = std::filesystem;
 using Stored = std::variant<int, float, std::string>;
 
 class PreferenceStoreTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         std::string pattern = (fs::temp_directory_path() / "prefs-test-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);

@@ -21,13 +21,13 @@ class PointerRecorder : public Component,
                         public IPointerDownHandler,
                         public IDragHandler,
                         public IPointerUpHandler {
-  public:
+public:
     explicit PointerRecorder(std::vector<std::string>& log) : log_(log) {}
     void OnPointerDown(const PointerEventData& d) override { Note("down", d); }
     void OnDrag(const PointerEventData& d) override { Note("drag", d); }
     void OnPointerUp(const PointerEventData& d) override { Note("up", d); }
 
-  private:
+private:
     void Note(const char* kind, const PointerEventData& d) {
         log_.push_back(
             fmt::format("{}:{}:{}@{},{}", gameObject().name, kind, d.pointerId, d.position.x, d.position.y));
@@ -153,7 +153,7 @@ TEST_F(EventSystemTest, OnlyTheFirstEnabledEventSystemRoutes) {
 
 // Draws one immediate-mode button in the bottom-right corner, invisibly.
 class CornerSwitch : public Component {
-  public:
+public:
     int presses = 0;
     void OnGUI() override {
         auto& app = engine().application();

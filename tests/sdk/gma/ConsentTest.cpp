@@ -31,7 +31,7 @@ sdk::ConsentProfile Profile(bool inEea, bool accepts = true, double answerDelay 
 }
 
 class ConsentTest : public ::testing::Test {
-  protected:
+protected:
     void Make(sdk::ConsentProfile profile) {
         ump = std::make_unique<gma::ump::UserMessagingPlatform>(e, profile);
     }

@@ -29,7 +29,7 @@ sdk::AdNetworkProfile TestProfile() {
 }
 
 class GmaTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { ads = std::make_unique<gma::MobileAds>(e, TestProfile()); }
     void TearDown() override { ads.reset(); }
 

@@ -31,7 +31,7 @@ sdk::AdNetworkProfile TestProfile() {
 }
 
 class MaxTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         max = std::make_unique<applovin::MaxSdk>(e, TestProfile());
         auto& cb = max->Callbacks();
