@@ -19,7 +19,7 @@ Course Level1Course() {
     Course c;
     c.name = "Level1";
     c.speed = 7.f;
-    c.opponents = {{7.9f}, {6.6f}, {8.2f}, {6.4f}, {7.7f}};
+    c.opponents = {{7.0f}, {6.2f}, {7.4f}, {6.0f}, {6.8f}};
     c.roofs = {
         {.length = 34.f,
          .features = {HintAt(2, 8.f), At(K::Hurdle, 14.f), HintAt(0, 24.f), CoinsAt(17.f, 4)}},
