@@ -1,5 +1,6 @@
 #include "content/JoystickRig.h"
 
+#include "engine/platform/KeyboardJoystickTarget.h"
 #include "engine/present/Image.h"
 #include "engine/present/RectTransform.h"
 #include "gameplay/FloatingJoystickAuto.h"
@@ -18,6 +19,7 @@ J& BuildOne(engine::Engine& e, engine::GameObject& canvas, const char* name) {
     area.pivot = {0.5f, 0.5f};
     area.sizeDelta = {0.f, 0.f};
     root.AddComponent<engine::Image>().color = engine::Color::Clear();  // takes the touches
+    root.AddComponent<engine::KeyboardJoystickTarget>();                // A/D and the arrows on a desktop
 
     engine::GameObject& bg = e.CreateObject("Background", &root.transform());
     auto& bgRect = bg.AddComponent<engine::RectTransform>();
