@@ -265,20 +265,18 @@ void Engine::Deactivated(GameObject& object) {
 void Engine::RunPendingStarts() {
     if (pendingStart_.empty()) return;
     size_t n = pendingStart_.size();
+    bool removed = false;
     for (size_t i = 0; i < n; ++i) {
         Component* c = pendingStart_[i];
-        if (!c || c->destroyPending_ || c->started_ || c->gameObject().destroyedInHierarchy()) {
-            pendingStart_[i] = nullptr;
-            continue;
-        }
-        if (c->isActiveAndEnabled()) {
-            c->started_ = true;
-            pendingStart_[i] = nullptr;
-            c->Start();
-        }
+        // Components of inactive objects wait here for long; the ancestor walk only for those due.
+        if (c && !c->destroyPending_ && !c->started_ && !c->isActiveAndEnabled()) continue;
+        pendingStart_[i] = nullptr;
+        removed = true;
+        if (!c || c->destroyPending_ || c->started_ || c->gameObject().destroyedInHierarchy()) continue;
+        c->started_ = true;
+        c->Start();
     }
-    pendingStart_.erase(std::remove(pendingStart_.begin(), pendingStart_.end(), nullptr),
-                        pendingStart_.end());
+    if (removed) std::erase(pendingStart_, nullptr);
 }
 
 void Engine::DestroyComponentNow(Component& c) {
