@@ -1,6 +1,5 @@
 #include "gameplay/Enemy.h"
 
-#include <algorithm>
 #include <limits>
 
 #include "engine/core/Engine.h"
@@ -61,19 +60,11 @@ void Enemy::SenseFrontAndTop() {
     // As the player's runner: the rays reach as far as this step's forward move so that the move
     // can stop at the wall; the states use the state-check length.
     Vec3 forward = transform().forward();
-    float reach = std::max(raycastMaxDistance,
-                           BodyRadius() + forwardMoveSpeed * engine::Time::deltaTime() + kWallClearance);
+    float reach = ForwardRayReach(raycastMaxDistance);
     wallAheadDistance = std::numeric_limits<float>::infinity();
-    auto cast = [&](const engine::Handle<engine::GameObject>& marker) {
-        if (!marker) return false;
-        auto hit = engine::Physics::Raycast(marker->transform().position(), forward, reach, environment);
-        if (!hit) return false;
-        wallAheadDistance = std::min(wallAheadDistance, hit->distance);
-        return hit->distance <= raycastMaxDistance;
-    };
-    onFrontWallSecondary = cast(raycastPositionTop);
+    onFrontWallSecondary = WallAhead(raycastPositionTop, forward, reach, raycastMaxDistance);
     if (onFrontWallSecondary) forceDirection = kUpForce;
-    onFrontWall = cast(forwarRaycastPosition);
+    onFrontWall = WallAhead(forwarRaycastPosition, forward, reach, raycastMaxDistance);
     if (onFrontWall) forceDirection = kUpForce;
     if (onFrontWallSecondary) {
         SetBool(animatorFrontWall, true);

@@ -1,6 +1,5 @@
 #include "gameplay/PlayerScript.h"
 
-#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -128,23 +127,15 @@ void PlayerScript::SenseFrontAndTop() {
     // The two rays reach past the climb length when this step's forward move is longer, so that
     // the move can stop at a wall ahead (see LimitedForwardMove); the states use the climb length.
     Vec3 forward = transform().forward();
-    float reach = std::max(climpUpRayCastMaxDistance,
-                           BodyRadius() + forwardMoveSpeed * engine::Time::deltaTime() + kWallClearance);
+    float reach = ForwardRayReach(climpUpRayCastMaxDistance);
     wallAheadDistance = std::numeric_limits<float>::infinity();
-    auto cast = [&](const engine::Handle<engine::GameObject>& marker) {
-        if (!marker) return false;
-        auto hit = engine::Physics::Raycast(marker->transform().position(), forward, reach, environment);
-        if (!hit) return false;
-        wallAheadDistance = std::min(wallAheadDistance, hit->distance);
-        return hit->distance <= climpUpRayCastMaxDistance;
-    };
-    if (cast(raycastPositionBottom)) {
+    if (WallAhead(raycastPositionBottom, forward, reach, climpUpRayCastMaxDistance)) {
         onFrontWall = true;
         forceDirection = kUpForce;
     } else {
         onFrontWall = false;
     }
-    if (cast(raycastPositionTop)) {
+    if (WallAhead(raycastPositionTop, forward, reach, climpUpRayCastMaxDistance)) {
         onFrontWallSecondary = true;
         forceDirection = kUpForce;
         SetBool(animatorFrontWall, true);

@@ -94,6 +94,20 @@ float RunnerBody::BodyRadius() const {
     return playerCollider ? playerCollider->radius() : 0.f;
 }
 
+float RunnerBody::ForwardRayReach(float stateLength) const {
+    return std::max(stateLength,
+                    BodyRadius() + forwardMoveSpeed * engine::Time::deltaTime() + kWallClearance);
+}
+
+bool RunnerBody::WallAhead(const engine::Handle<engine::GameObject>& marker, Vec3 forward, float reach,
+                           float stateLength) {
+    if (!marker) return false;
+    auto hit = engine::Physics::Raycast(marker->transform().position(), forward, reach, environment);
+    if (!hit) return false;
+    wallAheadDistance = std::min(wallAheadDistance, hit->distance);
+    return hit->distance <= stateLength;
+}
+
 Vec3 RunnerBody::LimitedForwardMove(Vec3 move) const {
     // A runner pressed against a wall is moved into it every step; the physics step pushes a moved
     // body out of static geometry only by part of the overlap, so the overlap would grow until the

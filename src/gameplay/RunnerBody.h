@@ -99,6 +99,13 @@ protected:
     bool Ray(engine::Vec3 origin, engine::Vec3 direction, float length) const;
     bool Ray(const engine::Handle<engine::GameObject>& from, engine::Vec3 direction, float length) const;
     float BodyRadius() const;
+    // How far this step's front and top rays reach: `stateLength`, or farther when this step's
+    // forward move is longer, so that the move can stop at a wall ahead (see LimitedForwardMove).
+    float ForwardRayReach(float stateLength) const;
+    // Casts from `marker` along `forward` up to `reach`, keeps the nearest hit in wallAheadDistance
+    // and tells whether that hit lies within `stateLength`. False without a marker or a hit.
+    bool WallAhead(const engine::Handle<engine::GameObject>& marker, engine::Vec3 forward, float reach,
+                   float stateLength);
     // This step's move with its part along the runner's forward axis cut so that the body stops
     // kWallClearance short of the nearest wall the front or top ray found (wallAheadDistance).
     engine::Vec3 LimitedForwardMove(engine::Vec3 move) const;
