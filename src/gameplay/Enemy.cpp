@@ -1,6 +1,6 @@
 #include "gameplay/Enemy.h"
 
-#include <algorithm>
+#include <limits>
 
 #include "engine/core/Engine.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -19,34 +19,14 @@ using engine::Vec3;
 namespace math = engine::math;
 namespace anim = runner_animation;
 
-namespace {
-constexpr Vec3 kUpForce{0.f, 1.f, 0.f};
-constexpr Vec3 kLeftWallForce{0.2f, 1.f, 0.f};
-constexpr Vec3 kRightWallForce{-0.2f, 1.f, 0.f};
-constexpr float kWallClearance = 0.005f;
-}  // namespace
-
-Enemy::Enemy()
-    : animatorGrounded(engine::Animator::StringToHash(anim::Grounded)),
-      animatorLeftWall(engine::Animator::StringToHash(anim::LeftWall)),
-      animatorRightWall(engine::Animator::StringToHash(anim::RightWall)),
-      animatorFrontWall(engine::Animator::StringToHash(anim::FrontWall)),
-      animatorJump(engine::Animator::StringToHash(anim::Jump)),
-      animatorSlide(engine::Animator::StringToHash(anim::Slide)) {}
+Enemy::Enemy() = default;
 
 void Enemy::Start() {
     playerRigidbody = gameObject().GetComponent<engine::Rigidbody>();
     playerCollider = gameObject().GetComponent<engine::CapsuleCollider>();
     if (canMove && playerAnimator) playerAnimator->SetBool(anim::CanRun, true);
-    leftRotationTarget = math::AngleAxis(-45.f, math::kUp);
-    rightRotationTarget = math::AngleAxis(45.f, math::kUp);
-    frontRotationTargetLeft = math::AngleAxis(20.f, math::kForward);
-    frontRotationTargetRight = math::AngleAxis(-20.f, math::kForward);
-    defaultForwardMoveSpeed = forwardMoveSpeed;
-    defaultJumpStrength = jumpStrength;
-    defaultObstaclesJumpStrength = obstaclesJumpStrength;
-    defaultStrafeSpeed = strafeSpeed;
-    defaultUpMoveSpeed = upMoveSpeed;
+    TakeRotationTargets();
+    TakeDefaults();
 }
 
 void Enemy::FixedUpdate() {
@@ -76,28 +56,15 @@ void Enemy::OnCollisionEnter(const engine::Collision& collision) {
 
 // --- Sensing ---------------------------------------------------------------------------------
 
-bool Enemy::Ray(const engine::Handle<engine::GameObject>& from, Vec3 direction, float length) const {
-    if (!from) return false;
-    return engine::Physics::Raycast(from->transform().position(), direction, length, environment).has_value();
-}
-
 void Enemy::SenseFrontAndTop() {
     // As the player's runner: the rays reach as far as this step's forward move so that the move
     // can stop at the wall; the states use the state-check length.
     Vec3 forward = transform().forward();
-    float reach = std::max(raycastMaxDistance,
-                           BodyRadius() + forwardMoveSpeed * engine::Time::deltaTime() + kWallClearance);
+    float reach = ForwardRayReach(raycastMaxDistance);
     wallAheadDistance = std::numeric_limits<float>::infinity();
-    auto cast = [&](const engine::Handle<engine::GameObject>& marker) {
-        if (!marker) return false;
-        auto hit = engine::Physics::Raycast(marker->transform().position(), forward, reach, environment);
-        if (!hit) return false;
-        wallAheadDistance = std::min(wallAheadDistance, hit->distance);
-        return hit->distance <= raycastMaxDistance;
-    };
-    onFrontWallSecondary = cast(raycastPositionTop);
+    onFrontWallSecondary = WallAhead(raycastPositionTop, forward, reach, raycastMaxDistance);
     if (onFrontWallSecondary) forceDirection = kUpForce;
-    onFrontWall = cast(forwarRaycastPosition);
+    onFrontWall = WallAhead(forwarRaycastPosition, forward, reach, raycastMaxDistance);
     if (onFrontWall) forceDirection = kUpForce;
     if (onFrontWallSecondary) {
         SetBool(animatorFrontWall, true);
@@ -140,17 +107,6 @@ void Enemy::CheckPlayerState() {
     SenseSideWall(transform().right(), onRightWall, animatorRightWall, kRightWallForce);
 }
 
-float Enemy::BodyRadius() const {
-    return playerCollider ? playerCollider->radius() : 0.f;
-}
-
-Vec3 Enemy::LimitedForwardMove(Vec3 move) const {
-    Vec3 forward = transform().forward();
-    float along = glm::dot(move, forward);
-    float room = std::max(0.f, wallAheadDistance - BodyRadius() - kWallClearance);
-    return along > room ? move - forward * (along - room) : move;
-}
-
 // --- Movement --------------------------------------------------------------------------------
 
 void Enemy::StraightenBody() {
@@ -159,16 +115,8 @@ void Enemy::StraightenBody() {
     body.SetLocalRotation(math::Slerp(body.rotation(), math::kIdentity, rotationSmoothing));
 }
 
-void Enemy::MoveUp() {
-    ZeroVelocity();
-    transform().Translate(transform().up() * upMoveSpeed * engine::Time::deltaTime(), Space::World);
-}
-
 void Enemy::ResetMovementValues() {
-    strafeSpeed = defaultStrafeSpeed;
-    forwardMoveSpeed = defaultForwardMoveSpeed;
-    jumpStrength = defaultJumpStrength;
-    if (playerAnimator) playerAnimator->speed = kResetAnimatorSpeed;
+    RestoreSpeeds();
 }
 
 Vec3 Enemy::SteerToward(Vec3 platformPosition, float dt) {
@@ -205,26 +153,6 @@ bool Enemy::GameStarted() const {
 
 bool Enemy::GameEnded() const {
     return play::GameManager::Instance && play::GameManager::Instance->gameEnded;
-}
-
-void Enemy::ZeroVelocity() const {
-    if (engine::Rigidbody* body = playerRigidbody.get()) body->SetVelocity(Vec3(0.f));
-}
-
-void Enemy::Impulse(Vec3 impulse) const {
-    if (engine::Rigidbody* body = playerRigidbody.get()) body->AddForce(impulse, engine::ForceMode::Impulse);
-}
-
-void Enemy::SetGravity(bool on) const {
-    if (engine::Rigidbody* body = playerRigidbody.get()) body->SetUseGravity(on);
-}
-
-void Enemy::SetBool(int hash, bool value) const {
-    if (playerAnimator) playerAnimator->SetBool(hash, value);
-}
-
-void Enemy::SetTrigger(int hash) const {
-    if (playerAnimator) playerAnimator->SetTrigger(hash);
 }
 
 }  // namespace gameplay

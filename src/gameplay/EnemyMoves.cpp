@@ -1,6 +1,7 @@
-// The opponent's parkour moves and its air steering, as routines. They differ from the player's
-// runner in the points its description lists: no sounds, no forward part in jumps, a longer jump
-// cooldown, a climb that ends when the foot ray clears.
+// The opponent's own parkour moves and its air steering, as routines (the moves it makes as the
+// player's runner does are RunnerBody's). They differ from the player's runner in the points its
+// description lists: no sounds, no forward part in jumps, a longer jump cooldown, a climb that ends
+// when the foot ray clears.
 #include "engine/core/Engine.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/present/Animator.h"
@@ -15,8 +16,6 @@ namespace anim = runner_animation;
 
 namespace {
 constexpr float kJumpCooldown = 0.2f;
-constexpr float kObstacleJumpCooldown = 0.3f;
-constexpr float kSlideSeconds = 0.5f;
 constexpr float kVaultSeconds = 0.3f;
 constexpr float kClimbEndRise = 0.5f;
 }  // namespace
@@ -61,43 +60,6 @@ engine::Routine Enemy::ClimbUp() {
     canMoveForward = true;
     canClimb = true;
     strafeSpeed = defaultStrafeSpeed;
-}
-
-engine::Routine Enemy::JumpOverObstacles() {
-    if (!canJump) co_return;
-    engine::Handle<Enemy> self(this);
-    ZeroVelocity();
-    canJump = false;
-    Impulse(forceDirection * obstaclesJumpStrength);
-    grounded = false;
-    SetBool(animatorGrounded, false);
-    if (playerAnimator) playerAnimator->SetTrigger(anim::JumpOverObstacles);
-    co_await engine::WaitForSeconds{kObstacleJumpCooldown};
-    if (!self) co_return;
-    canJump = true;
-}
-
-engine::Routine Enemy::PerformSlide() {
-    if (!canSlide) co_return;
-    engine::Handle<Enemy> self(this);
-    canSlide = false;
-    SetTrigger(animatorSlide);
-    co_await engine::WaitForSeconds{kSlideSeconds};
-    if (!self) co_return;
-    canSlide = true;
-}
-
-engine::Routine Enemy::LandPuff() {
-    if (!canPuff) co_return;
-    engine::Handle<Enemy> self(this);
-    canPuff = false;
-    if (landPuff) {
-        landPuff->Stop(true, engine::StopBehavior::StopEmittingAndClear);
-        landPuff->Play();
-    }
-    co_await engine::WaitUntil{[&self] { return !self || !self->grounded; }};
-    if (!self) co_return;
-    canPuff = true;
 }
 
 engine::Routine Enemy::Vault() {

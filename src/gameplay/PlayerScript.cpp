@@ -1,6 +1,5 @@
 #include "gameplay/PlayerScript.h"
 
-#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -32,22 +31,12 @@ namespace math = engine::math;
 namespace anim = runner_animation;
 
 namespace {
-constexpr Vec3 kUpForce{0.f, 1.f, 0.f};
-constexpr Vec3 kLeftWallForce{0.2f, 1.f, 0.f};
-constexpr Vec3 kRightWallForce{-0.2f, 1.f, 0.f};
 constexpr float kTiltThreshold = 0.2f;
 constexpr float kWalkDeflection = 0.65f;
-constexpr float kManualTurnRate = 10.f;   // × step length: the slerp factor toward the heading
-constexpr float kWallClearance = 0.005f;  // metres left between the body and a wall ahead
+constexpr float kManualTurnRate = 10.f;  // × step length: the slerp factor toward the heading
 }  // namespace
 
-PlayerScript::PlayerScript()
-    : animatorGrounded(engine::Animator::StringToHash(anim::Grounded)),
-      animatorLeftWall(engine::Animator::StringToHash(anim::LeftWall)),
-      animatorRightWall(engine::Animator::StringToHash(anim::RightWall)),
-      animatorFrontWall(engine::Animator::StringToHash(anim::FrontWall)),
-      animatorJump(engine::Animator::StringToHash(anim::Jump)),
-      animatorSlide(engine::Animator::StringToHash(anim::Slide)) {}
+PlayerScript::PlayerScript() = default;
 
 std::span<const engine::MethodEntry> PlayerScript::InvokableMethods() const {
     static const engine::MethodEntry methods[] = {engine::Method<&PlayerScript::InitGame>("InitGame")};
@@ -81,14 +70,6 @@ void PlayerScript::Start() {
     Invoke("InitGame", 0.5f);
 }
 
-void PlayerScript::TakeDefaults() {
-    defaultForwardMoveSpeed = forwardMoveSpeed;
-    defaultJumpStrength = jumpStrength;
-    defaultObstaclesJumpStrength = obstaclesJumpStrength;
-    defaultStrafeSpeed = strafeSpeed;
-    defaultUpMoveSpeed = upMoveSpeed;
-}
-
 void PlayerScript::InitGame() {
     bool manual = play::IsOpenWorldMode(engine().prefs()) || testManual;
     if (manual) {
@@ -104,10 +85,7 @@ void PlayerScript::InitGame() {
     }
     playerRigidbody = gameObject().GetComponent<engine::Rigidbody>();
     playerCollider = gameObject().GetComponent<engine::CapsuleCollider>();
-    leftRotationTarget = math::AngleAxis(-45.f, math::kUp);
-    rightRotationTarget = math::AngleAxis(45.f, math::kUp);
-    frontRotationTargetLeft = math::AngleAxis(20.f, math::kForward);
-    frontRotationTargetRight = math::AngleAxis(-20.f, math::kForward);
+    TakeRotationTargets();
     TakeDefaults();
 }
 
@@ -145,31 +123,19 @@ void PlayerScript::Update() {
 
 // --- Sensing ---------------------------------------------------------------------------------
 
-bool PlayerScript::Ray(Vec3 origin, Vec3 direction, float length) const {
-    return engine::Physics::Raycast(origin, direction, length, environment).has_value();
-}
-
 void PlayerScript::SenseFrontAndTop() {
     // The two rays reach past the climb length when this step's forward move is longer, so that
     // the move can stop at a wall ahead (see LimitedForwardMove); the states use the climb length.
     Vec3 forward = transform().forward();
-    float reach = std::max(climpUpRayCastMaxDistance,
-                           BodyRadius() + forwardMoveSpeed * engine::Time::deltaTime() + kWallClearance);
+    float reach = ForwardRayReach(climpUpRayCastMaxDistance);
     wallAheadDistance = std::numeric_limits<float>::infinity();
-    auto cast = [&](const engine::Handle<engine::GameObject>& marker) {
-        if (!marker) return false;
-        auto hit = engine::Physics::Raycast(marker->transform().position(), forward, reach, environment);
-        if (!hit) return false;
-        wallAheadDistance = std::min(wallAheadDistance, hit->distance);
-        return hit->distance <= climpUpRayCastMaxDistance;
-    };
-    if (cast(raycastPositionBottom)) {
+    if (WallAhead(raycastPositionBottom, forward, reach, climpUpRayCastMaxDistance)) {
         onFrontWall = true;
         forceDirection = kUpForce;
     } else {
         onFrontWall = false;
     }
-    if (cast(raycastPositionTop)) {
+    if (WallAhead(raycastPositionTop, forward, reach, climpUpRayCastMaxDistance)) {
         onFrontWallSecondary = true;
         forceDirection = kUpForce;
         SetBool(animatorFrontWall, true);
@@ -179,21 +145,6 @@ void PlayerScript::SenseFrontAndTop() {
         onFrontWallSecondary = false;
         SetBool(animatorFrontWall, false);
     }
-}
-
-float PlayerScript::BodyRadius() const {
-    return playerCollider ? playerCollider->radius() : 0.f;
-}
-
-Vec3 PlayerScript::LimitedForwardMove(Vec3 move) const {
-    // A runner pressed against a wall is moved into it every step; the physics step pushes a moved
-    // body out of static geometry only by part of the overlap, so the overlap would grow until the
-    // body sinks into the wall. The move along the runner's forward axis therefore stops where the
-    // body would touch what the front or top ray found this step.
-    Vec3 forward = transform().forward();
-    float along = glm::dot(move, forward);
-    float room = std::max(0.f, wallAheadDistance - BodyRadius() - kWallClearance);
-    return along > room ? move - forward * (along - room) : move;
 }
 
 void PlayerScript::SenseGround(bool footsteps) {
@@ -352,16 +303,8 @@ void PlayerScript::StopFootsteps() const {
     }
 }
 
-void PlayerScript::MoveUp() {
-    ZeroVelocity();
-    transform().Translate(transform().up() * upMoveSpeed * engine::Time::deltaTime(), Space::World);
-}
-
 void PlayerScript::ResetMovementValues() {
-    strafeSpeed = defaultStrafeSpeed;
-    forwardMoveSpeed = defaultForwardMoveSpeed;
-    jumpStrength = defaultJumpStrength;
-    if (playerAnimator) playerAnimator->speed = kResetAnimatorSpeed;
+    RestoreSpeeds();
     if (speedEffect) {
         speedEffect->Stop(true, engine::StopBehavior::StopEmittingAndClear);
         speedEffect->main.maxParticles = 0;
@@ -390,30 +333,10 @@ void PlayerScript::PlayJumpVoice() const {
     PlayOneShot(female ? menus::PlayerSound::Instance->FemaleJump : menus::PlayerSound::Instance->jumpSound);
 }
 
-void PlayerScript::ZeroVelocity() const {
-    if (engine::Rigidbody* body = playerRigidbody.get()) body->SetVelocity(Vec3(0.f));
-}
-
-void PlayerScript::Impulse(Vec3 impulse) const {
-    if (engine::Rigidbody* body = playerRigidbody.get()) body->AddForce(impulse, engine::ForceMode::Impulse);
-}
-
-void PlayerScript::SetGravity(bool on) const {
-    if (engine::Rigidbody* body = playerRigidbody.get()) body->SetUseGravity(on);
-}
-
 Vec3 PlayerScript::JumpImpulse() const {
     Vec3 impulse = forceDirection * jumpStrength;
     if (!autoMove) impulse += transform().forward() * forwardJumpStrength;
     return impulse;
-}
-
-void PlayerScript::SetBool(int hash, bool value) const {
-    if (playerAnimator) playerAnimator->SetBool(hash, value);
-}
-
-void PlayerScript::SetTrigger(int hash) const {
-    if (playerAnimator) playerAnimator->SetTrigger(hash);
 }
 
 }  // namespace gameplay

@@ -10,29 +10,20 @@
 //
 // The action gates (`can...`) keep each move from starting twice: routines started while a move
 // is under way end at once.
-#include <limits>
 #include <memory>
 #include <span>
 
-#include "engine/core/Component.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Handle.h"
-#include "engine/core/Math.h"
-#include "engine/core/Routine.h"
+#include "gameplay/RunnerBody.h"
 
 namespace engine {
-class Animator;
 struct AudioClip;
 class AudioSource;
-class CapsuleCollider;
-class ParticleSystem;
-class Rigidbody;
 class TrailRenderer;
 }  // namespace engine
 
 namespace gameplay {
 
-class PlayerScript : public engine::Component {
+class PlayerScript : public RunnerBody {
 public:
     // Ray lengths (units).
     static constexpr float kClimbRayLength = 0.35f;  // front, top and side-wall rays
@@ -40,65 +31,27 @@ public:
     static constexpr float kAutoLookAhead = 2.f;
     static constexpr float kManualLookAhead = 1.f;
     static constexpr float kClimbStrafeSpeed = 2.f;
-    static constexpr float kVaultStrength = 3.f;
-    static constexpr float kResetAnimatorSpeed = 1.2f;
 
     PlayerScript();
 
-    // --- Gates written by other components ---
-    bool canMoveForward = true;  // auto-run allowed; false while climbing
-    bool canMove = true;         // input moves the runner at all (the level controller holds it)
+    // --- Gates written by other components (canMove is the runner's own) ---
+    using RunnerBody::canMoveForward;
 
-    // --- Scene values: speeds in units per second, strengths as impulses ---
-    float forwardMoveSpeed = 7.f;
-    float upMoveSpeed = 4.f;
-    float strafeSpeed = 5.f;
-    float jumpStrength = 6.5f;
-    float obstaclesJumpStrength = 5.f;
+    // --- Scene values beyond the runner's own (the defaults are taken when the component starts
+    // and again in InitGame) ---
     float forwardJumpStrength = 3.f;
-    float rotationSmoothing = 0.15f;     // per step, not scaled by time
     float maxJumpableSlopeAngle = 45.f;  // degrees; only with testManual
-    int environment = 0;                 // layer mask of everything the rays consider
     bool testManual = false;             // forces manual mode and the slope rule
-
-    // Taken from the values above when the component starts and again in InitGame.
-    float defaultForwardMoveSpeed = 0.f;
-    float defaultUpMoveSpeed = 0.f;
-    float defaultStrafeSpeed = 0.f;
-    float defaultJumpStrength = 0.f;
-    float defaultObstaclesJumpStrength = 0.f;
 
     float onAirTime = 0.f;  // seconds since the last ground or wall contact
 
-    // --- Sensing, written every physics step ---
-    bool grounded = false;
-    bool onFrontWall = false;
-    bool onFrontWallSecondary = false;
-    bool onLeftWall = false;
-    bool onRightWall = false;
-
-    // --- Scene references ---
+    // --- Scene references (InitGame takes the root's own rigidbody and collider) ---
     engine::Handle<engine::GameObject> raycastPositionBottom;  // ray origin at foot height
-    engine::Handle<engine::GameObject> raycastPositionTop;     // ray origin at head height
-    engine::Handle<engine::Rigidbody> playerRigidbody;         // InitGame takes the root's own
-    engine::Handle<engine::Animator> playerAnimator;
-    engine::Handle<engine::CapsuleCollider> playerCollider;  // InitGame takes the root's own
-    engine::Handle<engine::GameObject> playerBody;           // the visible model, tilted and turned
-    engine::Handle<engine::ParticleSystem> jumpPuff, landPuff;
     engine::Handle<engine::ParticleSystem> speedEffect, speedUpEffect;
     engine::Handle<engine::TrailRenderer> trailEffect;
     engine::Handle<engine::ParticleSystem> confettiEffect, fallingConfetti;
     engine::Handle<engine::GameObject> ManualCameraTransform;  // its heading defines manual directions
     engine::Handle<engine::GameObject> rood;                   // shown during a zipline ride
-    engine::Handle<engine::GameObject> lastCheckpoint;         // where a revive puts the runner
-
-    // --- Animation parameter hashes, computed when the component is created ---
-    const int animatorGrounded;
-    const int animatorLeftWall;
-    const int animatorRightWall;
-    const int animatorFrontWall;
-    const int animatorJump;
-    const int animatorSlide;
 
     // --- Operations ---
     void InitGame();
@@ -106,16 +59,12 @@ public:
     void CheckPlayerStateManual();
     void codeForAutoMove(float mX, float mY);
     void codeForManualMovement(float mX, float mY);
-    void MoveUp();
     void ResetMovementValues();
 
-    // The parkour moves; each returns a routine that the caller starts.
+    // The parkour moves of this runner's own; each returns a routine that the caller starts.
     engine::Routine Jump();
     engine::Routine JumpOpenWorld();
     engine::Routine ClimbUp();
-    engine::Routine JumpOverObstacles();
-    engine::Routine PerformSlide();
-    engine::Routine LandPuff();
     engine::Routine Vault();
 
     // --- Rules, as pure functions ---
@@ -133,12 +82,8 @@ public:
 
     // --- Read-only views of private state (tests, debug displays) ---
     bool autoMoveMode() const { return autoMove; }
-    engine::Vec3 ForceDirection() const { return forceDirection; }
-    bool CanJump() const { return canJump; }
     bool CanClimb() const { return canClimb; }
-    bool CanSlide() const { return canSlide; }
     bool CanPuff() const { return canPuff; }
-    bool CanVault() const { return canVault; }
     float LookAheadDistance() const { return jumpRayCastMaxDistance; }
 
     std::span<const engine::MethodEntry> InvokableMethods() const override;
@@ -146,10 +91,11 @@ public:
     void FixedUpdate() override;
     void Update() override;
 
+protected:
+    void OnSlideStarted() override;
+    void OnLandPuffStarted() override;
+
 private:
-    bool Ray(engine::Vec3 origin, engine::Vec3 direction, float length) const;
-    float BodyRadius() const;
-    engine::Vec3 LimitedForwardMove(engine::Vec3 move) const;
     void SenseFrontAndTop();
     void SenseGround(bool footsteps);
     void SenseSideWall(engine::Vec3 direction, bool& onWall, int parameter, engine::Vec3 jumpDirection);
@@ -157,36 +103,17 @@ private:
     void TiltBody(float mX);
     void ManualFootsteps(float deflection);
     void StopFootsteps() const;
-    void TakeDefaults();
     bool RaceRunning() const;
     engine::AudioSource* RunnerAudio() const;
     void PlayOneShot(const std::shared_ptr<const engine::AudioClip>& clip) const;
     void PlayJumpVoice() const;
-    void ZeroVelocity() const;
-    void Impulse(engine::Vec3 impulse) const;
-    void SetGravity(bool on) const;
     engine::Vec3 JumpImpulse() const;
-    void SetBool(int hash, bool value) const;
-    void SetTrigger(int hash) const;
 
-    bool canClimb = true;
-    bool canJump = true;
-    bool canSlide = true;
-    bool canPuff = true;
-    bool canVault = true;
-
-    engine::Vec3 forceDirection{0.f, 1.f, 0.f};
-    engine::Quat leftRotationTarget{engine::math::kIdentity};
-    engine::Quat rightRotationTarget{engine::math::kIdentity};
-    engine::Quat frontRotationTargetLeft{engine::math::kIdentity};
-    engine::Quat frontRotationTargetRight{engine::math::kIdentity};
     float climpUpRayCastMaxDistance = kClimbRayLength;
     float jumpRayCastMaxDistance = 0.f;  // no look-ahead until InitGame has chosen the mode
     bool autoMove = false;
     bool PlaySoundWalk = false;
     int i = 0;  // 0 until the first landing of the level
-    float wallAheadDistance =
-        std::numeric_limits<float>::infinity();  // nearest front or top ray hit of this step (infinity: none)
 };
 
 }  // namespace gameplay

@@ -1,4 +1,5 @@
-// The parkour moves of PlayerScript. Each is a routine: its first step runs when the caller starts
+// The parkour moves of PlayerScript that are its own (the shared ones are RunnerBody's, with the
+// sounds below as their hooks). Each is a routine: its first step runs when the caller starts
 // it (on any component); a wait counts scaled game time or tests its condition once per frame.
 // A routine that outlives the runner ends at its next step.
 #include "engine/core/Engine.h"
@@ -17,8 +18,6 @@ namespace anim = runner_animation;
 namespace {
 constexpr float kJumpCooldown = 0.1f;
 constexpr float kOpenWorldJumpCooldown = 2.f;
-constexpr float kObstacleJumpCooldown = 0.3f;
-constexpr float kSlideSeconds = 0.5f;
 constexpr float kVaultSeconds = 0.3f;
 constexpr float kClimbEndRise = 0.5f;
 constexpr float kManualClimbEndShift = -0.5f;  // along X
@@ -90,47 +89,17 @@ engine::Routine PlayerScript::ClimbUp() {
     strafeSpeed = defaultStrafeSpeed;
 }
 
-engine::Routine PlayerScript::JumpOverObstacles() {
-    if (!canJump) co_return;
-    engine::Handle<PlayerScript> self(this);
-    ZeroVelocity();
-    canJump = false;
-    Impulse(forceDirection * obstaclesJumpStrength);
-    grounded = false;
-    SetBool(animatorGrounded, false);
-    if (playerAnimator) playerAnimator->SetTrigger(anim::JumpOverObstacles);
-    co_await engine::WaitForSeconds{kObstacleJumpCooldown};
-    if (!self) co_return;
-    canJump = true;
-}
-
-engine::Routine PlayerScript::PerformSlide() {
-    if (!canSlide) co_return;
-    engine::Handle<PlayerScript> self(this);
+// Called by the shared slide and landing moves as they start.
+void PlayerScript::OnSlideStarted() {
     if (menus::PlayerSound::Instance) PlayOneShot(menus::PlayerSound::Instance->slipSound);
-    canSlide = false;
-    SetTrigger(animatorSlide);
-    co_await engine::WaitForSeconds{kSlideSeconds};
-    if (!self) co_return;
-    canSlide = true;
 }
 
-engine::Routine PlayerScript::LandPuff() {
-    if (!canPuff) co_return;
-    engine::Handle<PlayerScript> self(this);
+void PlayerScript::OnLandPuffStarted() {
     if (i != 0) {
         if (menus::PlayerSound::Instance) PlayOneShot(menus::PlayerSound::Instance->landSound);
     } else {
         i = 1;  // the first landing of the level is silent
     }
-    canPuff = false;
-    if (landPuff) {
-        landPuff->Stop(true, engine::StopBehavior::StopEmittingAndClear);
-        landPuff->Play();
-    }
-    co_await engine::WaitUntil{[&self] { return !self || !self->grounded; }};
-    if (!self) co_return;
-    canPuff = true;
 }
 
 engine::Routine PlayerScript::Vault() {
