@@ -16,14 +16,6 @@ namespace {
 using Format = AnalyticsManager::AdFormatX;
 constexpr float kCollapsibleHandBackSeconds = 3.f;
 
-// Posts `step` to the main thread, where it runs only while the adapter still exists.
-template <class Step>
-void PostTo(const engine::Handle<AdNetworkAdmob>& self, Step step) {
-    ThreadDispatcher::Enqueue([self, step = std::move(step)]() mutable {
-        if (AdNetworkAdmob* adapter = self.get()) step(*adapter);
-    });
-}
-
 // The paid report with the slot's impression data as it is now. Any thread.
 void ReportPaid(const AdImpressionSlot& slot, const gma::AdValue& value) {
     AdmobPaidValue paid{value.Value, value.CurrencyCode};
@@ -88,7 +80,7 @@ void AdNetworkAdmob::Initialize() {
     // Every event below arrives on the SDK's thread.
     sdk.SetRaiseAdEventsOnMainThread(false);
     sdk.Initialize([self = Self()](const gma::InitializationStatus&) {
-        PostTo(self, [](AdNetworkAdmob& a) {
+        ThreadDispatcher::EnqueueFor(self, [](AdNetworkAdmob& a) {
             a.RequestRewardedAd();
             a.RequestInterstitial();
             a.RequestAppOpenAd();
@@ -148,15 +140,17 @@ void AdNetworkAdmob::RequestBanner() {
 
     ViewRef view = bannerView;
     auto self = Self();
-    bannerView->OnAdFullScreenContentClosed +=
-        [self, view] { PostTo(self, [view](AdNetworkAdmob& a) { a.OnBannerFullScreenClosed(view); }); };
-    bannerView->OnBannerAdLoadFailed += [self, view](const gma::LoadAdError&) {
-        PostTo(self, [view](AdNetworkAdmob& a) { a.OnBannerLoadFailed(view); });
+    bannerView->OnAdFullScreenContentClosed += [self, view] {
+        ThreadDispatcher::EnqueueFor(self, [view](AdNetworkAdmob& a) { a.OnBannerFullScreenClosed(view); });
     };
-    bannerView->OnBannerAdLoaded +=
-        [self, view] { PostTo(self, [view](AdNetworkAdmob& a) { a.OnBannerLoaded(view); }); };
+    bannerView->OnBannerAdLoadFailed += [self, view](const gma::LoadAdError&) {
+        ThreadDispatcher::EnqueueFor(self, [view](AdNetworkAdmob& a) { a.OnBannerLoadFailed(view); });
+    };
+    bannerView->OnBannerAdLoaded += [self, view] {
+        ThreadDispatcher::EnqueueFor(self, [view](AdNetworkAdmob& a) { a.OnBannerLoaded(view); });
+    };
     bannerView->OnAdClicked += [self] {
-        PostTo(self, [](AdNetworkAdmob&) {
+        ThreadDispatcher::EnqueueFor(self, [](AdNetworkAdmob&) {
             if (AdsManager::instance) AdsManager::instance->PushAppOpenTimer();
         });
     };
@@ -248,10 +242,11 @@ void AdNetworkAdmob::RequestMREC() {
     ViewRef view = mrecView;
     auto self = Self();
     mrecView->OnBannerAdLoadFailed += [self, view](const gma::LoadAdError&) {
-        PostTo(self, [view](AdNetworkAdmob& a) { a.OnMrecLoadFailed(view); });
+        ThreadDispatcher::EnqueueFor(self, [view](AdNetworkAdmob& a) { a.OnMrecLoadFailed(view); });
     };
-    mrecView->OnBannerAdLoaded +=
-        [self, view] { PostTo(self, [view](AdNetworkAdmob& a) { a.OnMrecLoaded(view); }); };
+    mrecView->OnBannerAdLoaded += [self, view] {
+        ThreadDispatcher::EnqueueFor(self, [view](AdNetworkAdmob& a) { a.OnMrecLoaded(view); });
+    };
     // MREC revenue is not reported.
     mrecView->LoadAd(CreateAdRequest());
 }
@@ -292,7 +287,8 @@ void AdNetworkAdmob::RequestInterstitial() {
                               [self = Self()](const std::shared_ptr<gma::InterstitialAd>& ad,
                                               const std::optional<gma::LoadAdError>& error) {
                                   if (error || !ad) return;  // the next check asks again
-                                  PostTo(self, [ad](AdNetworkAdmob& a) { a.OnInterstitialLoaded(ad); });
+                                  ThreadDispatcher::EnqueueFor(
+                                      self, [ad](AdNetworkAdmob& a) { a.OnInterstitialLoaded(ad); });
                               });
 }
 
@@ -300,8 +296,9 @@ void AdNetworkAdmob::OnInterstitialLoaded(const std::shared_ptr<gma::Interstitia
     if (interstitialAd && interstitialAd != ad) interstitialAd->Destroy();
     interstitialAd = ad;
     ad->OnAdPaid += [slot = interImp](const gma::AdValue& value) { ReportPaid(slot, value); };
-    ad->OnAdFullScreenContentClosed +=
-        [self = Self()] { PostTo(self, [](AdNetworkAdmob& a) { a.RequestInterstitial(); }); };
+    ad->OnAdFullScreenContentClosed += [self = Self()] {
+        ThreadDispatcher::EnqueueFor(self, [](AdNetworkAdmob& a) { a.RequestInterstitial(); });
+    };
 }
 
 // --- Rewarded ------------------------------------------------------------------------------
@@ -316,7 +313,7 @@ bool AdNetworkAdmob::HasRewarded(bool doRequest) {
 void AdNetworkAdmob::ShowRewardedAd() {
     if (!rewardedAd) return;
     rewardedAd->Show([self = Self()](const gma::Reward&) {
-        PostTo(self, [](AdNetworkAdmob&) {
+        ThreadDispatcher::EnqueueFor(self, [](AdNetworkAdmob&) {
             if (AdsManager::instance) AdsManager::instance->InvokeReward();
         });
     });
@@ -331,7 +328,8 @@ void AdNetworkAdmob::RequestRewardedAd() {
                           [self = Self()](const std::shared_ptr<gma::RewardedAd>& ad,
                                           const std::optional<gma::LoadAdError>& error) {
                               if (error || !ad) return;
-                              PostTo(self, [ad](AdNetworkAdmob& a) { a.OnRewardedLoaded(ad); });
+                              ThreadDispatcher::EnqueueFor(
+                                  self, [ad](AdNetworkAdmob& a) { a.OnRewardedLoaded(ad); });
                           });
 }
 
@@ -339,8 +337,9 @@ void AdNetworkAdmob::OnRewardedLoaded(const std::shared_ptr<gma::RewardedAd>& ad
     if (rewardedAd && rewardedAd != ad) rewardedAd->Destroy();
     rewardedAd = ad;
     ad->OnAdPaid += [slot = rewardedImp](const gma::AdValue& value) { ReportPaid(slot, value); };
-    ad->OnAdFullScreenContentClosed +=
-        [self = Self()] { PostTo(self, [](AdNetworkAdmob& a) { a.RequestRewardedAd(); }); };
+    ad->OnAdFullScreenContentClosed += [self = Self()] {
+        ThreadDispatcher::EnqueueFor(self, [](AdNetworkAdmob& a) { a.RequestRewardedAd(); });
+    };
 }
 
 // --- App-open ------------------------------------------------------------------------------
@@ -358,7 +357,8 @@ void AdNetworkAdmob::RequestAppOpenAd() {
                          [self = Self()](const std::shared_ptr<gma::AppOpenAd>& ad,
                                          const std::optional<gma::LoadAdError>& error) {
                              bool failed = error.has_value() || !ad;
-                             PostTo(self, [ad, failed](AdNetworkAdmob& a) { a.AppOpenResponse(ad, failed); });
+                             ThreadDispatcher::EnqueueFor(
+                                 self, [ad, failed](AdNetworkAdmob& a) { a.AppOpenResponse(ad, failed); });
                          });
 }
 
@@ -376,10 +376,11 @@ void AdNetworkAdmob::AppOpenResponse(const std::shared_ptr<gma::AppOpenAd>& ad, 
     appOpenAd = ad;
     std::weak_ptr<gma::AppOpenAd> weak = ad;
     auto self = Self();
-    ad->OnAdFullScreenContentOpened +=
-        [self] { PostTo(self, [](AdNetworkAdmob& a) { a.m_IsShowingAppOpenAd = true; }); };
+    ad->OnAdFullScreenContentOpened += [self] {
+        ThreadDispatcher::EnqueueFor(self, [](AdNetworkAdmob& a) { a.m_IsShowingAppOpenAd = true; });
+    };
     ad->OnAdFullScreenContentClosed += [self, weak] {
-        PostTo(self, [weak](AdNetworkAdmob& a) {
+        ThreadDispatcher::EnqueueFor(self, [weak](AdNetworkAdmob& a) {
             a.m_IsShowingAppOpenAd = false;
             if (a.appOpenAd && a.appOpenAd == weak.lock()) {
                 a.appOpenAd->Destroy();
@@ -390,7 +391,7 @@ void AdNetworkAdmob::AppOpenResponse(const std::shared_ptr<gma::AppOpenAd>& ad, 
         });
     };
     ad->OnAdFullScreenContentFailed += [self, weak](const gma::AdError&) {
-        PostTo(self, [weak](AdNetworkAdmob& a) {
+        ThreadDispatcher::EnqueueFor(self, [weak](AdNetworkAdmob& a) {
             a.m_IsShowingAppOpenAd = false;
             if (a.appOpenAd && a.appOpenAd == weak.lock()) {
                 a.appOpenAd->Destroy();

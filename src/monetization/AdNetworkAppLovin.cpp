@@ -27,13 +27,6 @@ using Format = AnalyticsManager::AdFormatX;
 using applovin::AdInfo;
 using applovin::ErrorInfo;
 
-template <class Step>
-void PostTo(const engine::Handle<AdNetworkAppLovin>& self, Step step) {
-    ThreadDispatcher::Enqueue([self, step = std::move(step)]() mutable {
-        if (AdNetworkAppLovin* adapter = self.get()) step(*adapter);
-    });
-}
-
 // SDK thread.
 void ReportRevenue(const AdInfo& info, Format format) {
     MaxAdInfo ad{info.NetworkName, info.AdUnitIdentifier, info.AdFormat, info.Revenue};
@@ -103,7 +96,7 @@ void AdNetworkAppLovin::Initialize() {
     applovin::MaxSdk& sdk = Sdk();
     Subscribe(otherSubs_, sdk.Callbacks().OnSdkInitializedEvent,
               [self = Self()](const applovin::SdkConfiguration&) {
-                  PostTo(self, [](AdNetworkAppLovin& a) { a.OnSdkInitialized(); });
+                  ThreadDispatcher::EnqueueFor(self, [](AdNetworkAppLovin& a) { a.OnSdkInitialized(); });
               });
     if (manager) {
         RewardedID = manager->MaxRewarded;
@@ -160,7 +153,7 @@ void AdNetworkAppLovin::InitializeBannerAds() {
     const std::string unit = BannerID;
     Subscribe(bannerSubs_, events.OnAdLoadedEvent, [self, unit](const std::string& id, const AdInfo&) {
         if (id != unit) return;
-        PostTo(self, [](AdNetworkAppLovin& a) {
+        ThreadDispatcher::EnqueueFor(self, [](AdNetworkAppLovin& a) {
             if (!a.bannerCreated) return;  // raised while the banner was being destroyed
             a.bannerLoaded = true;
             if (AdsManager* m = AdsManager::instance; m && m->OnMaxBannerLoaded()) m->OnMaxBannerLoaded()();
@@ -168,7 +161,7 @@ void AdNetworkAppLovin::InitializeBannerAds() {
     });
     Subscribe(bannerSubs_, events.OnAdLoadFailedEvent, [self, unit](const std::string& id, const ErrorInfo&) {
         if (id != unit) return;
-        PostTo(self, [](AdNetworkAppLovin& a) {
+        ThreadDispatcher::EnqueueFor(self, [](AdNetworkAppLovin& a) {
             if (!a.bannerCreated) return;
             a.bannerLoaded = false;
             if (AdsManager* m = AdsManager::instance; m && m->OnMaxBannerFailed()) m->OnMaxBannerFailed()();
@@ -225,7 +218,7 @@ void AdNetworkAppLovin::InitializeMrecAds() {
     const std::string unit = MrecID;
     Subscribe(mrecSubs_, events.OnAdLoadedEvent, [self, unit](const std::string& id, const AdInfo&) {
         if (id != unit) return;
-        PostTo(self, [](AdNetworkAppLovin& a) {
+        ThreadDispatcher::EnqueueFor(self, [](AdNetworkAppLovin& a) {
             if (!a.mrecCreated) return;
             a.mrecLoaded = true;
             if (a.MrecStatus)
@@ -236,7 +229,7 @@ void AdNetworkAppLovin::InitializeMrecAds() {
     });
     Subscribe(mrecSubs_, events.OnAdLoadFailedEvent, [self, unit](const std::string& id, const ErrorInfo&) {
         if (id != unit) return;
-        PostTo(self, [](AdNetworkAppLovin& a) {
+        ThreadDispatcher::EnqueueFor(self, [](AdNetworkAppLovin& a) {
             if (!a.mrecCreated) return;
             a.HideMrec();
             a.mrecLoaded = false;
@@ -292,7 +285,7 @@ void AdNetworkAppLovin::PrepareInterstitial() {
     const std::string unit = InterstitialID;
     Subscribe(otherSubs_, events.OnAdHiddenEvent, [self, unit](const std::string& id, const AdInfo&) {
         if (id != unit) return;
-        PostTo(self, [](AdNetworkAppLovin& a) {
+        ThreadDispatcher::EnqueueFor(self, [](AdNetworkAppLovin& a) {
             if (AdsManager::instance) AdsManager::instance->isAdShowing = false;
             a.RequestInterstitial();
         });
@@ -300,14 +293,15 @@ void AdNetworkAppLovin::PrepareInterstitial() {
     Subscribe(otherSubs_, events.OnAdLoadFailedEvent,
               [self, unit, shared = shared_](const std::string& id, const ErrorInfo&) {
                   if (id != unit || !shared->reqInterstitialOnFail.exchange(false)) return;
-                  PostTo(self, [](AdNetworkAppLovin& a) { a.Invoke("RequestInterstitial", kRetrySeconds); });
+                  ThreadDispatcher::EnqueueFor(
+                      self, [](AdNetworkAppLovin& a) { a.Invoke("RequestInterstitial", kRetrySeconds); });
               });
     // An interstitial that cannot be displayed never raises its hidden event: end the wait of the
     // screens that poll isAdShowing here, and load the next one.
     Subscribe(otherSubs_, events.OnAdDisplayFailedEvent,
               [self, unit](const std::string& id, const ErrorInfo&, const AdInfo&) {
                   if (id != unit) return;
-                  PostTo(self, [](AdNetworkAppLovin& a) {
+                  ThreadDispatcher::EnqueueFor(self, [](AdNetworkAppLovin& a) {
                       if (AdsManager::instance) AdsManager::instance->isAdShowing = false;
                       a.RequestInterstitial();
                   });
@@ -345,17 +339,19 @@ void AdNetworkAppLovin::PrepareRewarded() {
     auto self = Self();
     const std::string unit = RewardedID;
     auto grant = [self] {
-        PostTo(self, [](AdNetworkAppLovin&) {
+        ThreadDispatcher::EnqueueFor(self, [](AdNetworkAppLovin&) {
             if (AdsManager::instance) AdsManager::instance->InvokeReward();
         });
     };
     Subscribe(otherSubs_, events.OnAdHiddenEvent, [self, unit](const std::string& id, const AdInfo&) {
-        if (id == unit) PostTo(self, [](AdNetworkAppLovin& a) { a.RequestRewardedAd(); });
+        if (id == unit)
+            ThreadDispatcher::EnqueueFor(self, [](AdNetworkAppLovin& a) { a.RequestRewardedAd(); });
     });
     Subscribe(otherSubs_, events.OnAdLoadFailedEvent,
               [self, unit, shared = shared_](const std::string& id, const ErrorInfo&) {
                   if (id != unit || !shared->reqRewardedOnFail.exchange(false)) return;
-                  PostTo(self, [](AdNetworkAppLovin& a) { a.Invoke("RequestRewardedAd", kRetrySeconds); });
+                  ThreadDispatcher::EnqueueFor(
+                      self, [](AdNetworkAppLovin& a) { a.Invoke("RequestRewardedAd", kRetrySeconds); });
               });
     Subscribe(otherSubs_, events.OnAdRevenuePaidEvent, [unit](const std::string& id, const AdInfo& info) {
         if (id == unit) ReportRevenue(info, Format::Rewarded);
@@ -404,19 +400,20 @@ void AdNetworkAppLovin::PrepareAppOpen() {
     auto self = Self();
     const std::string unit = AppopenID;
     auto loadedId = events.OnAdLoadedEvent.Subscribe([self, unit](const std::string& id, const AdInfo&) {
-        if (id == unit) PostTo(self, [](AdNetworkAppLovin& a) { a.OnAppOpenLoaded(); });
+        if (id == unit) ThreadDispatcher::EnqueueFor(self, [](AdNetworkAppLovin& a) { a.OnAppOpenLoaded(); });
     });
     appOpenLoadedSub_ = [&events, loadedId] { events.OnAdLoadedEvent.Unsubscribe(loadedId); };
     Subscribe(otherSubs_, events.OnAdHiddenEvent, [self, unit](const std::string& id, const AdInfo&) {
         if (id != unit) return;
-        PostTo(self, [](AdNetworkAppLovin& a) {
+        ThreadDispatcher::EnqueueFor(self, [](AdNetworkAppLovin& a) {
             a.Sdk().LoadAppOpenAd(a.AppopenID);
             a.m_IsShowingAppOpenAd = false;
             if (AdsManager::instance) AdsManager::instance->OnAppOpenClosed();
         });
     });
     Subscribe(otherSubs_, events.OnAdDisplayedEvent, [self, unit](const std::string& id, const AdInfo&) {
-        if (id == unit) PostTo(self, [](AdNetworkAppLovin& a) { a.m_IsShowingAppOpenAd = true; });
+        if (id == unit)
+            ThreadDispatcher::EnqueueFor(self, [](AdNetworkAppLovin& a) { a.m_IsShowingAppOpenAd = true; });
     });
     Subscribe(otherSubs_, events.OnAdRevenuePaidEvent, [unit](const std::string& id, const AdInfo& info) {
         if (id == unit) ReportRevenue(info, Format::AppOpen);

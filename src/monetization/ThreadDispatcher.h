@@ -9,6 +9,8 @@
 #include <functional>
 #include <mutex>
 
+#include "engine/core/Handle.h"
+
 namespace coinlume {
 
 class ThreadDispatcher {
@@ -17,6 +19,13 @@ public:
 
     // Any thread.
     static void Enqueue(Action action);
+    // Any thread. Runs `step(*target)` on the main thread, only if the target still exists then.
+    template <class T, class Step>
+    static void EnqueueFor(const engine::Handle<T>& target, Step step) {
+        Enqueue([target, step = std::move(step)]() mutable {
+            if (T* object = target.get()) step(*object);
+        });
+    }
     // Main thread, once per frame. With nothing posted it costs one atomic load and takes no lock.
     // An action that throws is caught; with "UseLogs" on it is written to the tagged log (tag
     // Dispatcher), otherwise dropped; the drain goes on with the next action. Empty actions are skipped.
