@@ -20,6 +20,7 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/RenderSystem.h"
 #include "monetization/AdSdkHost.h"
+#include "promotion/PromoFeedLoader.h"
 #include "sdk/common/AdsProfile.h"
 #include "sdk/firebase/Simulation.h"
 
@@ -132,6 +133,7 @@ int main(int argc, char** argv) {
     if (!o.adsProfile.empty()) coinlume::AdSdkHost::Configure(e, sdk::LoadAdsProfile(o.adsProfile));
     // A file that cannot be used is logged by its loader and the defaults stay.
     if (!o.remoteConfig.empty()) firebase::LoadRemoteConfigFile(e, o.remoteConfig);
+    if (!o.promoFeed.empty()) promotion::SetCommandLineFeed(e, o.promoFeed);
 
     engine::RenderSystem* render = nullptr;
     engine::FramePacer pacer;
