@@ -32,7 +32,8 @@ std::string AssetDirectory() {
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (!ec)
         for (const fs::path& candidate : {exe.parent_path() / "assets", exe.parent_path() / "../../assets"})
-            if (fs::is_directory(candidate / "promo", ec)) return fs::weakly_canonical(candidate, ec).string();
+            if (fs::is_directory(candidate / "promo", ec))
+                return fs::weakly_canonical(candidate, ec).string();
 #ifdef PARKOUR_SOURCE_ASSETS
     if (fs::is_directory(fs::path(PARKOUR_SOURCE_ASSETS) / "promo", ec)) return PARKOUR_SOURCE_ASSETS;
 #endif

@@ -110,8 +110,8 @@ DownloadResult DecodeImage(std::string_view bytes, const DownloadLimits& limits)
     r.pixels.rgba.resize(row * static_cast<size_t>(height));
     // stb gives rows top-down; textures keep them bottom-up.
     for (int y = 0; y < height; ++y)
-        std::memcpy(&r.pixels.rgba[static_cast<size_t>(height - 1 - y) * row], pixels + static_cast<size_t>(y) * row,
-                    row);
+        std::memcpy(&r.pixels.rgba[static_cast<size_t>(height - 1 - y) * row],
+                    pixels + static_cast<size_t>(y) * row, row);
     stbi_image_free(pixels);
     return r;
 }

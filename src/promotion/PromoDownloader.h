@@ -42,9 +42,9 @@ struct DownloadLimits {
 
 struct DownloadResult {
     bool ok = false;
-    std::string error;              // why it failed (empty when ok)
-    std::string body;               // the feed's text
-    engine::TexturePixels pixels;   // the decoded image, rows bottom-up
+    std::string error;             // why it failed (empty when ok)
+    std::string body;              // the feed's text
+    engine::TexturePixels pixels;  // the decoded image, rows bottom-up
 };
 
 // One request. The worker fills it; the main thread reads the result once done() is true.

@@ -49,7 +49,10 @@ engine::Routine PromoFeedLoader::FetchFeed(std::string url) {
     // The address is the game's own (its setting or its command line), so a file URL is allowed;
     // the feed's image links are trusted with file URLs only when the feed itself is a file.
     auto download = PromoDownloader::Of(engine()).Request(url, DownloadKind::Feed, /*allowFile=*/true);
-    co_await engine::WaitUntil{[download] { return download->done(); }};
+    // The frame owns the download; the condition only points at it (g++ 12 releases a shared
+    // pointer copied into a co_await temporary twice).
+    const Download* pending = download.get();
+    co_await engine::WaitUntil{[pending] { return pending->done(); }};
     const DownloadResult& result = download->result();
     if (!result.ok) {
         engine::Log::Warning("promotion: the feed {} was not fetched ({}); the bundled catalogue stays", url,

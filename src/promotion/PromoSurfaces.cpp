@@ -29,7 +29,8 @@ using engine::Vec2;
 
 constexpr int kPanelSlots = 3;
 
-GameObject& Rect(engine::Engine& e, std::string name, Transform& parent, Vec2 anchor, Vec2 position, Vec2 size) {
+GameObject& Rect(engine::Engine& e, std::string name, Transform& parent, Vec2 anchor, Vec2 position,
+                 Vec2 size) {
     GameObject& o = e.CreateObject(std::move(name), &parent);
     auto& rt = o.AddComponent<engine::RectTransform>();
     rt.anchorMin = rt.anchorMax = rt.pivot = anchor;
@@ -51,8 +52,8 @@ engine::Image& AddImage(GameObject& o, Color color, const char* shape = nullptr)
     return image;
 }
 
-engine::Text& Label(engine::Engine& e, Transform& parent, std::string text, int size, Vec2 anchor, Vec2 position,
-                    Vec2 box) {
+engine::Text& Label(engine::Engine& e, Transform& parent, std::string text, int size, Vec2 anchor,
+                    Vec2 position, Vec2 box) {
     GameObject& o = Rect(e, "Label", parent, anchor, position, box);
     auto& t = o.AddComponent<engine::Text>();
     t.text = std::move(text);
@@ -116,8 +117,8 @@ GameObject& BuildMoreGamesPanel(engine::Engine& e, Transform& parent) {
     engine::Handle<MoreGamesPanel> panelHandle(&panel);
     for (int i = 0; i < kPanelSlots; ++i) {
         float x = (static_cast<float>(i) - (kPanelSlots - 1) * 0.5f) * 172.f;
-        GameObject& slot = Rect(e, "Game" + std::to_string(i + 1), root.transform(), {0.5f, 0.5f}, {x, 6.f},
-                                {150.f, 150.f});
+        GameObject& slot =
+            Rect(e, "Game" + std::to_string(i + 1), root.transform(), {0.5f, 0.5f}, {x, 6.f}, {150.f, 150.f});
         auto& image = AddImage(slot, Color::White());
         slot.AddComponent<engine::Button>().onClick.AddListener([panelHandle, i] {
             if (panelHandle) panelHandle->OpenSlot(static_cast<size_t>(i));
@@ -155,8 +156,8 @@ void BuildPromoScene(engine::Engine& e) {
     GameObject& canvasObject = e.CreateObject("Canvas");
     canvasObject.AddComponent<engine::Canvas>();
     Transform& canvas = canvasObject.transform();
-    Label(e, canvas, "PARKOUR ROOFTOPS", 72, {0.5f, 1.f}, {0.f, -60.f}, {1200.f, 100.f}).color = {1.f, 0.84f, 0.25f,
-                                                                                                  1.f};
+    Label(e, canvas, "PARKOUR ROOFTOPS", 72, {0.5f, 1.f}, {0.f, -60.f}, {1200.f, 100.f}).color = {1.f, 0.84f,
+                                                                                                  0.25f, 1.f};
     // The menu's home screen gives the panel an empty rectangle of this name.
     GameObject& slot = Rect(e, "MoreGamesPanel", canvas, {0.f, 0.f}, {60.f, 60.f}, {580.f, 330.f});
     BuildMoreGamesPanel(e, slot.transform());

@@ -219,7 +219,10 @@ engine::Routine XMLReader::DownloadEntry(Set set, std::string url, int Index, un
         PromoDownloader& downloader = PromoDownloader::Of(engine());
         std::string resolved = ResolveLink(baseUrl_, url);
         auto download = downloader.Request(resolved, DownloadKind::Image, fileLinksAllowed_);
-        co_await engine::WaitUntil{[download] { return download->done(); }};
+        // The frame owns the download; the condition only points at it (g++ 12 releases a shared
+        // pointer copied into a co_await temporary twice).
+        const Download* pending = download.get();
+        co_await engine::WaitUntil{[pending] { return pending->done(); }};
         if (generation != generation_) co_return;
         manager = AdManager::instance;
         if (!manager) co_return;
@@ -231,7 +234,8 @@ engine::Routine XMLReader::DownloadEntry(Set set, std::string url, int Index, un
         else
             engine::Log::Warning("promotion: {} entry {} has no image ({}): {}", setName, Index + 1, resolved,
                                  result.error);
-        if (static_cast<size_t>(Index) < lists.images.size()) lists.images[static_cast<size_t>(Index)] = sprite;
+        if (static_cast<size_t>(Index) < lists.images.size())
+            lists.images[static_cast<size_t>(Index)] = sprite;
     }
     Lists lists = ListsOf(*manager, set);
     int next = NextIndexOf(set);
