@@ -94,7 +94,7 @@ DownloadResult DecodeImage(std::string_view bytes, const DownloadLimits& limits)
     int length = static_cast<int>(bytes.size());
     int width = 0, height = 0, channels = 0;
     if (!stbi_info_from_memory(data, length, &width, &height, &channels))
-        return Failure("not a PNG or JPEG image");
+        return Failure(fmt::format("not a usable PNG or JPEG image ({})", stbi_failure_reason()));
     // The header is checked before decoding: a small file may claim an enormous picture.
     if (width <= 0 || height <= 0 || width > limits.maxImageSide || height > limits.maxImageSide ||
         static_cast<long long>(width) * height > limits.maxImagePixels)
