@@ -13,7 +13,7 @@ bool AdManager::isWifi_OR_Data_Availble() {
 }
 
 void AdManager::Awake() {
-    if (instance && instance != this) {
+    if (instance && instance != this && !instance->destroyed()) {
         engine().Destroy(gameObject());
         return;
     }

@@ -104,7 +104,10 @@ GameObject& BuildMoreGamesPanel(engine::Engine& e, Transform& parent) {
     EnsureAdManager(e);
     if (!MenuAdPage::instance) BuildMenuAdPage(e);
     if (!e.FindObjectOfType<PromoFeedLoader>(true)) {
+        // It lives as long as the manager whose catalogue it fills, so that a download chain
+        // begun at the menu is not cut off by the next scene.
         GameObject& feed = e.CreateObject("PromoFeed");
+        e.DontDestroyOnLoad(feed);
         feed.AddComponent<XMLReader>();
         feed.AddComponent<PromoFeedLoader>();
     }

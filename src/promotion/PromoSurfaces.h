@@ -13,8 +13,9 @@ class AdManager;
 AdManager& EnsureAdManager(engine::Engine& engine);
 
 // Fills `parent` (an empty UI rectangle such as the menu's "MoreGamesPanel") with the more-games
-// panel, and adds what the panel needs once per scene: the big promotion panel on a canvas of its
-// own above the menu, and the feed loader that replaces the bundled catalogue when a feed is set.
+// panel, and adds what the panel needs: the big promotion panel on a canvas of its own above the
+// menu (once per scene), and the feed loader that replaces the bundled catalogue when a feed is
+// set (once per run).
 engine::GameObject& BuildMoreGamesPanel(engine::Engine& engine, engine::Transform& parent);
 
 // A promoted game's icon button under a UI parent (anchored and sized in the parent's units).

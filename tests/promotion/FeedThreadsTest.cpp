@@ -12,7 +12,10 @@
 #include "engine/render/TextureLibrary.h"
 #include "promotion/AdManager.h"
 #include "promotion/MenuAdPage.h"
+#include "promotion/MoreGamesPanel.h"
 #include "promotion/PromoDownloader.h"
+#include "promotion/PromoFeedLoader.h"
+#include "promotion/PromoSurfaces.h"
 #include "promotion/XMLReader.h"
 
 namespace {
@@ -234,6 +237,33 @@ TEST_F(FeedThreads, FileImageLinksLoadOnlyFromAFeedTheGameWasGiven) {
     EXPECT_TRUE(manager->Iconlist[0].texture.empty());
     EXPECT_TRUE(log.Contains(Url("/a.png"))) << "relative to a web feed, it stays on the web";
     std::filesystem::remove_all(dir);
+}
+
+// The menu with --promo-feed: the feed replaces the bundled icons on the panel, or, when it cannot
+// be fetched, the bundled catalogue stays.
+TEST(MenuFeedThreads, TheMenuPanelShowsTheFeedOrKeepsTheBundledCatalogue) {
+    promotest::LoopbackServer server;
+    for (bool reachable : {true, false}) {
+        SCOPED_TRACE(reachable);
+        engine::Engine e;
+        promotion::SetCommandLineFeed(e, server.Url(reachable ? "/menu-feed.xml" : "/missing.png"));
+        engine::GameObject& slot = e.CreateObject("MoreGamesPanel");
+        engine::LogCapture log;
+        engine::GameObject& panelObject = promotion::BuildMoreGamesPanel(e, slot.transform());
+        auto& panel = *panelObject.GetComponent<promotion::MoreGamesPanel>();
+        e.RunFrames(1);
+        EXPECT_EQ(panel.slots[0].link, "market://details?id=com.Morvalen.SkyDash") << "bundled first";
+        e.RunFrames(8);
+        if (reachable) {
+            EXPECT_EQ(panel.slots[0].link, "market://details?id=fed.one");
+            EXPECT_EQ(panel.slots[1].link, "market://details?id=fed.two");
+            EXPECT_FALSE(panel.slots[2].object->activeSelf()) << "two games in the feed";
+            EXPECT_FALSE(panel.slots[0].image->sprite.texture.empty());
+        } else {
+            EXPECT_TRUE(log.Contains("the bundled catalogue stays"));
+            EXPECT_EQ(panel.slots[2].link, "market://details?id=com.Morvalen.NeonDrift");
+        }
+    }
 }
 
 }  // namespace

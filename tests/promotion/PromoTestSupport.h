@@ -91,6 +91,16 @@ public:
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
             res.set_content(Png(4, 4), "image/png");
         });
+        // A feed whose two icons this server serves.
+        server_.Get("/menu-feed.xml", [this](const httplib::Request& req, httplib::Response& res) {
+            Record(req.path);
+            res.set_content(Feed({{"iconpromo",
+                                   {{"iconimg1", "good.png"},
+                                    {"iconimg2", Url("/other.png")},
+                                    {"iconLinkto1", "market://details?id=fed.one"},
+                                    {"iconLinkto2", "market://details?id=fed.two"}}}}),
+                            "text/xml");
+        });
         server_.Get("/missing.png", [this](const httplib::Request& req, httplib::Response& res) {
             Record(req.path);
             res.status = 404;
