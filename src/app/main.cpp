@@ -129,9 +129,22 @@ int main(int argc, char** argv) {
     e.application().isEditor = o.dev;
     if (o.offline) e.application().OverrideReachability(engine::NetworkReachability::NotReachable);
     if (o.deviceMemoryMB) e.application().systemMemoryMB = *o.deviceMemoryMB;
-    if (!o.adsProfile.empty()) coinlume::AdSdkHost::Configure(e, sdk::LoadAdsProfile(o.adsProfile));
-    // A file that cannot be used is logged by its loader and the defaults stay.
-    if (!o.remoteConfig.empty()) firebase::LoadRemoteConfigFile(e, o.remoteConfig);
+    // A file named on the command line that cannot be used ends the run before it starts: running on
+    // defaults would measure something other than what was asked for.
+    if (!o.adsProfile.empty()) {
+        std::string reason;
+        std::optional<sdk::AdsProfile> profile = sdk::ReadAdsProfileFile(o.adsProfile, reason);
+        if (!profile) {
+            std::fprintf(stderr, "parkour: --ads-profile %s: %s\n", o.adsProfile.c_str(), reason.c_str());
+            return 2;
+        }
+        coinlume::AdSdkHost::Configure(e, std::move(*profile));
+    }
+    if (std::string reason;
+        !o.remoteConfig.empty() && !firebase::LoadRemoteConfigFile(e, o.remoteConfig, &reason)) {
+        std::fprintf(stderr, "parkour: --remote-config %s: %s\n", o.remoteConfig.c_str(), reason.c_str());
+        return 2;
+    }
 
     engine::RenderSystem* render = nullptr;
     engine::FramePacer pacer;
