@@ -9,6 +9,7 @@
 #include "app/AllocationCounter.h"
 #include "app/AutoplayBot.h"
 #include "app/LaunchOptions.h"
+#include "app/SoakDriver.h"
 #include "content/SceneCatalog.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioSystem.h"
@@ -166,6 +167,8 @@ int main(int argc, char** argv) {
     for (const engine::SceneInfo& s : e.registeredScenes())
         catalogue += fmt::format("{}{} {}", catalogue.empty() ? "" : ", ", s.buildIndex, s.name);
     engine::Log::Info("scenes: {}", catalogue);
+    std::optional<app::SoakDriver> soak;
+    if (o.soak) soak.emplace(e, o.seed, *o.soak);
     if (!StartScene(e, o.scene)) {
         std::fprintf(stderr, "parkour: no scene '%s' (known: build indexes 0-%d and named scenes)\n",
                      o.scene.c_str(), e.sceneCountInBuildSettings() - 1);
@@ -183,6 +186,10 @@ int main(int argc, char** argv) {
     if (screenshot) render->SetDrawing(false);
     for (long long frame = 0; !e.application().quitRequested() && !g_interrupted; ++frame) {
         if (o.frames && frame >= *o.frames) break;
+        if (soak) {
+            if (soak->done()) break;
+            soak->BeforeFrame();
+        }
         if (bot) {
             bot->BeforeFrame();
             if (bot->done() && o.autoplay) break;
@@ -212,6 +219,10 @@ int main(int argc, char** argv) {
     }
     e.prefs().Save();
     engine::Log::Info("parkour: ran {} frames, {:.2f} s of game time", e.frameCount(), e.time());
+    if (soak) {
+        fmt::print("{}\n", soak->SummaryLine());
+        return soak->unexpectedErrors() == 0 ? 0 : 1;
+    }
     if (bot) {
         app::allocations::SetCounting(false);
         fmt::print("{}\n", bot->ResultLine());

@@ -45,9 +45,7 @@ protected:
         return p.string();
     }
     std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-    std::string Common() const {
-        return "--headless --quiet --frames 2 --data-dir " + (dir_ / "data").string();
-    }
+    std::string Common() const { return "--headless --quiet --data-dir " + (dir_ / "data").string(); }
     fs::path dir_;
 };
 
@@ -70,7 +68,7 @@ TEST_F(CommandLineFiles, UnusableFilesEndTheRunWithOneLineNamingThem) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.option) + " " + c.file);
-        Outcome out = RunParkour(Common() + " " + c.option + " " + c.file);
+        Outcome out = RunParkour(Common() + " --frames 2 " + c.option + " " + c.file);
         EXPECT_EQ(out.exitCode, 2);
         EXPECT_NE(out.output.find(c.file), std::string::npos) << out.output;
         EXPECT_NE(out.output.find(c.reason), std::string::npos) << out.output;
@@ -82,8 +80,25 @@ TEST_F(CommandLineFiles, UnusableFilesEndTheRunWithOneLineNamingThem) {
 TEST_F(CommandLineFiles, UsableFilesRunEvenWithBadFields) {
     std::string profile = Write("profile.json", "{\"gma\": {\"formats\": {\"banner\": {\"fillRate\": 7}}}}");
     std::string remote = Write("remote.json", "{\"AdsSettings\": \"{\\\"ShowAllAds\\\": true}\"}");
-    Outcome out = RunParkour(Common() + " --ads-profile " + profile + " --remote-config " + remote);
+    Outcome out =
+        RunParkour(Common() + " --frames 2 --ads-profile " + profile + " --remote-config " + remote);
     EXPECT_EQ(out.exitCode, 0) << out.output;
+}
+
+}  // namespace
+
+namespace {
+
+// A short soak of every scene under faulty ad networks: no crash, no leak (the sanitizers end the
+// run with an error), and no error line that is not an injected fault's. Odd seeds keep AdMob from
+// ever initialising, even ones let both networks run.
+TEST_F(CommandLineFiles, AShortSoakEndsCleanly) {
+    for (const char* seed : {"1", "2"}) {
+        SCOPED_TRACE(seed);
+        Outcome out = RunParkour(Common() + " --soak 30 --seed " + seed);
+        EXPECT_EQ(out.exitCode, 0) << out.output;
+        EXPECT_NE(out.output.find("soak: frames 1800, scenes visited"), std::string::npos) << out.output;
+    }
 }
 
 }  // namespace
