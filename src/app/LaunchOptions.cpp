@@ -66,6 +66,8 @@ ParseResult ParseLaunchOptions(int argc, char** argv) {
         cli.add_option("--level", level, "start rooftop level N (1-10)")->check(CLI::Range(1, 10));
     cli.add_flag("--autoplay", o.autoplay, "a bot plays the level until the player finishes");
     cli.add_flag("--stats", o.stats, "with --autoplay: print simulation speed and allocations per frame");
+    cli.add_option("--audio-out", o.audioOut,
+                   "write the run's mix to this WAV (48 kHz 16-bit stereo, on the frame clock)");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
