@@ -251,40 +251,40 @@ struct Recipe {
 std::vector<Recipe> Recipes() {
     return {
         {&SoundClips::levelMusic, "music_level", MusicSeconds(kLevelBpm, kLevelChords.size()),
-         [] { return Finish(Music(kLevelBpm, kLevelChords, true, 0.14f), 0.4f, false); }},
+         [] { return Finish(Music(kLevelBpm, kLevelChords, true, 0.14f), 0.57f, false); }},
         {&SoundClips::footsteps, "walk", 0.56f, [] { return Finish(Footsteps(), 0.5f, false); }},
-        {&SoundClips::jumpMale, "jump", 0.26f, [] { return Finish(JumpVoice(150.f, 0.26f), 0.55f); }},
-        {&SoundClips::jumpFemale, "jump_female", 0.24f, [] { return Finish(JumpVoice(290.f, 0.24f), 0.55f); }},
+        {&SoundClips::jumpMale, "jump", 0.26f, [] { return Finish(JumpVoice(150.f, 0.26f), 0.95f); }},
+        {&SoundClips::jumpFemale, "jump_female", 0.24f, [] { return Finish(JumpVoice(290.f, 0.24f), 0.9f); }},
         {&SoundClips::landing, "land", 0.3f,
          [] {
              Samples s = Silence(0.3f);
              Add(s, 0.f, 0.3f, Thud(70.f, 0.06f, 0.8f, 0.9f, 3));
-             return Finish(std::move(s), 0.6f);
+             return Finish(std::move(s), 0.95f);
          }},
-        {&SoundClips::slide, "slide", 0.55f, [] { return Finish(Slide(), 0.45f); }},
-        {&SoundClips::boost, "boost", 0.6f, [] { return Finish(Boost(), 0.45f); }},
-        {&SoundClips::glass, "glass", 0.7f, [] { return Finish(Glass(), 0.45f); }},
+        {&SoundClips::slide, "slide", 0.55f, [] { return Finish(Slide(), 0.37f); }},
+        {&SoundClips::boost, "boost", 0.6f, [] { return Finish(Boost(), 0.43f); }},
+        {&SoundClips::glass, "glass", 0.7f, [] { return Finish(Glass(), 0.7f); }},
         {&SoundClips::coin, "coin", 0.4f,
          [] {
              Samples s = Silence(0.4f);
              Add(s, 0.f, 0.4f, Tone(Note(14), 0.002f, 0.05f, 0.7f));
              Add(s, 0.07f, 0.33f, Tone(Note(19), 0.002f, 0.12f, 0.8f));
-             return Finish(std::move(s), 0.45f);
+             return Finish(std::move(s), 0.57f);
          }},
         {&SoundClips::button, "button", 0.09f,
          [] {
              Samples s = Silence(0.09f);
              Add(s, 0.f, 0.09f, Tone(Note(12), 0.002f, 0.02f, 1.f));
-             return Finish(std::move(s), 0.4f);
+             return Finish(std::move(s), 0.7f);
          }},
         {&SoundClips::checkpoint, "checkpoint", 0.09f * 3 + 0.3f,
-         [] { return Finish(Arpeggio({3, 7, 10}, 0.09f, 0.12f, 0.3f), 0.5f); }},
+         [] { return Finish(Arpeggio({3, 7, 10}, 0.09f, 0.12f, 0.3f), 0.53f); }},
         {&SoundClips::revive, "revive", 0.08f * 5 + 0.5f,
-         [] { return Finish(Arpeggio({-2, 3, 7, 10, 15}, 0.08f, 0.2f, 0.5f), 0.5f); }},
-        {&SoundClips::levelEnd, "level_end", 2.2f, [] { return Finish(Fanfare(), 0.55f); }},
-        {&SoundClips::levelFailed, "level_failed", 2.f, [] { return Finish(Failed(), 0.5f); }},
+         [] { return Finish(Arpeggio({-2, 3, 7, 10, 15}, 0.08f, 0.2f, 0.5f), 0.53f); }},
+        {&SoundClips::levelEnd, "level_end", 2.2f, [] { return Finish(Fanfare(), 0.56f); }},
+        {&SoundClips::levelFailed, "level_failed", 2.f, [] { return Finish(Failed(), 0.49f); }},
         {&SoundClips::menuMusic, "music_menu", MusicSeconds(kMenuBpm, kMenuChords.size()),
-         [] { return Finish(Music(kMenuBpm, kMenuChords, false, 0.12f), 0.4f, false); }},
+         [] { return Finish(Music(kMenuBpm, kMenuChords, false, 0.12f), 0.36f, false); }},
     };
 }
 

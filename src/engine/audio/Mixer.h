@@ -22,7 +22,7 @@ namespace engine {
 
 struct MasterBus {
     // The sum is scaled by this before limiting: room for a few sources at full volume at once.
-    float headroomDb = -6.f;
+    float headroomDb = -1.f;
     // Nothing leaves the limiter louder than this (sample peak); the margin to 0 dBFS leaves room
     // for peaks between samples once the stream is converted.
     float ceilingDb = -2.f;

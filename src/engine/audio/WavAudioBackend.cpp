@@ -16,10 +16,13 @@ WavAudioBackend::WavAudioBackend(std::unique_ptr<WavWriter> writer, MasterBus bu
 
 void WavAudioBackend::EndFrame(double realSeconds) {
     if (!(realSeconds > 0.0)) return;
-    double want = carry_ + realSeconds * kSampleRate;
-    double whole = std::floor(want);
-    carry_ = want - whole;
-    auto frames = static_cast<size_t>(whole);
+    // The samples due by the clock so far, less those written: the fraction carries over. The
+    // tiny allowance keeps a clock that sums to a whole number of samples from losing one to
+    // rounding (60 frames of 1/60 s are 48000 samples, not 47999).
+    clock_ += realSeconds;
+    auto due = static_cast<long long>(std::floor(clock_ * kSampleRate + 1e-6));
+    if (due <= framesWritten_) return;
+    auto frames = static_cast<size_t>(due - framesWritten_);
     size_t samples = frames * kChannels;
     if (buffer_.size() < samples) buffer_.resize(samples);
     std::span<int16_t> block(buffer_.data(), samples);

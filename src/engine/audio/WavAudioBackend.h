@@ -22,7 +22,7 @@ public:
 private:
     WavAudioBackend(std::unique_ptr<WavWriter> writer, MasterBus bus);
     std::unique_ptr<WavWriter> writer_;
-    double carry_ = 0.0;
+    double clock_ = 0.0;  // real seconds recorded
     long long framesWritten_ = 0;
     std::vector<int16_t> buffer_;
 };
