@@ -113,7 +113,8 @@ int main(int argc, char** argv) {
         std::string why;
         recording = engine::WavAudioBackend::Create(o.audioOut, why);
         if (!recording) {
-            std::fprintf(stderr, "parkour: cannot write --audio-out %s (%s)\n", o.audioOut.c_str(), why.c_str());
+            std::fprintf(stderr, "parkour: cannot write --audio-out %s (%s)\n", o.audioOut.c_str(),
+                         why.c_str());
             return 2;
         }
     }

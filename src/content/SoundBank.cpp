@@ -278,9 +278,13 @@ std::vector<Recipe> Recipes() {
              return Finish(std::move(s), 0.7f);
          }},
         {&SoundClips::checkpoint, "checkpoint", 0.09f * 3 + 0.3f,
-         [] { return Finish(Arpeggio({3, 7, 10}, 0.09f, 0.12f, 0.3f), 0.53f); }},
+         [] {
+             return Finish(Arpeggio({3, 7, 10}, 0.09f, 0.12f, 0.3f), 0.53f);
+         }},
         {&SoundClips::revive, "revive", 0.08f * 5 + 0.5f,
-         [] { return Finish(Arpeggio({-2, 3, 7, 10, 15}, 0.08f, 0.2f, 0.5f), 0.53f); }},
+         [] {
+             return Finish(Arpeggio({-2, 3, 7, 10, 15}, 0.08f, 0.2f, 0.5f), 0.53f);
+         }},
         {&SoundClips::levelEnd, "level_end", 2.2f, [] { return Finish(Fanfare(), 0.56f); }},
         {&SoundClips::levelFailed, "level_failed", 2.f, [] { return Finish(Failed(), 0.49f); }},
         {&SoundClips::menuMusic, "music_menu", MusicSeconds(kMenuBpm, kMenuChords.size()),
@@ -301,8 +305,8 @@ SoundClips MakeClips(bool deferred) {
 }  // namespace
 
 std::vector<Clip> SoundClips::all() const {
-    return {levelMusic, footsteps, jumpMale, jumpFemale, landing, slide,     boost,    glass,
-            coin,       button,    checkpoint, revive,   levelEnd, levelFailed, menuMusic};
+    return {levelMusic, footsteps, jumpMale,   jumpFemale, landing,  slide,       boost,    glass,
+            coin,       button,    checkpoint, revive,     levelEnd, levelFailed, menuMusic};
 }
 
 SoundClips SynthesizeClips() {

@@ -40,7 +40,8 @@ Clip Sweep(std::string name, float fromHz, float toHz, float seconds, float volu
         float phase = 0.f;
         for (int i = 0; i < n; ++i) {
             float t = static_cast<float>(i) / static_cast<float>(n);
-            phase += kTwoPi * (fromHz + (toHz - fromHz) * t) / static_cast<float>(engine::AudioClip::kFrequency);
+            phase +=
+                kTwoPi * (fromHz + (toHz - fromHz) * t) / static_cast<float>(engine::AudioClip::kFrequency);
             samples[static_cast<size_t>(i)] = volume * Envelope(i, n) * std::sin(phase);
         }
         return samples;

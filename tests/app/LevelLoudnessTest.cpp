@@ -21,10 +21,10 @@
 #include "content/SceneCatalog.h"
 #include "content/SoundBank.h"
 #include "content/SynthClips.h"
-#include "engine/present/AudioClip.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/WavAudioBackend.h"
 #include "engine/core/Engine.h"
+#include "engine/present/AudioClip.h"
 #include "menus/SoundManager.h"
 
 namespace {
@@ -92,7 +92,8 @@ Loudness Measure(const std::vector<int16_t>& stereo) {
         size_t n = std::min(second, stereo.size() / 2 - at);
         ebur128_add_frames_short(st, stereo.data() + at * 2, n);
         double s = -HUGE_VAL;
-        if (at >= 2 * second && ebur128_loudness_shortterm(st, &s) == EBUR128_SUCCESS) l.shortTerm.push_back(s);
+        if (at >= 2 * second && ebur128_loudness_shortterm(st, &s) == EBUR128_SUCCESS)
+            l.shortTerm.push_back(s);
     }
     ebur128_loudness_global(st, &l.integrated);
     for (unsigned ch = 0; ch < 2; ++ch) {
@@ -118,7 +119,8 @@ Recording PlayAndRecord(int level) {
     Recording r;
     {
         engine::Engine e;
-        e.AddSystem(std::make_unique<engine::AudioSystem>(e, std::make_unique<MusicAsideBackend>(e, fullPath, musicPath)));
+        e.AddSystem(std::make_unique<engine::AudioSystem>(
+            e, std::make_unique<MusicAsideBackend>(e, fullPath, musicPath)));
         content::RegisterPrefabs(e);
         content::RegisterScenes(e);
         e.LoadSceneImmediate(level + 1);
@@ -169,10 +171,11 @@ TEST(LevelLoudnessTest, EveryCourseIsLoudEnoughNeverClipsAndKeepsItsMusicAudible
         EXPECT_LE(*std::max_element(lift.begin(), lift.end()), 6.0);
         EXPECT_GE(Median(lift), 0.5);
         RecordProperty(fmt::format("level{}_lufs", level), fmt::format("{:.1f}", full.integrated));
-        std::printf("level %d: integrated %.1f LUFS, true peak %.2f dBTP, largest sample %d, music %.1f LUFS, "
-                    "mix over music median %.1f max %.1f LU\n",
-                    level, full.integrated, full.truePeakDb, full.largestSample, music.integrated, Median(lift),
-                    *std::max_element(lift.begin(), lift.end()));
+        std::printf(
+            "level %d: integrated %.1f LUFS, true peak %.2f dBTP, largest sample %d, music %.1f LUFS, "
+            "mix over music median %.1f max %.1f LU\n",
+            level, full.integrated, full.truePeakDb, full.largestSample, music.integrated, Median(lift),
+            *std::max_element(lift.begin(), lift.end()));
     }
     EXPECT_GE(played, 1);
 }

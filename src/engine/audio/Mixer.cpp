@@ -6,7 +6,7 @@
 namespace engine {
 namespace {
 
-constexpr size_t kBlock = 1024;        // frames mixed per pass
+constexpr size_t kBlock = 1024;         // frames mixed per pass
 constexpr size_t kQueueCapacity = 512;  // commands between two renders before the queue grows
 constexpr uint32_t kGenerationMask = 0xFFFFF;
 
@@ -84,8 +84,8 @@ void Mixer::Stop(VoiceId voice) {
 
 bool Mixer::IsPlaying(VoiceId voice) const {
     int slot = SlotOf(voice);
-    return slot >= 0 &&
-           ended_[static_cast<size_t>(slot)].load(std::memory_order_acquire) != slots_[static_cast<size_t>(slot)].generation;
+    return slot >= 0 && ended_[static_cast<size_t>(slot)].load(std::memory_order_acquire) !=
+                            slots_[static_cast<size_t>(slot)].generation;
 }
 
 void Mixer::SetPaused(VoiceId voice, bool paused) {
@@ -120,10 +120,17 @@ void Mixer::Apply(const Command& c) {
     }
     if (!v.active || v.generation != c.generation) return;
     switch (c.kind) {
-        case Command::Volume: SetTarget(v, c.volume); break;
-        case Command::Halt: v.active = false; break;
-        case Command::Pause: v.paused = c.flag; break;
-        case Command::Start: break;
+        case Command::Volume:
+            SetTarget(v, c.volume);
+            break;
+        case Command::Halt:
+            v.active = false;
+            break;
+        case Command::Pause:
+            v.paused = c.flag;
+            break;
+        case Command::Start:
+            break;
     }
 }
 

@@ -5,7 +5,8 @@
 namespace engine {
 
 std::shared_ptr<const AudioClip> AudioClip::Deferred(std::string name, size_t frames,
-                                                     std::function<std::vector<float>()> make, int frequency) {
+                                                     std::function<std::vector<float>()> make,
+                                                     int frequency) {
     auto clip = std::make_shared<AudioClip>();
     clip->name = std::move(name);
     clip->frequency = frequency;

@@ -24,7 +24,8 @@ struct AudioClip {
     size_t frameCount() const { return deferred_ ? deferred_->frames : samples.size(); }
     // Seconds.
     float length() const {
-        return frequency > 0 ? static_cast<float>(frameCount()) / static_cast<float>(frequency * channels) : 0.f;
+        return frequency > 0 ? static_cast<float>(frameCount()) / static_cast<float>(frequency * channels)
+                             : 0.f;
     }
     // The samples (frameCount() of them), made now if nobody has made them yet.
     const std::vector<float>& Samples() const;

@@ -37,7 +37,8 @@ TEST(LimiterTest, NoSignalEverLeavesAboveTheCeiling) {
         {"single full-scale click in silence", Make(4800, [](int i) { return i == 2000 ? 1.f : 0.f; })},
         {"square at +20 dB", Make(9600, [](int i) { return (i / 37) % 2 ? 8.f : -8.f; })},
         {"bursts closer than the release", Make(24000, [](int i) { return (i % 3000) < 40 ? 3.f : 0.1f; })},
-        {"ramp from quiet to 30x", Make(9600, [](int i) { return static_cast<float>(i) / 320.f * ((i % 2) ? 1.f : -1.f); })},
+        {"ramp from quiet to 30x",
+         Make(9600, [](int i) { return static_cast<float>(i) / 320.f * ((i % 2) ? 1.f : -1.f); })},
     };
     for (const Case& c : cases) {
         Limiter limiter(kCeiling, 72, 0.1f, kRate);

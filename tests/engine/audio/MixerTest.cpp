@@ -17,7 +17,8 @@ const float kCeiling = std::pow(10.f, -2.f / 20.f);
 
 std::vector<float> Sine(size_t frames, float amplitude, float cyclesPerSample = 0.01f) {
     std::vector<float> v(frames);
-    for (size_t i = 0; i < frames; ++i) v[i] = amplitude * std::sin(6.2831853f * cyclesPerSample * static_cast<float>(i));
+    for (size_t i = 0; i < frames; ++i)
+        v[i] = amplitude * std::sin(6.2831853f * cyclesPerSample * static_cast<float>(i));
     return v;
 }
 
@@ -57,7 +58,8 @@ TEST(MixerTest, EachVoiceKeepsItsVolumeAndTheSumIsLinearBelowTheCeiling) {
 TEST(MixerTest, NoPileOfFullVolumeVoicesReachesFullScale) {
     Mixer mixer;
     std::vector<std::vector<float>> clips;
-    for (int k = 0; k < Mixer::kVoices; ++k) clips.push_back(Sine(9600, 1.f, 0.001f * static_cast<float>(k + 1)));
+    for (int k = 0; k < Mixer::kVoices; ++k)
+        clips.push_back(Sine(9600, 1.f, 0.001f * static_cast<float>(k + 1)));
     for (const auto& c : clips) ASSERT_GE(mixer.Play(View(c), 1.f, true), 0);
     auto out = Render(mixer, 48000);
     int peak = 0;

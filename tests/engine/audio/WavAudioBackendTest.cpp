@@ -90,7 +90,8 @@ TEST(WavAudioBackendTest, EachFrameWritesItsShareOfSamplesWithTheFractionCarried
         ASSERT_NE(backend, nullptr) << error;
         for (int k = 0; k < c.frames; ++k) backend->EndFrame(c.frameDt);
         auto expected = static_cast<long long>(std::floor(c.frameDt * c.frames * 48000 + 1e-6));
-        EXPECT_NEAR(static_cast<double>(backend->framesWritten()), static_cast<double>(expected), 1.0) << c.frameDt;
+        EXPECT_NEAR(static_cast<double>(backend->framesWritten()), static_cast<double>(expected), 1.0)
+            << c.frameDt;
         backend.reset();
         EXPECT_EQ(std::filesystem::file_size(path), 44u + static_cast<uintmax_t>(expected) * 4u) << c.frameDt;
         std::filesystem::remove(path);
