@@ -53,7 +53,9 @@ TEST(LimiterTest, QuietSignalPassesUntouchedOnlyDelayed) {
     Limiter limiter(kCeiling, 72, 0.1f, kRate);
     auto in = Make(4800, [](int i) { return 0.7f * std::sin(0.01f * static_cast<float>(i)); });
     auto out = Limit(limiter, in);
-    for (size_t i = 0; i < in.size(); ++i) ASSERT_EQ(out[i + 72], in[i]) << i;
+    ASSERT_EQ(limiter.latency(), 72 + Limiter::kDetectorAhead);
+    for (size_t i = 0; i < in.size(); ++i)
+        ASSERT_EQ(out[i + static_cast<size_t>(limiter.latency())], in[i]) << i;
 }
 
 TEST(LimiterTest, GainDipsBeforeAPeakAndRecoversAfterIt) {
@@ -74,6 +76,20 @@ TEST(LimiterTest, GainDipsBeforeAPeakAndRecoversAfterIt) {
     EXPECT_NEAR(lowest, kCeiling / 2.f, 1e-3f);
     EXPECT_LT(largestStep, (1.f - lowest) / 72.f * 1.01f);
     EXPECT_GT(gains.back(), 0.99f);
+}
+
+// A quarter-rate sine sampled 45 degrees off its crests: every sample is at 0.707 of the true
+// peak. Judged by its samples alone it would leave 3 dB over the ceiling between them.
+TEST(LimiterTest, PeaksBetweenSamplesAreHeldUnderTheCeilingToo) {
+    Limiter limiter(kCeiling, 72, 0.1f, kRate);
+    auto in =
+        Make(9600, [](int i) { return 2.f * std::sin(1.5707963f * static_cast<float>(i) + 0.7853982f); });
+    auto out = Limit(limiter, in);
+    float samplePeak = 0.f;
+    for (size_t i = 2000; i < 9000; ++i) samplePeak = std::max(samplePeak, std::abs(out[i]));
+    float truePeak = samplePeak / 0.70710678f;
+    EXPECT_LE(truePeak, kCeiling * 1.02f);
+    EXPECT_GE(truePeak, kCeiling * 0.9f);
 }
 
 }  // namespace

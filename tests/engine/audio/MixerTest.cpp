@@ -39,7 +39,8 @@ std::vector<int16_t> Render(Mixer& mixer, size_t frames) {
 }
 
 int Latency(const Mixer& mixer) {
-    return static_cast<int>(std::lround(mixer.bus().lookAheadSeconds * Mixer::kSampleRate));
+    return static_cast<int>(std::lround(mixer.bus().lookAheadSeconds * Mixer::kSampleRate)) +
+           Limiter::kDetectorAhead;
 }
 
 TEST(MixerTest, EachVoiceKeepsItsVolumeAndTheSumIsLinearBelowTheCeiling) {
