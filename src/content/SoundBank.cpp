@@ -247,11 +247,39 @@ struct Recipe {
     std::function<Samples()> make;
 };
 
-// In the order a level first needs them, so a worker making them ahead is rarely waited for.
+// The music first, then the interface and course sounds, so a worker making them ahead is rarely
+// waited for; the runner's own voice clips last (the runner plays its own synthesized set).
 std::vector<Recipe> Recipes() {
     return {
         {&SoundClips::levelMusic, "music_level", MusicSeconds(kLevelBpm, kLevelChords.size()),
          [] { return Finish(Music(kLevelBpm, kLevelChords, true, 0.14f), 0.57f, false); }},
+        {&SoundClips::menuMusic, "music_menu", MusicSeconds(kMenuBpm, kMenuChords.size()),
+         [] { return Finish(Music(kMenuBpm, kMenuChords, false, 0.12f), 0.36f, false); }},
+        {&SoundClips::button, "button", 0.09f,
+         [] {
+             Samples s = Silence(0.09f);
+             Add(s, 0.f, 0.09f, Tone(Note(12), 0.002f, 0.02f, 1.f));
+             return Finish(std::move(s), 0.7f);
+         }},
+        {&SoundClips::boost, "boost", 0.6f, [] { return Finish(Boost(), 0.43f); }},
+        {&SoundClips::glass, "glass", 0.7f, [] { return Finish(Glass(), 0.7f); }},
+        {&SoundClips::levelEnd, "level_end", 2.2f, [] { return Finish(Fanfare(), 0.56f); }},
+        {&SoundClips::levelFailed, "level_failed", 2.f, [] { return Finish(Failed(), 0.49f); }},
+        {&SoundClips::checkpoint, "checkpoint", 0.09f * 3 + 0.3f,
+         [] {
+             return Finish(Arpeggio({3, 7, 10}, 0.09f, 0.12f, 0.3f), 0.53f);
+         }},
+        {&SoundClips::coin, "coin", 0.4f,
+         [] {
+             Samples s = Silence(0.4f);
+             Add(s, 0.f, 0.4f, Tone(Note(14), 0.002f, 0.05f, 0.7f));
+             Add(s, 0.07f, 0.33f, Tone(Note(19), 0.002f, 0.12f, 0.8f));
+             return Finish(std::move(s), 0.57f);
+         }},
+        {&SoundClips::revive, "revive", 0.08f * 5 + 0.5f,
+         [] {
+             return Finish(Arpeggio({-2, 3, 7, 10, 15}, 0.08f, 0.2f, 0.5f), 0.53f);
+         }},
         {&SoundClips::footsteps, "walk", 0.56f, [] { return Finish(Footsteps(), 0.5f, false); }},
         {&SoundClips::jumpMale, "jump", 0.26f, [] { return Finish(JumpVoice(150.f, 0.26f), 0.95f); }},
         {&SoundClips::jumpFemale, "jump_female", 0.24f, [] { return Finish(JumpVoice(290.f, 0.24f), 0.9f); }},
@@ -262,33 +290,6 @@ std::vector<Recipe> Recipes() {
              return Finish(std::move(s), 0.95f);
          }},
         {&SoundClips::slide, "slide", 0.55f, [] { return Finish(Slide(), 0.37f); }},
-        {&SoundClips::boost, "boost", 0.6f, [] { return Finish(Boost(), 0.43f); }},
-        {&SoundClips::glass, "glass", 0.7f, [] { return Finish(Glass(), 0.7f); }},
-        {&SoundClips::coin, "coin", 0.4f,
-         [] {
-             Samples s = Silence(0.4f);
-             Add(s, 0.f, 0.4f, Tone(Note(14), 0.002f, 0.05f, 0.7f));
-             Add(s, 0.07f, 0.33f, Tone(Note(19), 0.002f, 0.12f, 0.8f));
-             return Finish(std::move(s), 0.57f);
-         }},
-        {&SoundClips::button, "button", 0.09f,
-         [] {
-             Samples s = Silence(0.09f);
-             Add(s, 0.f, 0.09f, Tone(Note(12), 0.002f, 0.02f, 1.f));
-             return Finish(std::move(s), 0.7f);
-         }},
-        {&SoundClips::checkpoint, "checkpoint", 0.09f * 3 + 0.3f,
-         [] {
-             return Finish(Arpeggio({3, 7, 10}, 0.09f, 0.12f, 0.3f), 0.53f);
-         }},
-        {&SoundClips::revive, "revive", 0.08f * 5 + 0.5f,
-         [] {
-             return Finish(Arpeggio({-2, 3, 7, 10, 15}, 0.08f, 0.2f, 0.5f), 0.53f);
-         }},
-        {&SoundClips::levelEnd, "level_end", 2.2f, [] { return Finish(Fanfare(), 0.56f); }},
-        {&SoundClips::levelFailed, "level_failed", 2.f, [] { return Finish(Failed(), 0.49f); }},
-        {&SoundClips::menuMusic, "music_menu", MusicSeconds(kMenuBpm, kMenuChords.size()),
-         [] { return Finish(Music(kMenuBpm, kMenuChords, false, 0.12f), 0.36f, false); }},
     };
 }
 
@@ -305,8 +306,8 @@ SoundClips MakeClips(bool deferred) {
 }  // namespace
 
 std::vector<Clip> SoundClips::all() const {
-    return {levelMusic, footsteps, jumpMale,   jumpFemale, landing,  slide,       boost,    glass,
-            coin,       button,    checkpoint, revive,     levelEnd, levelFailed, menuMusic};
+    return {levelMusic, menuMusic, button,    boost,    glass,      levelEnd, levelFailed, checkpoint,
+            coin,       revive,    footsteps, jumpMale, jumpFemale, landing,  slide};
 }
 
 SoundClips SynthesizeClips() {

@@ -21,7 +21,7 @@ struct SoundClips {
     Clip levelEnd, levelFailed;
     Clip menuMusic, levelMusic;  // loop
 
-    std::vector<Clip> all() const;  // in the order a level first needs them
+    std::vector<Clip> all() const;  // in the order they are made ahead
 };
 
 class SoundBank : public engine::EngineSystem {
