@@ -5,7 +5,10 @@
 #include <thread>
 #include <vector>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/audio/DeviceAudioBackend.h"
+#include "engine/core/Engine.h"
+#include "engine/present/AudioSource.h"
 
 using namespace engine;
 
@@ -31,6 +34,31 @@ TEST(DeviceAudioThreads, TheDeviceMixesOnItsOwnThreadAndOneShotsEnd) {
     EXPECT_GE(device->framesRendered(), 4800 - 1024);
     device->Stop(loop);
     device.reset();  // closes the device while a voice may still be mixed: no race, no leak
+}
+
+// The engine goes while the device still mixes a clip made on first play, again and again: the
+// teardown (device closed before the clips go) stays clean under the sanitizers.
+TEST(DeviceAudioThreads, AnEngineTornDownMidSoundClosesTheDeviceFirst) {
+    for (int round = 0; round < 5; ++round) {
+        Engine engine;
+        auto device = DeviceAudioBackend::Open();
+        ASSERT_NE(device, nullptr);
+        DeviceAudioBackend& mixer = *device;
+        engine.AddSystem(std::make_unique<AudioSystem>(engine, std::move(device)));
+        AudioSource& source = engine.CreateObject("music").AddComponent<AudioSource>();
+        source.clip = AudioClip::Deferred("loop", 44100, [] {
+            std::vector<float> s(44100);
+            for (size_t i = 0; i < s.size(); ++i) s[i] = 0.5f * std::sin(0.02f * static_cast<float>(i));
+            return s;
+        });
+        source.loop = true;
+        source.Play();
+        engine.Tick();
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (mixer.framesRendered() < 2048 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        EXPECT_GE(mixer.framesRendered(), 2048);
+    }
 }
 
 }  // namespace
