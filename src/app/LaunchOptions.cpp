@@ -74,6 +74,8 @@ ParseResult ParseLaunchOptions(int argc, char** argv) {
                         ->check(CLI::PositiveNumber);
     cli.add_option("--promo-feed", o.promoFeed,
                    "cross-promotion feed to fetch at the menu (http, https or file URL)");
+    cli.add_option("--audio-out", o.audioOut,
+                   "write the run's mix to this WAV (48 kHz 16-bit stereo, on the frame clock)");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {

@@ -13,6 +13,7 @@
 #include "content/SceneCatalog.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/WavAudioBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/FramePacer.h"
@@ -109,6 +110,16 @@ int main(int argc, char** argv) {
     }
     std::error_code ec;
     std::filesystem::create_directories(o.dataDir, ec);
+    std::unique_ptr<engine::AudioBackend> recording;
+    if (!o.audioOut.empty()) {
+        std::string why;
+        recording = engine::WavAudioBackend::Create(o.audioOut, why);
+        if (!recording) {
+            std::fprintf(stderr, "parkour: cannot write --audio-out %s (%s)\n", o.audioOut.c_str(),
+                         why.c_str());
+            return 2;
+        }
+    }
 
     bool screenshot = !o.screenshot.empty();
     if (screenshot && !o.seconds && !o.frames) {
@@ -149,11 +160,14 @@ int main(int argc, char** argv) {
     }
     if (!o.promoFeed.empty()) promotion::SetCommandLineFeed(e, o.promoFeed);
 
+    // A recording takes the device's place: the same mixer, on the frame clock.
+    if (recording) e.AddSystem(std::make_unique<engine::AudioSystem>(e, std::move(recording)));
     engine::RenderSystem* render = nullptr;
     engine::FramePacer pacer;
     if (window) {
         e.AddSystem(std::make_unique<engine::PlatformSystem>(e, *window));
-        if (!screenshot) e.AddSystem(std::make_unique<engine::AudioSystem>(e, engine::OpenAudioBackend()));
+        if (!screenshot && o.audioOut.empty())
+            e.AddSystem(std::make_unique<engine::AudioSystem>(e, engine::OpenAudioBackend()));
         if (auto r = engine::RenderSystem::Create(e, *window)) {
             render = r.get();
             if (o.showFrameTimes) render->ShowFrameTimes(&pacer);
