@@ -9,6 +9,7 @@
 #include "app/AllocationCounter.h"
 #include "app/AutoplayBot.h"
 #include "app/LaunchOptions.h"
+#include "content/NetworkToggleKey.h"
 #include "content/SceneCatalog.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioSystem.h"
@@ -158,6 +159,9 @@ int main(int argc, char** argv) {
                      o.scene.c_str(), e.sceneCountInBuildSettings() - 1);
         return 2;
     }
+
+    // A person at the window can take the network away (F9) and watch the game react.
+    if (window && !screenshot) content::NetworkToggleKey::Ensure(e);
 
     std::optional<app::AutoplayBot> bot;
     if (o.level) bot.emplace(e, *o.level, /*steers=*/o.autoplay);

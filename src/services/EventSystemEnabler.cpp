@@ -1,5 +1,7 @@
 #include "services/EventSystemEnabler.h"
 
+#include "engine/core/Engine.h"
+
 namespace coinlume {
 
 void EventSystemEnabler::OnEnable() {
