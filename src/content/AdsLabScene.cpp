@@ -64,7 +64,7 @@ engine::Button& AddButton(engine::Engine& e, GameObject& panel, const std::strin
 }  // namespace
 
 void BuildAdsLab(engine::Engine& e) {
-    EnsureAdsPackage(e);
+    EnsureAdsPackage(e, Attribution::AtOnce);
 
     e.CreateObject("AdsLab").AddComponent<AdsLabStarter>();
     AdOverlayView::Ensure(e);

@@ -1,5 +1,6 @@
 #include "content/AdsPackage.h"
 
+#include "content/PolicyGate.h"
 #include "content/ServicePanels.h"
 
 #include "monetization/AdNetworkAdmob.h"
@@ -31,7 +32,7 @@ void ConfigureManager(coinlume::AdsManager& m) {
 
 }  // namespace
 
-void EnsureAdsPackage(engine::Engine& e) {
+void EnsureAdsPackage(engine::Engine& e, Attribution attribution) {
     // A reload keeps the running package instead of building a second copy (whose attribution bridge
     // would start, then go with its object).
     if (coinlume::AdsManager::instance) return;
@@ -41,7 +42,14 @@ void EnsureAdsPackage(engine::Engine& e) {
     auto& admob = package.AddComponent<coinlume::AdNetworkAdmob>();
     auto& max = package.AddComponent<coinlume::AdNetworkAppLovin>();
     auto& consent = package.AddComponent<coinlume::AdmobConsentController>();
-    auto& bridge = package.AddComponent<coinlume::AttributionBridge>();
+    // The bridge starts the attribution SDK when it starts, so on the game's start its object waits
+    // for the player's acceptance.
+    engine::GameObject& attributionObject = e.CreateObject("AttributionBridge", &package.transform());
+    if (attribution == Attribution::AfterPolicy) {
+        attributionObject.SetActive(false);
+        package.AddComponent<PolicyGate>().activateOnAccept.push_back(&attributionObject);
+    }
+    auto& bridge = attributionObject.AddComponent<coinlume::AttributionBridge>();
     ConfigureManager(manager);
     manager.Admob = &admob;
     manager.Applovin = &max;

@@ -6,7 +6,12 @@
 
 namespace content {
 
+enum class Attribution {
+    AtOnce,       // the attribution SDK starts with the package's object (the ads lab)
+    AfterPolicy,  // it starts once the privacy policy is accepted (the game's start)
+};
+
 // Builds the package unless one is already running.
-void EnsureAdsPackage(engine::Engine& e);
+void EnsureAdsPackage(engine::Engine& e, Attribution attribution);
 
 }  // namespace content

@@ -52,7 +52,7 @@ void Backdrop(engine::Engine& e, engine::Transform& canvas) {
 
 void BuildSplash(engine::Engine& e) {
     EnsureServicePanels(e);
-    EnsureAdsPackage(e);
+    EnsureAdsPackage(e, Attribution::AfterPolicy);
     AdOverlayView::Ensure(e);
 
     // Set up inactive, so the guard sees its own event system when it first runs.

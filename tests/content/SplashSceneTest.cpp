@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "content/NetworkToggleKey.h"
 #include "content/SceneCatalog.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -90,6 +91,7 @@ TEST_F(SplashSceneTest, FirstStartWaitsAtThePolicyThenStartsThePackageAndHandsOv
     EXPECT_NE(first.Find("MonetizationDebugger"), nullptr);
     EXPECT_FALSE(log.Contains("Initializing Coinlume"));
     EXPECT_FALSE(log.Contains("[Firebase] Initializing..."));
+    EXPECT_FALSE(log.Contains("AttributionBridge: starting"));  // no tracking before the acceptance
     EXPECT_EQ(first.Find("LoadingBar")->GetComponent<engine::Image>()->fillAmount(), 0.f);
     EXPECT_EQ(first.activeScene().buildIndex, 0);
     EXPECT_NE(engine::EventSystem::current(first), nullptr);  // the panel's buttons can be tapped
@@ -127,6 +129,20 @@ TEST_F(SplashSceneTest, FirstStartWaitsAtThePolicyThenStartsThePackageAndHandsOv
     EXPECT_TRUE(log.Contains("Initializing Coinlume"));
     RunUntilScene(1, 8.0);
     EXPECT_EQ(second.activeScene().name, "MainMenu");
+}
+
+TEST(NetworkToggleKeyTest, TheKeyCutsAndRestoresTheSimulatedNetwork) {
+    engine::Engine e;
+    content::NetworkToggleKey::Ensure(e);
+    auto press = [&] {
+        e.input().QueueKeyDown(engine::Key::NetworkToggle);
+        e.Tick();
+        return coinlume::AdConstants::InternetAvailable();
+    };
+    e.application().OverrideReachability(engine::NetworkReachability::ReachableViaCarrierDataNetwork);
+    EXPECT_FALSE(press());
+    EXPECT_TRUE(press());
+    EXPECT_EQ(&content::NetworkToggleKey::Ensure(e), e.FindObjectOfType<content::NetworkToggleKey>());
 }
 
 }  // namespace
