@@ -26,7 +26,10 @@ void InternetPanelManager::OnEnable() {
     engine::Handle<InternetPanelManager> self(this);
     sceneListener_ =
         engine().OnActiveSceneChanged([self](const engine::SceneInfo&, const engine::SceneInfo&) {
-            if (InternetPanelManager* manager = self.get()) manager->Hide(AdConstants::InternetAvailable());
+            // The mode is a scene value that may be set after the first enable.
+            InternetPanelManager* manager = self.get();
+            if (manager && manager->Visibility == PopupStatus::OnSceneChange)
+                manager->Hide(AdConstants::InternetAvailable());
         });
 }
 

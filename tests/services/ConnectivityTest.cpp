@@ -67,6 +67,9 @@ TEST_F(ConnectivityTest, ThePopupFollowsTheNetworkPausingTheGameAndHidingTheBann
     EXPECT_EQ(e.timeScale(), 0.f);
     RunRealSeconds(6.0);
     EXPECT_EQ(Popups(), 1u);
+    e.LoadScene(1);  // in this mode a scene change neither adds nor removes one
+    e.RunFrames(2);
+    EXPECT_EQ(Popups(), 1u);
     SetOnline(true);
     ASSERT_TRUE(RunUntil([&] { return Popups() == 0; }, 2.1));
     EXPECT_EQ(e.timeScale(), 1.f);
@@ -92,8 +95,6 @@ TEST_F(ConnectivityTest, ANetworkThatFlapsEveryFrameMovesThePopupAtMostOncePerCh
 
 TEST_F(ConnectivityTest, OnSceneChangeEveryLoadFindsTheOnePopupAndTakesItAwayOnceOnline) {
     panels->Visibility = Mode::OnSceneChange;
-    panels->SetEnabled(false);  // the mode is a scene value: set before the component is enabled
-    panels->SetEnabled(true);
     manager->Initialize();
     SetOnline(false);
     e.RunFrames(10);
