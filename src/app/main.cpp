@@ -177,7 +177,7 @@ int main(int argc, char** argv) {
     }
 
     // A person at the window can take the network away (F9) and watch the game react.
-    if (window && !screenshot) content::NetworkToggleKey::Ensure(e);
+    if (window) content::NetworkToggleKey::Ensure(e);
 
     std::optional<app::AutoplayBot> bot;
     if (o.level) bot.emplace(e, *o.level, /*steers=*/o.autoplay);
