@@ -1,5 +1,7 @@
 #include "app/LaunchOptions.h"
 
+#include "app/SessionSimulator.h"
+
 #include <fmt/format.h>
 #include <CLI/CLI.hpp>
 #include <cmath>
@@ -76,6 +78,42 @@ ParseResult ParseLaunchOptions(int argc, char** argv) {
                    "cross-promotion feed to fetch at the menu (http, https or file URL)");
     cli.add_option("--audio-out", o.audioOut,
                    "write the run's mix to this WAV (48 kHz 16-bit stereo, on the frame clock)");
+    std::string sessionLength;
+    auto* sessionOpt = cli.add_option("--simulate-session", sessionLength,
+                                      "play a whole session headless with a player model against the ads "
+                                      "package and write --session-report (length: 1800, 90s, 30m, 1h)");
+    cli.add_option("--session-report", o.sessionReport,
+                   "with --simulate-session: the HTML report (its JSON lines go beside it as .jsonl)");
+    cli.add_option("--compare-remote-config", o.compareRemoteConfig,
+                   "with --simulate-session: play the same seed under remote-config files A and B and "
+                   "compare them in one report")
+        ->expected(2);
+    auto rate = [&cli](const char* name, double& value, const char* what) {
+        cli.add_option(name, value, what)->check(CLI::Range(0.0, 1.0))->capture_default_str();
+    };
+    PlayerRates& p = o.playerRates;
+    rate("--player-fail", p.failPerLevel, "simulated player: chance of falling once in a race");
+    rate("--player-revive-video", p.reviveWithVideo, "simulated player: chance of reviving with a video");
+    rate("--player-zone-video", p.zoneVideo, "simulated player: chance of taking a zone's or the shop's video");
+    rate("--player-close-early", p.closeEarly, "simulated player: chance of closing a full-screen ad early");
+    rate("--player-buy", p.buyCharacter, "simulated player: chance of buying a character the shop offers");
+    cli.add_option("--player-background", p.backgroundPerMinute,
+                   "simulated player: trips to the background per minute")
+        ->check(CLI::Range(0.0, 60.0))
+        ->capture_default_str();
+    cli.add_option("--player-away-max", p.backgroundMaxSeconds,
+                   "simulated player: longest stay in the background (s; the shortest is 3 s)")
+        ->check(CLI::Range(3.0, 3600.0))
+        ->capture_default_str();
+    SessionRules& r = o.sessionRules;
+    cli.add_option("--warn-interstitial-after-app-open", r.interstitialAfterAppOpenSeconds,
+                   "session report: warn of an interstitial this many seconds after an app-open ad")
+        ->check(CLI::NonNegativeNumber)
+        ->capture_default_str();
+    cli.add_option("--warn-banner-hidden", r.bannerHiddenSeconds,
+                   "session report: warn of a banner or MREC asked for and off screen this many seconds")
+        ->check(CLI::NonNegativeNumber)
+        ->capture_default_str();
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -104,6 +142,24 @@ ParseResult ParseLaunchOptions(int argc, char** argv) {
     if (secondsOpt->count()) o.seconds = seconds;
     if (memoryOpt->count()) o.deviceMemoryMB = deviceMemory;
     if (soakOpt->count()) o.soak = soak;
+    if (sessionOpt->count()) {
+        o.simulateSession = ParseSessionDuration(sessionLength);
+        if (!o.simulateSession) {
+            fmt::print(stderr, "parkour: --simulate-session: '{}' is not a length such as 1800, 90s, 30m or 1h\n",
+                       sessionLength);
+            result.exitCode = 2;
+            return result;
+        }
+        if (o.sessionReport.empty()) {
+            fmt::print(stderr, "parkour: --simulate-session needs --session-report FILE.html\n");
+            result.exitCode = 2;
+            return result;
+        }
+    } else if (!o.sessionReport.empty() || !o.compareRemoteConfig.empty()) {
+        fmt::print(stderr, "parkour: --session-report and --compare-remote-config need --simulate-session\n");
+        result.exitCode = 2;
+        return result;
+    }
     if (o.dataDir.empty()) o.dataDir = DefaultDataDir();
     return result;
 }

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "app/SessionSettings.h"
+
 namespace app {
 
 struct LaunchOptions {
@@ -33,6 +35,12 @@ struct LaunchOptions {
     std::optional<double> soak;  // game seconds of random play over every scene, with faulty ad networks
     std::string promoFeed;       // address of the cross-promotion feed (overrides the built-in setting)
     std::string audioOut;        // WAV path: the run's mix on the frame clock instead of the device
+    // --simulate-session: seconds of a simulated session, its report and the player it models.
+    std::optional<double> simulateSession;
+    std::string sessionReport;                    // FILE.html (FILE.jsonl beside it)
+    std::vector<std::string> compareRemoteConfig;  // two remote-config files, one session under each
+    PlayerRates playerRates;
+    SessionRules sessionRules;
 };
 
 struct ParseResult {

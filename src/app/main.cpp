@@ -9,6 +9,7 @@
 #include "app/AllocationCounter.h"
 #include "app/AutoplayBot.h"
 #include "app/LaunchOptions.h"
+#include "app/SessionSimulator.h"
 #include "app/SoakDriver.h"
 #include "content/NetworkToggleKey.h"
 #include "content/SceneCatalog.h"
@@ -111,6 +112,7 @@ int main(int argc, char** argv) {
     }
     std::error_code ec;
     std::filesystem::create_directories(o.dataDir, ec);
+    if (o.simulateSession) return app::RunSessionSimulation(o);
     std::unique_ptr<engine::AudioBackend> recording;
     if (!o.audioOut.empty()) {
         std::string why;

@@ -1,0 +1,317 @@
+#include "app/PlayerModel.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "content/AdsLabScene.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/present/Button.h"
+#include "engine/present/RectTransform.h"
+#include "engine/present/Text.h"
+#include "monetization/AdSdkHost.h"
+#include "play/GameManager.h"
+#include "play/ProgressKeys.h"
+#include "play/UIManager.h"
+
+namespace app {
+namespace {
+
+constexpr int kFinger = 5;  // the player's tapping finger (the bot steers with 0 and taps with 1)
+constexpr double kFallSeconds = 3.0;
+constexpr double kScreenPatience = 4.0;  // seconds on a screen with nothing to tap before going on
+constexpr double kLevelSettleSeconds = 1.5;
+constexpr double kRetapSeconds = 5.0;  // a button just tapped is left alone while its screen goes
+const engine::Vec2 kStickHome{420.f, 260.f};
+const engine::Vec2 kStickHardRight{570.f, 260.f};
+
+std::string Lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+    return s;
+}
+
+bool Under(const engine::GameObject& o, const engine::GameObject* root) {
+    for (const engine::Transform* t = &o.transform(); t; t = t->parent())
+        if (&t->gameObject() == root) return true;
+    return false;
+}
+
+int LevelOf(const std::string& scene) {
+    if (scene.rfind("Level", 0) != 0) return 0;
+    try {
+        return std::stoi(scene.substr(5));
+    } catch (...) {
+        return 0;
+    }
+}
+
+}  // namespace
+
+PlayerModel::PlayerModel(engine::Engine& engine, SessionRecorder& recorder, uint64_t seed, PlayerRates rates)
+    : e_(engine), rec_(recorder), rates_(rates), random_(seed ^ 0x91a7e5e55u) {
+    double now = e_.realtimeSinceStartup();
+    nextActionAt_ = now + Think();
+    double mean = rates_.backgroundPerMinute > 0 ? 60.0 / rates_.backgroundPerMinute : 1e18;
+    nextTripAt_ = now + -std::log(1.0 - std::min(0.999, double(random_.value()))) * mean;
+}
+
+void PlayerModel::BeforeFrame() {
+    const double now = e_.realtimeSinceStartup();
+    // A new scene, or the same level loaded again (a new level controller).
+    play::GameManager* controller = play::GameManager::Instance;
+    bool newLevelRun = controller && controller != level_.get();
+    if (e_.activeScene().name != scene_ || newLevelRun) {
+        scene_ = e_.activeScene().name;
+        level_ = engine::Handle<play::GameManager>(controller);
+        sceneSince_ = now;
+        raceSeen_ = endSeen_ = failSeen_ = false;
+        fallAt_.reset();
+        fallUntil_ = -1;
+        int level = LevelOf(scene_);
+        bot_.reset();
+        botLevel_ = level;
+    }
+    Lifecycle(now);
+    if (resumeAt_ >= 0) return;  // away: nothing on the screen is touched
+    if (WatchAds(now)) return;
+
+    // The race itself: the bot steers, except while the player is falling on purpose or a screen of
+    // the level waits for the player's choice.
+    play::GameManager* game = play::GameManager::Instance;
+    play::UIManager* ui = play::UIManager::Instance;
+    bool failed = ui && ui->LevelFailed && ui->LevelFailed->activeInHierarchy();
+    // The level's controller sets itself up over its first moments; a person taps start after that.
+    if (game && botLevel_ > 0 && now - sceneSince_ >= kLevelSettleSeconds) {
+        if (!bot_) bot_.emplace(e_, botLevel_, /*steers=*/true);
+        if (game->gameStarted && !raceSeen_) {
+            raceSeen_ = true;
+            ++levelsStarted_;
+            rec_.Step(fmt::format("level {} started", botLevel_));
+            if (Roll(rates_.failPerLevel)) fallAt_ = now + random_.Range(6.f, 25.f);
+        }
+        if (fallAt_ && now >= *fallAt_ && !failed && !game->gameEnded) {
+            fallAt_.reset();
+            fallUntil_ = now + kFallSeconds;
+            rec_.Step("steers off the roof on purpose");
+        }
+        if (now < fallUntil_) {
+            e_.input().QueuePointer({0, engine::PointerPhase::Move, kStickHardRight});
+        } else if (!failed || Buttons(ui->LevelFailed.get()).empty()) {
+            if (!game->gameEnded || !bot_->done()) bot_->BeforeFrame();
+        }
+        if (failed && !failSeen_) {
+            failSeen_ = true;
+            failSince_ = now;
+            ++falls_;
+            rec_.Step(fmt::format("fell in level {}", botLevel_));
+            if (Buttons(ui->LevelFailed.get()).empty())
+                SkipOnce("revive", "the level-failed panel has no buttons: the bot put the runner back");
+        }
+        if (!failed) failSeen_ = false;
+    }
+    if (now >= nextActionAt_) {
+        nextActionAt_ = now + Think();
+        Act(now);
+    }
+}
+
+void PlayerModel::Lifecycle(double now) {
+    if (resumeAt_ >= 0) {
+        if (now >= resumeAt_) {
+            e_.QueueApplicationPause(false);
+            e_.QueueApplicationFocus(true);
+            resumeAt_ = -1;
+            rec_.Step("back from the background");
+            nextActionAt_ = now + Think();
+        }
+        return;
+    }
+    if (now < nextTripAt_ || adUp_) return;
+    double away = random_.Range(float(rates_.backgroundMinSeconds), float(rates_.backgroundMaxSeconds));
+    e_.QueueApplicationFocus(false);
+    e_.QueueApplicationPause(true);
+    resumeAt_ = now + away;
+    rec_.Step(fmt::format("to the background for {:.0f} s", away));
+    double mean = rates_.backgroundPerMinute > 0 ? 60.0 / rates_.backgroundPerMinute : 1e18;
+    nextTripAt_ = resumeAt_ - std::log(1.0 - std::min(0.999, double(random_.value()))) * mean;
+}
+
+bool PlayerModel::WatchAds(double now) {
+    bool up = false;
+    for (sdk::OverlaySource* source : coinlume::AdSdkHost::Of(e_).overlays()) {
+        if (std::optional<sdk::FullScreenOverlay> fs = source->CurrentFullScreen()) {
+            up = true;
+            if (!adUp_) {
+                closeAdAt_.reset();
+                if (fs->closeButton && fs->countdownSeconds > 1.0 && Roll(rates_.closeEarly))
+                    closeAdAt_ = now + random_.Range(0.5f, float(fs->countdownSeconds) - 0.5f);
+            }
+            if (closeAdAt_ && now >= *closeAdAt_) {
+                closeAdAt_.reset();
+                rec_.Step(fmt::format("closes the {} early", fs->format));
+                source->CloseFullScreenAd();
+            }
+        } else if (std::optional<sdk::PanelOverlay> panel = source->CurrentPanel();
+                   panel && !panel->buttons.empty() && now >= nextActionAt_) {
+            // Consent and similar forms: the first button (agree).
+            nextActionAt_ = now + Think();
+            rec_.Step(fmt::format("\"{}\" on the {} form", panel->buttons.front(), panel->title));
+            source->PressPanelButton(0);
+            up = true;
+        }
+    }
+    adUp_ = up;
+    return up;
+}
+
+std::vector<PlayerModel::Choice> PlayerModel::Buttons(const engine::GameObject* under) const {
+    std::vector<Choice> out;
+    for (engine::Button* b : e_.FindObjectsOfType<engine::Button>()) {
+        if (!b->IsInteractable() || !b->isActiveAndEnabled()) continue;
+        if (under && !Under(b->gameObject(), under)) continue;
+        if (auto it = tapped_.find(b); it != tapped_.end() && e_.realtimeSinceStartup() < it->second) continue;
+        std::string name = b->gameObject().name;
+        if (auto* label = b->gameObject().GetComponentInChildren<engine::Text>()) name += " " + label->text;
+        out.push_back({b, Lower(name)});
+    }
+    return out;
+}
+
+PlayerModel::Choice* PlayerModel::Pick(std::vector<Choice>& choices, std::initializer_list<std::string_view> words) {
+    for (std::string_view w : words)
+        for (Choice& c : choices)
+            if (c.name.find(w) != std::string::npos) return &c;
+    return nullptr;
+}
+
+void PlayerModel::Press(const Choice& c, const std::string& why) {
+    auto* rect = c.button->gameObject().GetComponent<engine::RectTransform>();
+    tapped_[c.button] = e_.realtimeSinceStartup() + kRetapSeconds;
+    rec_.Step(fmt::format("taps \"{}\" ({})", c.button->gameObject().name, why));
+    if (!rect) {
+        c.button->Press();
+        return;
+    }
+    engine::Vec2 at = rect->GetWorldRect().center();
+    e_.input().QueuePointer({kFinger, engine::PointerPhase::Down, at});
+    e_.input().QueuePointer({kFinger, engine::PointerPhase::Up, at});
+}
+
+void PlayerModel::SkipOnce(const std::string& key, const std::string& text) {
+    if (skipped_.insert(key).second) rec_.Skip(text);
+}
+
+void PlayerModel::LoadLevel(int level, const std::string& why) {
+    int index = play::scenes::LevelScene(level);
+    rec_.Step(fmt::format("loads level {} ({})", level, why));
+    e_.LoadScene(index);
+}
+
+void PlayerModel::Act(double now) {
+    std::vector<Choice> all = Buttons();
+    // Screens that can be on top of any scene: the policy panel, the no-internet popup.
+    if (Choice* accept = Pick(all, {"acceptbutton"})) return Press(*accept, "accepts the privacy policy");
+    if (Choice* retry = Pick(all, {"retrybutton"}); retry && e_.Find("InternetPanel"))
+        return Press(*retry, "no-internet popup");
+    if (scene_ == content::kAdsLabScene) return ActInLab();
+    if (play::GameManager::Instance && botLevel_ > 0) return ActInLevel(now);
+    if (scene_ == "MainMenu") return ActInMenu(now);
+    if (LevelOf(scene_) > 0 && now - sceneSince_ > kScreenPatience) {
+        SkipOnce("course" + scene_, fmt::format("{} has no course yet: back to level 1", scene_));
+        nextLevel_ = 1;
+        LoadLevel(1, "the next level has no course");
+        sceneSince_ = now;
+    }
+}
+
+void PlayerModel::ActInLevel(double now) {
+    play::GameManager* game = play::GameManager::Instance;
+    play::UIManager* ui = play::UIManager::Instance;
+    bool failed = ui && ui->LevelFailed && ui->LevelFailed->activeInHierarchy();
+    if (failed) {
+        std::vector<Choice> panel = Buttons(ui->LevelFailed.get());
+        if (panel.empty()) return;  // the bot handles it (said once in the report)
+        bool video = Roll(rates_.reviveWithVideo);
+        if (video)
+            if (Choice* c = Pick(panel, {"revive", "watch", "video", "reward"}))
+                return Press(*c, "revives with a video");
+        if (Choice* c = Pick(panel, {"retry", "restart", "skip", "no", "menu", "home", "close"}))
+            return Press(*c, "gives up the revive");
+        return Press(panel.front(), "the only way on");
+    }
+    if (game->gameEnded) {
+        if (!endSeen_) {
+            endSeen_ = true;
+            endSince_ = now;
+            ++levelsFinished_;
+            bool won = bot_ && bot_->finished() && bot_->rank() == 1;
+            rec_.Step(bot_ ? bot_->ResultLine() : "level ended");
+            if (won || !ui || !ui->endGameWindow) nextLevel_ = std::min(botLevel_ + 1, play::scenes::LevelCount);
+            else nextLevel_ = botLevel_;
+        }
+        std::vector<Choice> end = ui && ui->endGameWindow ? Buttons(ui->endGameWindow.get()) : Buttons();
+        if (Choice* c = Pick(end, {"next", "continue", "claim"})) return Press(*c, "next level");
+        if (Choice* c = Pick(end, {"retry", "restart"})) return Press(*c, "plays the level again");
+        if (now - endSince_ > kScreenPatience) {
+            SkipOnce("end", "the end window has no next button: the next level is loaded directly");
+            endSince_ = now + 1e9;
+            LoadLevel(nextLevel_, "after the finish");
+        }
+        return;
+    }
+    if (bot_ && bot_->done() && !game->gameEnded && now - sceneSince_ > AutoplayBot::kTimeLimit) {
+        SkipOnce("stuck", "a race ran past the bot's time limit: the level is loaded again");
+        LoadLevel(botLevel_, "the race did not end");
+        return;
+    }
+    // A zone's offer (the race waits on a pop-up): take the video or decline.
+    if (game->gameStarted && game->gamePaused) {
+        std::vector<Choice> all = Buttons();
+        bool video = Roll(rates_.zoneVideo);
+        if (video)
+            if (Choice* c = Pick(all, {"watch", "video", "reward"})) return Press(*c, "takes the zone's video");
+        if (Choice* c = Pick(all, {"notselect", "no thanks", "skip", "close", "cancel", "resume"}))
+            return Press(*c, "declines the offer");
+    }
+}
+
+void PlayerModel::ActInMenu(double now) {
+    std::vector<Choice> all = Buttons();
+    int gold = e_.prefs().GetInt(std::string(play::keys::Gold), 0);
+    if (Roll(rates_.buyCharacter))
+        if (Choice* c = Pick(all, {"buy", "unlock"})) return Press(*c, fmt::format("buys a character ({} gold)", gold));
+    if (Roll(rates_.zoneVideo))
+        if (Choice* c = Pick(all, {"watch", "video"})) return Press(*c, "a character for a video");
+    std::string levelWord = fmt::format("level {}", nextLevel_), levelName = fmt::format("level{}", nextLevel_);
+    for (Choice& c : all)
+        if (c.name.ends_with(levelWord) || c.name.find(levelName + " ") != std::string::npos ||
+            c.name.ends_with(levelName))
+            return Press(c, fmt::format("picks level {}", nextLevel_));
+    if (Choice* c = Pick(all, {"play", "start", "race"})) return Press(*c, "play");
+    if (now - sceneSince_ > kScreenPatience) {
+        SkipOnce("menu", "the menu has no play button or level grid: levels are loaded directly");
+        sceneSince_ = now + 1e9;
+        LoadLevel(nextLevel_, "from the menu");
+    }
+}
+
+void PlayerModel::ActInLab() {
+    // The lab's buttons, as a tester presses them.
+    static constexpr std::string_view kLab[] = {"button interstitial", "button rewarded",   "button app open",
+                                                "button banner show",  "button mrec show",  "button banner hide",
+                                                "button mrec hide",    "button interstitial"};
+    std::vector<Choice> all = Buttons();
+    std::string_view want = kLab[random_.Range(0, static_cast<int>(std::size(kLab)))];
+    for (Choice& c : all)
+        if (c.name.rfind(want, 0) == 0) return Press(c, "ads lab");
+}
+
+void PlayerModel::Quit() {
+    rec_.Step("quits the game");
+    e_.QueueApplicationFocus(false);
+    e_.QueueApplicationPause(true);
+}
+
+}  // namespace app

@@ -1,0 +1,175 @@
+#include "app/SessionSimulator.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+#include <ctime>
+#include <filesystem>
+
+#include "app/PlayerModel.h"
+#include "app/SessionRecorder.h"
+#include "app/SessionReport.h"
+#include "content/SceneCatalog.h"
+#include "play/GameManager.h"
+#include "gameplay/PlayerScript.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "monetization/AdSdkHost.h"
+#include "sdk/common/AdsProfile.h"
+#include "sdk/firebase/Simulation.h"
+
+namespace app {
+namespace {
+
+double CpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+std::string Describe(const LaunchOptions& o, const std::string& remoteConfig) {
+    return fmt::format("{:.0f} s session, seed {}, ads profile {}, remote config {}, start scene {}",
+                       *o.simulateSession, o.seed, o.adsProfile.empty() ? "(default)" : o.adsProfile,
+                       remoteConfig.empty() ? "(none)" : remoteConfig, o.scene);
+}
+
+std::string SummaryLine(const SessionLog& log) {
+    SessionFigures f = Figures(log);
+    return fmt::format(
+        "session: {:.0f} s, {} frames, {:.1f} s CPU, revenue ${:.4f}, impressions {}, rewards paid {} refused {}, "
+        "warnings {}, skipped steps {}",
+        log.duration, log.frames, log.cpuSeconds, f.revenue, f.impressions, f.rewardsPaid, f.rewardsRefused,
+        log.warnings.size(), f.skips);
+}
+
+}  // namespace
+
+std::optional<double> ParseSessionDuration(const std::string& text) {
+    double total = 0;
+    size_t i = 0;
+    bool any = false;
+    while (i < text.size()) {
+        size_t used = 0;
+        double v = 0;
+        try {
+            v = std::stod(text.substr(i), &used);
+        } catch (...) {
+            return std::nullopt;
+        }
+        if (!std::isfinite(v) || v < 0) return std::nullopt;
+        i += used;
+        double unit = 1;
+        if (i < text.size()) {
+            char c = text[i++];
+            if (c == 'h') unit = 3600;
+            else if (c == 'm') unit = 60;
+            else if (c == 's') unit = 1;
+            else return std::nullopt;
+        } else if (any) {
+            return std::nullopt;  // "1m30": the last number needs its unit too
+        }
+        total += v * unit;
+        any = true;
+    }
+    if (!any || total <= 0) return std::nullopt;
+    return total;
+}
+
+std::optional<SessionLog> PlaySession(const LaunchOptions& o, const std::string& remoteConfig, std::string& why) {
+    // A first session on a fresh install: nothing stored from an earlier run.
+    std::filesystem::path dir = std::filesystem::path(o.dataDir) / "simulated-session";
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+    std::filesystem::create_directories(dir, ec);
+
+    engine::EngineOptions eo;
+    eo.headless = true;
+    eo.frameDt = o.frameDt;
+    eo.seed = o.seed;
+    eo.prefsPath = (dir / "prefs.sqlite").string();
+    engine::Engine e(eo);
+    if (o.offline) e.application().OverrideReachability(engine::NetworkReachability::NotReachable);
+    if (o.deviceMemoryMB) e.application().systemMemoryMB = *o.deviceMemoryMB;
+    if (!o.adsProfile.empty()) {
+        std::optional<sdk::AdsProfile> profile = sdk::ReadAdsProfileFile(o.adsProfile, why);
+        if (!profile) {
+            why = "--ads-profile " + o.adsProfile + ": " + why;
+            return std::nullopt;
+        }
+        coinlume::AdSdkHost::Configure(e, std::move(*profile));
+    }
+    if (!remoteConfig.empty() && !firebase::LoadRemoteConfigFile(e, remoteConfig, &why)) {
+        why = "--remote-config " + remoteConfig + ": " + why;
+        return std::nullopt;
+    }
+    content::RegisterPrefabs(e);
+    content::RegisterScenes(e);
+    bool numeric = !o.scene.empty() && o.scene.find_first_not_of("0123456789") == std::string::npos;
+    if (numeric ? !e.HasScene(std::stoi(o.scene)) : !e.HasScene(o.scene)) {
+        why = "no scene '" + o.scene + "'";
+        return std::nullopt;
+    }
+    numeric ? e.LoadSceneImmediate(std::stoi(o.scene)) : e.LoadSceneImmediate(o.scene);
+
+    SessionRecorder recorder(e, o.sessionRules);
+    PlayerModel player(e, recorder, o.seed, o.playerRates);
+    const double cpuStart = CpuSeconds();
+    const double end = e.realtimeSinceStartup() + *o.simulateSession;
+    while (e.realtimeSinceStartup() + 1e-9 < end && !e.application().quitRequested()) {
+        player.BeforeFrame();
+        e.Tick();
+        recorder.AfterFrame();
+        if (std::getenv("SESSION_DEBUG") && e.frameCount() % 600 == 0) {
+            auto* g = play::GameManager::Instance;
+            fmt::print(stderr, "t={:.1f} game={:.1f} scale={} scene={} started={} ended={} paused={} z={}\n",
+                       e.realtimeSinceStartup(), e.time(), e.timeScale(), e.activeScene().name,
+                       g ? g->gameStarted : false, g ? g->gameEnded : false, g ? g->gamePaused : false,
+                       g && g->player ? g->player->transform().position().z : -1.f);
+        }
+    }
+    player.Quit();
+    e.Tick();
+    recorder.AfterFrame();
+    recorder.Finish();
+    SessionLog log = recorder.log();
+    log.title = Describe(o, remoteConfig);
+    log.cpuSeconds = CpuSeconds() - cpuStart;
+    engine::Log::Info("session: levels started {}, finished {}, falls {}", player.levelsStarted(),
+                      player.levelsFinished(), player.falls());
+    return log;
+}
+
+int RunSessionSimulation(const LaunchOptions& o) {
+    std::string why;
+    if (o.compareRemoteConfig.size() == 2) {
+        std::optional<SessionLog> a = PlaySession(o, o.compareRemoteConfig[0], why);
+        std::optional<SessionLog> b = a ? PlaySession(o, o.compareRemoteConfig[1], why) : std::nullopt;
+        if (!a || !b) {
+            fmt::print(stderr, "parkour: {}\n", why);
+            return 2;
+        }
+        const std::string& html = o.sessionReport;
+        std::string base = html.size() > 5 && html.ends_with(".html") ? html.substr(0, html.size() - 5) : html;
+        if (!WriteComparisonHtml(*a, *b, html, why) || !WriteSessionJsonLines(*a, base + "-A.jsonl", why) ||
+            !WriteSessionJsonLines(*b, base + "-B.jsonl", why)) {
+            fmt::print(stderr, "parkour: --session-report: {}\n", why);
+            return 1;
+        }
+        fmt::print("A {}\nB {}\n", SummaryLine(*a), SummaryLine(*b));
+        return 0;
+    }
+    std::optional<SessionLog> log = PlaySession(o, o.remoteConfig, why);
+    if (!log) {
+        fmt::print(stderr, "parkour: {}\n", why);
+        return 2;
+    }
+    if (!WriteSessionHtml(*log, o.sessionReport, why) ||
+        !WriteSessionJsonLines(*log, JsonLinesPathFor(o.sessionReport), why)) {
+        fmt::print(stderr, "parkour: --session-report: {}\n", why);
+        return 1;
+    }
+    fmt::print("{}\n", SummaryLine(*log));
+    return 0;
+}
+
+}  // namespace app
