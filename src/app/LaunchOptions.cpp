@@ -94,7 +94,8 @@ ParseResult ParseLaunchOptions(int argc, char** argv) {
     PlayerRates& p = o.playerRates;
     rate("--player-fail", p.failPerLevel, "simulated player: chance of falling once in a race");
     rate("--player-revive-video", p.reviveWithVideo, "simulated player: chance of reviving with a video");
-    rate("--player-zone-video", p.zoneVideo, "simulated player: chance of taking a zone's or the shop's video");
+    rate("--player-zone-video", p.zoneVideo,
+         "simulated player: chance of taking a zone's or the shop's video");
     rate("--player-close-early", p.closeEarly, "simulated player: chance of closing a full-screen ad early");
     rate("--player-buy", p.buyCharacter, "simulated player: chance of buying a character the shop offers");
     cli.add_option("--player-background", p.backgroundPerMinute,
@@ -145,7 +146,8 @@ ParseResult ParseLaunchOptions(int argc, char** argv) {
     if (sessionOpt->count()) {
         o.simulateSession = ParseSessionDuration(sessionLength);
         if (!o.simulateSession) {
-            fmt::print(stderr, "parkour: --simulate-session: '{}' is not a length such as 1800, 90s, 30m or 1h\n",
+            fmt::print(stderr,
+                       "parkour: --simulate-session: '{}' is not a length such as 1800, 90s, 30m or 1h\n",
                        sessionLength);
             result.exitCode = 2;
             return result;

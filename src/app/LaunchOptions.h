@@ -37,7 +37,7 @@ struct LaunchOptions {
     std::string audioOut;        // WAV path: the run's mix on the frame clock instead of the device
     // --simulate-session: seconds of a simulated session, its report and the player it models.
     std::optional<double> simulateSession;
-    std::string sessionReport;                    // FILE.html (FILE.jsonl beside it)
+    std::string sessionReport;                     // FILE.html (FILE.jsonl beside it)
     std::vector<std::string> compareRemoteConfig;  // two remote-config files, one session under each
     PlayerRates playerRates;
     SessionRules sessionRules;

@@ -162,6 +162,8 @@ bool PlayerModel::WatchAds(double now) {
             up = true;
         }
     }
+    // Back in the game after an ad: a moment before the next tap.
+    if (adUp_ && !up) nextActionAt_ = std::max(nextActionAt_, now + Think());
     adUp_ = up;
     return up;
 }
@@ -171,7 +173,8 @@ std::vector<PlayerModel::Choice> PlayerModel::Buttons(const engine::GameObject* 
     for (engine::Button* b : e_.FindObjectsOfType<engine::Button>()) {
         if (!b->IsInteractable() || !b->isActiveAndEnabled()) continue;
         if (under && !Under(b->gameObject(), under)) continue;
-        if (auto it = tapped_.find(b); it != tapped_.end() && e_.realtimeSinceStartup() < it->second) continue;
+        if (auto it = tapped_.find(b); it != tapped_.end() && e_.realtimeSinceStartup() < it->second)
+            continue;
         std::string name = b->gameObject().name;
         if (auto* label = b->gameObject().GetComponentInChildren<engine::Text>()) name += " " + label->text;
         out.push_back({b, Lower(name)});
@@ -179,7 +182,8 @@ std::vector<PlayerModel::Choice> PlayerModel::Buttons(const engine::GameObject* 
     return out;
 }
 
-PlayerModel::Choice* PlayerModel::Pick(std::vector<Choice>& choices, std::initializer_list<std::string_view> words) {
+PlayerModel::Choice* PlayerModel::Pick(std::vector<Choice>& choices,
+                                       std::initializer_list<std::string_view> words) {
     for (std::string_view w : words)
         for (Choice& c : choices)
             if (c.name.find(w) != std::string::npos) return &c;
@@ -248,8 +252,10 @@ void PlayerModel::ActInLevel(double now) {
             ++levelsFinished_;
             bool won = bot_ && bot_->finished() && bot_->rank() == 1;
             rec_.Step(bot_ ? bot_->ResultLine() : "level ended");
-            if (won || !ui || !ui->endGameWindow) nextLevel_ = std::min(botLevel_ + 1, play::scenes::LevelCount);
-            else nextLevel_ = botLevel_;
+            if (won || !ui || !ui->endGameWindow)
+                nextLevel_ = std::min(botLevel_ + 1, play::scenes::LevelCount);
+            else
+                nextLevel_ = botLevel_;
         }
         std::vector<Choice> end = ui && ui->endGameWindow ? Buttons(ui->endGameWindow.get()) : Buttons();
         if (Choice* c = Pick(end, {"next", "continue", "claim"})) return Press(*c, "next level");
@@ -271,7 +277,8 @@ void PlayerModel::ActInLevel(double now) {
         std::vector<Choice> all = Buttons();
         bool video = Roll(rates_.zoneVideo);
         if (video)
-            if (Choice* c = Pick(all, {"watch", "video", "reward"})) return Press(*c, "takes the zone's video");
+            if (Choice* c = Pick(all, {"watch", "video", "reward"}))
+                return Press(*c, "takes the zone's video");
         if (Choice* c = Pick(all, {"notselect", "no thanks", "skip", "close", "cancel", "resume"}))
             return Press(*c, "declines the offer");
     }
@@ -281,10 +288,12 @@ void PlayerModel::ActInMenu(double now) {
     std::vector<Choice> all = Buttons();
     int gold = e_.prefs().GetInt(std::string(play::keys::Gold), 0);
     if (Roll(rates_.buyCharacter))
-        if (Choice* c = Pick(all, {"buy", "unlock"})) return Press(*c, fmt::format("buys a character ({} gold)", gold));
+        if (Choice* c = Pick(all, {"buy", "unlock"}))
+            return Press(*c, fmt::format("buys a character ({} gold)", gold));
     if (Roll(rates_.zoneVideo))
         if (Choice* c = Pick(all, {"watch", "video"})) return Press(*c, "a character for a video");
-    std::string levelWord = fmt::format("level {}", nextLevel_), levelName = fmt::format("level{}", nextLevel_);
+    std::string levelWord = fmt::format("level {}", nextLevel_),
+                levelName = fmt::format("level{}", nextLevel_);
     for (Choice& c : all)
         if (c.name.ends_with(levelWord) || c.name.find(levelName + " ") != std::string::npos ||
             c.name.ends_with(levelName))
@@ -299,9 +308,9 @@ void PlayerModel::ActInMenu(double now) {
 
 void PlayerModel::ActInLab() {
     // The lab's buttons, as a tester presses them.
-    static constexpr std::string_view kLab[] = {"button interstitial", "button rewarded",   "button app open",
-                                                "button banner show",  "button mrec show",  "button banner hide",
-                                                "button mrec hide",    "button interstitial"};
+    static constexpr std::string_view kLab[] = {
+        "button interstitial", "button rewarded",    "button app open",  "button banner show",
+        "button mrec show",    "button banner hide", "button mrec hide", "button interstitial"};
     std::vector<Choice> all = Buttons();
     std::string_view want = kLab[random_.Range(0, static_cast<int>(std::size(kLab)))];
     for (Choice& c : all)

@@ -69,23 +69,26 @@ void WatchMaxLoads(Callbacks& c, sdk::AdFormat format, const std::shared_ptr<Ses
                    std::vector<std::function<void()>>& unsubscribe) {
     std::string name = FormatName(format);
     auto loaded = c.OnAdLoadedEvent += [inbox, name](const std::string& unit, const applovin::AdInfo& info) {
-        inbox->Push({.kind = "fill", .format = name, .sdk = kMax, .network = info.NetworkName, .detail = unit});
+        inbox->Push(
+            {.kind = "fill", .format = name, .sdk = kMax, .network = info.NetworkName, .detail = unit});
     };
-    auto failed = c.OnAdLoadFailedEvent += [inbox, name](const std::string& unit,
-                                                         const applovin::ErrorInfo& error) {
-        inbox->Push({.kind = "load_failed",
-                     .format = name,
-                     .sdk = kMax,
-                     .detail = fmt::format("{} ({}): {}", unit, static_cast<int>(error.Code), error.Message)});
-    };
-    auto paid = c.OnAdRevenuePaidEvent += [inbox, name](const std::string& unit, const applovin::AdInfo& info) {
-        inbox->Push({.kind = "paid",
-                     .format = name,
-                     .sdk = kMax,
-                     .network = info.NetworkName,
-                     .detail = unit,
-                     .value = std::max(0.0, info.Revenue)});
-    };
+    auto failed = c.OnAdLoadFailedEvent +=
+        [inbox, name](const std::string& unit, const applovin::ErrorInfo& error) {
+            inbox->Push(
+                {.kind = "load_failed",
+                 .format = name,
+                 .sdk = kMax,
+                 .detail = fmt::format("{} ({}): {}", unit, static_cast<int>(error.Code), error.Message)});
+        };
+    auto paid = c.OnAdRevenuePaidEvent +=
+        [inbox, name](const std::string& unit, const applovin::AdInfo& info) {
+            inbox->Push({.kind = "paid",
+                         .format = name,
+                         .sdk = kMax,
+                         .network = info.NetworkName,
+                         .detail = unit,
+                         .value = std::max(0.0, info.Revenue)});
+        };
     unsubscribe.push_back([&c, loaded, failed, paid] {
         c.OnAdLoadedEvent -= loaded;
         c.OnAdLoadFailedEvent -= failed;
@@ -97,14 +100,15 @@ void WatchMaxDisplayFailures(applovin::FullScreenCallbacks& c, sdk::AdFormat for
                              const std::shared_ptr<SessionRecorder::Inbox>& inbox,
                              std::vector<std::function<void()>>& unsubscribe) {
     std::string name = FormatName(format);
-    auto id = c.OnAdDisplayFailedEvent += [inbox, name](const std::string& unit, const applovin::ErrorInfo& error,
-                                                        const applovin::AdInfo& info) {
-        inbox->Push({.kind = "display_failed",
-                     .format = name,
-                     .sdk = kMax,
-                     .network = info.NetworkName,
-                     .detail = fmt::format("{}: {}", unit, error.Message)});
-    };
+    auto id = c.OnAdDisplayFailedEvent +=
+        [inbox, name](const std::string& unit, const applovin::ErrorInfo& error,
+                      const applovin::AdInfo& info) {
+            inbox->Push({.kind = "display_failed",
+                         .format = name,
+                         .sdk = kMax,
+                         .network = info.NetworkName,
+                         .detail = fmt::format("{}: {}", unit, error.Message)});
+        };
     unsubscribe.push_back([&c, id] { c.OnAdDisplayFailedEvent -= id; });
 }
 
@@ -150,7 +154,8 @@ void SessionRecorder::Add(SessionEvent event) {
                              t - lastAppOpenClose_));
         if (event.format != "Rewarded" && raceRunning_)
             Warn(t, "fullscreen_during_race",
-                 fmt::format("{} ({}) shown while a race is running in {}", event.format, event.network, scene_));
+                 fmt::format("{} ({}) shown while a race is running in {}", event.format, event.network,
+                             scene_));
         if (event.format == "Rewarded" && currentReward_) {
             event.serial = currentReward_;
             rewards_[currentReward_].shown = true;
@@ -233,6 +238,7 @@ void SessionRecorder::AfterFrame() {
     for (SessionEvent& ev : inbox_->Take()) Add(std::move(ev));
     PollRequests(now);
     PollAdmobObjects(now);
+    PollReward(now);
     PollOverlays(now);
     PollManager(now);
     PollLog(now);
@@ -360,7 +366,8 @@ void SessionRecorder::PollOverlays(double now) {
     SetLane("mrec", mrec, mrecLabel, now);
     coinlume::AdsManager* mgr = coinlume::AdsManager::instance;
     bool covered = up || e_.applicationPaused();
-    CheckHidden("banner", mgr && mgr->BannerStatus() && !covered, banner, bannerHiddenSince_, bannerWarned_, now);
+    CheckHidden("banner", mgr && mgr->BannerStatus() && !covered, banner, bannerHiddenSince_, bannerWarned_,
+                now);
     CheckHidden("MREC", mgr && mgr->MrecStatus() && !covered, mrec, mrecHiddenSince_, mrecWarned_, now);
 }
 
@@ -388,8 +395,8 @@ void SessionRecorder::PollManager(double now) {
     raceRunning_ = game && game->gameStarted && !game->gameEnded && !game->gamePaused && !failedPanel;
     SetLane("race", raceRunning_, "race", now);
     if (!mgr) {
-        for (const char* lane : {"banner_wish", "mrec_wish", "gate_interstitial", "gate_rewarded", "gate_app_open",
-                                 "resume_cooldown"})
+        for (const char* lane : {"banner_wish", "mrec_wish", "gate_interstitial", "gate_rewarded",
+                                 "gate_app_open", "resume_cooldown"})
             SetLane(lane, false, "", now);
         return;
     }
@@ -402,14 +409,17 @@ void SessionRecorder::PollManager(double now) {
             mgr->lastAppOpenTime > 0 &&
                 e_.realtimeSinceStartup() - mgr->lastAppOpenTime < coinlume::AdsManager::APP_OPEN_COOLDOWN,
             "cooldown", now);
+}
+
+void SessionRecorder::PollReward(double now) {
     // A new reward in the manager's slot: the game asked for a rewarded video.
-    if (mgr->OnRewardComplete && !mgr->OnRewardComplete.target<RewardProbe>()) {
-        int serial = nextRewardSerial_++;
-        currentReward_ = serial;
-        rewards_[serial];
-        mgr->OnRewardComplete = RewardProbe{std::move(mgr->OnRewardComplete), inbox_, serial};
-        Add({.t = now, .kind = "reward_offered", .format = "Rewarded", .serial = serial});
-    }
+    coinlume::AdsManager* mgr = coinlume::AdsManager::instance;
+    if (!mgr || !mgr->OnRewardComplete || mgr->OnRewardComplete.target<RewardProbe>()) return;
+    int serial = nextRewardSerial_++;
+    currentReward_ = serial;
+    rewards_[serial];
+    mgr->OnRewardComplete = RewardProbe{std::move(mgr->OnRewardComplete), inbox_, serial};
+    Add({.t = now, .kind = "reward_offered", .format = "Rewarded", .serial = serial});
 }
 
 void SessionRecorder::PollLog(double now) {

@@ -21,8 +21,8 @@
 #include "app/SessionSettings.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "sdk/common/AdOverlay.h"
 #include "sdk/common/AdNetworkProfile.h"
+#include "sdk/common/AdOverlay.h"
 
 namespace app {
 
@@ -74,6 +74,7 @@ private:
     void PollAdmobObjects(double now);
     void PollOverlays(double now);
     void PollManager(double now);
+    void PollReward(double now);
     void PollLog(double now);
     void CheckRewards(double now, bool final);
     void CheckHidden(const char* what, bool wish, bool visible, double& since, bool& warned, double now);

@@ -21,11 +21,20 @@ std::string Esc(std::string_view s) {
     out.reserve(s.size());
     for (char c : s) {
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            default: out += c;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            default:
+                out += c;
         }
     }
     return out;
@@ -112,8 +121,9 @@ struct Timeline {
             if (s.lane != lane) continue;
             double x0 = X(s.start), x1 = std::max(X(s.end), x0 + 1);
             std::string colour = fixedColour.empty() ? ColourOf(s.label) : std::string(fixedColour);
-            svg << fmt::format(R"(<rect x="{:.1f}" y="{}" width="{:.1f}" height="{}" fill="{}" opacity="0.8">)", x0,
-                               y + 3, x1 - x0, kLaneHeight - 6, colour)
+            svg << fmt::format(
+                       R"(<rect x="{:.1f}" y="{}" width="{:.1f}" height="{}" fill="{}" opacity="0.8">)", x0,
+                       y + 3, x1 - x0, kLaneHeight - 6, colour)
                 << fmt::format("<title>{} {} – {} ({:.1f} s)</title></rect>", Esc(s.label), Clock(s.start),
                                Clock(s.end), s.end - s.start);
             if (labels && x1 - x0 > 8.0 * static_cast<double>(s.label.size()))
@@ -121,27 +131,30 @@ struct Timeline {
                                    Esc(s.label));
         }
     }
-    void Lane(std::string_view label, std::string_view lane, std::string_view colour, bool labels, bool shaded) {
+    void Lane(std::string_view label, std::string_view lane, std::string_view colour, bool labels,
+              bool shaded) {
         LaneLabel(label, shaded);
         Bars(lane, colour, labels);
         y += kLaneHeight;
     }
     void Mark(const SessionEvent& ev) {
         double x = X(ev.t), cy = y + kLaneHeight / 2;
-        std::string tip = fmt::format("{} {} {} {} {} {}", Clock(ev.t), ev.kind, ev.format, ev.sdk, ev.network,
-                                      ev.detail);
+        std::string tip =
+            fmt::format("{} {} {} {} {} {}", Clock(ev.t), ev.kind, ev.format, ev.sdk, ev.network, ev.detail);
         if (ev.serial) tip += fmt::format(" reward #{}", ev.serial);
         std::string shape;
         if (ev.kind == "request")
-            shape = fmt::format(R"(<line x1="{0:.1f}" x2="{0:.1f}" y1="{1}" y2="{2}" stroke="#999"/>)", x, y + 2,
-                                y + 7);
+            shape = fmt::format(R"(<line x1="{0:.1f}" x2="{0:.1f}" y1="{1}" y2="{2}" stroke="#999"/>)", x,
+                                y + 2, y + 7);
         else if (ev.kind == "fill")
             shape = fmt::format(R"(<circle cx="{:.1f}" cy="{}" r="3" fill="#2ca02c"/>)", x, cy);
         else if (ev.kind == "load_failed")
-            shape = fmt::format(R"(<path d="M{0:.1f} {1} l6 6 m0 -6 l-6 6" stroke="#d62728" stroke-width="1.5"/>)",
-                                x - 3, cy - 3);
+            shape = fmt::format(
+                R"(<path d="M{0:.1f} {1} l6 6 m0 -6 l-6 6" stroke="#d62728" stroke-width="1.5"/>)", x - 3,
+                cy - 3);
         else if (ev.kind == "show")
-            shape = fmt::format(R"(<path d="M{:.1f} {} l5 5 l-5 5 z" fill="{}"/>)", x, cy - 5, ColourOf(ev.network));
+            shape = fmt::format(R"(<path d="M{:.1f} {} l5 5 l-5 5 z" fill="{}"/>)", x, cy - 5,
+                                ColourOf(ev.network));
         else if (ev.kind == "close")
             shape = fmt::format(R"(<rect x="{:.1f}" y="{}" width="2" height="12" fill="{}"/>)", x - 1, cy - 6,
                                 ev.detail == "watched" ? "#333" : "#ff7f0e");
@@ -151,8 +164,9 @@ struct Timeline {
             shape = fmt::format(R"(<circle cx="{:.1f}" cy="{}" r="4" fill="#e6b800" stroke="#806600"/>)", x,
                                 cy + 4);
         else if (ev.kind == "reward_refused")
-            shape = fmt::format(R"(<circle cx="{:.1f}" cy="{}" r="4" fill="none" stroke="#ff7f0e" stroke-width="1.5"/>)",
-                                x, cy + 4);
+            shape = fmt::format(
+                R"(<circle cx="{:.1f}" cy="{}" r="4" fill="none" stroke="#ff7f0e" stroke-width="1.5"/>)", x,
+                cy + 4);
         else if (ev.kind == "reward_offered")
             shape = fmt::format(R"(<circle cx="{:.1f}" cy="{}" r="2" fill="#e6b800"/>)", x, cy + 4);
         else
@@ -166,7 +180,7 @@ struct Timeline {
         svg << fmt::format(R"(<text x="4" y="14" class="head">{}</text>)", Esc(heading));
         int lane = 0;
         Lane("Scenes", "scene", "", true, lane++ % 2);
-        LaneLabel("Race / background", lane++ % 2);
+        LaneLabel("Race / app paused", lane++ % 2);
         Bars("race", "#59a14f", false);
         Bars("background", "#555", false);
         y += kLaneHeight;
@@ -189,23 +203,27 @@ struct Timeline {
         for (const SessionEvent& ev : log.events) {
             if (ev.kind != "step" && ev.kind != "skip" && ev.kind != "toast") continue;
             const char* colour = ev.kind == "step" ? "#7b4fa0" : ev.kind == "skip" ? "#ff7f0e" : "#17becf";
-            svg << fmt::format(R"(<g><title>{} {}: {}</title><circle cx="{:.1f}" cy="{}" r="3" fill="{}"/></g>)",
-                               Clock(ev.t), ev.kind, Esc(ev.detail), X(ev.t), y + kLaneHeight / 2, colour);
+            svg << fmt::format(
+                R"(<g><title>{} {}: {}</title><circle cx="{:.1f}" cy="{}" r="3" fill="{}"/></g>)",
+                Clock(ev.t), ev.kind, Esc(ev.detail), X(ev.t), y + kLaneHeight / 2, colour);
         }
         y += kLaneHeight;
         LaneLabel("Warnings", lane++ % 2);
         for (const SessionWarning& w : log.warnings)
-            svg << fmt::format(R"(<g><title>{} {}: {}</title><path d="M{:.1f} {} l5 5 l-5 5 l-5 -5 z" fill="#d62728"/></g>)",
-                               Clock(w.t), w.rule, Esc(w.text), X(w.t), y + 5);
+            svg << fmt::format(
+                R"(<g><title>{} {}: {}</title><path d="M{:.1f} {} l5 5 l-5 5 l-5 -5 z" fill="#d62728"/></g>)",
+                Clock(w.t), w.rule, Esc(w.text), X(w.t), y + 5);
         y += kLaneHeight;
         for (double t = 0; t <= d + 1e-9; t += step) {
-            svg << fmt::format(R"(<line x1="{0:.1f}" x2="{0:.1f}" y1="20" y2="{1}" stroke="#ddd"/>)", X(t), y);
+            svg << fmt::format(R"(<line x1="{0:.1f}" x2="{0:.1f}" y1="20" y2="{1}" stroke="#ddd"/>)", X(t),
+                               y);
             svg << fmt::format(R"(<text x="{:.1f}" y="{}" class="tick">{}</text>)", X(t) - 10, y + 14,
                                fmt::format("{}:{:02}", static_cast<int>(t) / 60, static_cast<int>(t) % 60));
         }
         y += 22;
-        return fmt::format(R"(<svg xmlns="http://www.w3.org/2000/svg" width="{}" height="{}" class="timeline">)",
-                           kLabelWidth + kPlotWidth + 10, y) +
+        return fmt::format(
+                   R"(<svg xmlns="http://www.w3.org/2000/svg" width="{}" height="{}" class="timeline">)",
+                   kLabelWidth + kPlotWidth + 10, y) +
                svg.str() + "</svg>\n";
     }
 };
@@ -217,14 +235,17 @@ std::string RevenueChart(const SessionFigures& f) {
     if (top <= 0) top = 1;
     size_t n = std::max<size_t>(1, f.revenuePerMinute.size());
     double bar = w / static_cast<double>(n);
-    std::string out = fmt::format(R"(<svg xmlns="http://www.w3.org/2000/svg" width="{}" height="{}">)", w + 160, h + 30);
+    std::string out =
+        fmt::format(R"(<svg xmlns="http://www.w3.org/2000/svg" width="{}" height="{}">)", w + 160, h + 30);
     out += fmt::format(R"(<text x="4" y="14" class="lane">max {}/min</text>)", Money(top));
     for (size_t i = 0; i < f.revenuePerMinute.size(); ++i) {
         double v = f.revenuePerMinute[i], bh = v / top * h;
-        out += fmt::format(R"(<g><title>minute {}: {}</title><rect x="{:.1f}" y="{:.1f}" width="{:.1f}" height="{:.1f}" fill="#4e79a7"/></g>)",
-                           i + 1, Money(v), 150 + i * bar, h - bh + 4, std::max(1.0, bar - 2), bh);
+        out += fmt::format(
+            R"(<g><title>minute {}: {}</title><rect x="{:.1f}" y="{:.1f}" width="{:.1f}" height="{:.1f}" fill="#4e79a7"/></g>)",
+            i + 1, Money(v), 150 + i * bar, h - bh + 4, std::max(1.0, bar - 2), bh);
         if (n <= 40 || i % 5 == 0)
-            out += fmt::format(R"(<text x="{:.1f}" y="{}" class="tick">{}</text>)", 150 + i * bar, h + 20, i + 1);
+            out += fmt::format(R"(<text x="{:.1f}" y="{}" class="tick">{}</text>)", 150 + i * bar, h + 20,
+                               i + 1);
     }
     return out + "</svg>\n";
 }
@@ -240,7 +261,8 @@ th{background:#eee} td.l,th.l{text-align:left}
 </style>
 )";
 
-const char* kLegend = R"(<p class="legend"><span>| request</span><span style="color:#2ca02c">● fill</span><span style="color:#d62728">✕ load failed</span>
+const char* kLegend =
+    R"(<p class="legend"><span>| request</span><span style="color:#2ca02c">● fill</span><span style="color:#d62728">✕ load failed</span>
 <span>▶ show (network colour)</span><span>▮ close (orange: closed early)</span><span style="color:#d62728">▲ display failed</span>
 <span style="color:#e6b800">● reward paid</span><span style="color:#ff7f0e">○ reward refused</span><span style="color:#7b4fa0">● player step</span>
 <span style="color:#ff7f0e">● skipped step</span><span style="color:#17becf">● toast</span><span style="color:#d62728">◆ warning</span>
@@ -256,24 +278,30 @@ std::string Kpis(const SessionLog& log, const SessionFigures& f) {
 
 std::string Tables(const SessionLog& log, const SessionFigures& f) {
     std::string out;
-    out += "<h2>Revenue by format and network</h2><table><tr><th class=l>Format</th><th class=l>Network</th>"
-           "<th>Impressions</th><th>Revenue</th><th>Share</th></tr>";
+    out +=
+        "<h2>Revenue by format and network</h2><table><tr><th class=l>Format</th><th class=l>Network</th>"
+        "<th>Impressions</th><th>Revenue</th><th>Share</th></tr>";
     for (const auto& [key, m] : f.byFormatNetwork)
-        out += fmt::format("<tr><td class=l>{}</td><td class=l>{}</td><td>{}</td><td>{}</td><td>{:.1f}%</td></tr>",
-                           Esc(key.first), Esc(key.second), m.impressions, Money(m.revenue),
-                           f.revenue > 0 ? 100.0 * m.revenue / f.revenue : 0.0);
+        out += fmt::format(
+            "<tr><td class=l>{}</td><td class=l>{}</td><td>{}</td><td>{}</td><td>{:.1f}%</td></tr>",
+            Esc(key.first), Esc(key.second), m.impressions, Money(m.revenue),
+            f.revenue > 0 ? 100.0 * m.revenue / f.revenue : 0.0);
     out += fmt::format("<tr><th class=l colspan=2>Total</th><th>{}</th><th>{}</th><th></th></tr></table>",
                        f.impressions, Money(f.revenue));
     out += "<h2>Revenue per minute</h2>" + RevenueChart(f);
-    out += "<h2>Loads and fill rates</h2><table><tr><th class=l>SDK</th><th class=l>Format</th><th>Requests</th>"
-           "<th>Fills</th><th>Failed</th><th>Fill rate</th></tr>";
+    out +=
+        "<h2>Loads and fill rates</h2><table><tr><th class=l>SDK</th><th class=l>Format</th><th>Requests</th>"
+        "<th>Fills</th><th>Failed</th><th>Fill rate</th></tr>";
     for (const auto& [key, l] : f.loads)
-        out += fmt::format("<tr><td class=l>{}</td><td class=l>{}</td><td>{}</td><td>{}</td><td>{}</td><td>{}</td></tr>",
-                           Esc(key.first), Esc(key.second), l.requests, l.fills, l.failures,
-                           l.requests ? fmt::format("{:.0f}%", 100.0 * l.fills / l.requests) : "–");
-    out += "</table><h2>Full-screen ads</h2><table><tr><th class=l>Format</th><th>Shown</th><th>Closed</th>"
-           "<th>Closed early</th><th>Display failed</th></tr>";
-    for (const std::string& format : {std::string("Interstitial"), std::string("Rewarded"), std::string("App Open")}) {
+        out += fmt::format(
+            "<tr><td class=l>{}</td><td class=l>{}</td><td>{}</td><td>{}</td><td>{}</td><td>{}</td></tr>",
+            Esc(key.first), Esc(key.second), l.requests, l.fills, l.failures,
+            l.requests ? fmt::format("{:.0f}%", 100.0 * l.fills / l.requests) : "–");
+    out +=
+        "</table><h2>Full-screen ads</h2><table><tr><th class=l>Format</th><th>Shown</th><th>Closed</th>"
+        "<th>Closed early</th><th>Display failed</th></tr>";
+    for (const std::string& format :
+         {std::string("Interstitial"), std::string("Rewarded"), std::string("App Open")}) {
         auto get = [&](const std::map<std::string, int>& m) {
             auto it = m.find(format);
             return it == m.end() ? 0 : it->second;
@@ -281,20 +309,22 @@ std::string Tables(const SessionLog& log, const SessionFigures& f) {
         out += fmt::format("<tr><td class=l>{}</td><td>{}</td><td>{}</td><td>{}</td><td>{}</td></tr>", format,
                            get(f.shows), get(f.closes), get(f.closedEarly), get(f.displayFailures));
     }
-    out += fmt::format("</table><h2>Rewards</h2><table><tr><th>Asked for</th><th>Paid</th><th>Refused</th></tr>"
-                       "<tr><td>{}</td><td>{}</td><td>{}</td></tr></table>",
-                       f.rewardsOffered, f.rewardsPaid, f.rewardsRefused);
+    out += fmt::format(
+        "</table><h2>Rewards</h2><table><tr><th>Asked for</th><th>Paid</th><th>Refused</th></tr>"
+        "<tr><td>{}</td><td>{}</td><td>{}</td></tr></table>",
+        f.rewardsOffered, f.rewardsPaid, f.rewardsRefused);
     out += "<ul>";
     for (const SessionEvent& ev : log.events)
         if (ev.kind == "reward_refused")
-            out += fmt::format("<li>{} reward #{} refused: {} ({})</li>", Clock(ev.t), ev.serial, Esc(ev.detail),
-                               Esc(ev.scene));
+            out += fmt::format("<li>{} reward #{} refused: {} ({})</li>", Clock(ev.t), ev.serial,
+                               Esc(ev.detail), Esc(ev.scene));
     out += "</ul>";
-    out += fmt::format("<h2>Warnings ({})</h2><table><tr><th class=l>At</th><th class=l>Rule</th><th class=l>What</th></tr>",
-                       log.warnings.size());
+    out += fmt::format(
+        "<h2>Warnings ({})</h2><table><tr><th class=l>At</th><th class=l>Rule</th><th class=l>What</th></tr>",
+        log.warnings.size());
     for (const SessionWarning& w : log.warnings)
-        out += fmt::format("<tr><td class=l>{}</td><td class=l>{}</td><td class=l>{}</td></tr>", Clock(w.t), w.rule,
-                           Esc(w.text));
+        out += fmt::format("<tr><td class=l>{}</td><td class=l>{}</td><td class=l>{}</td></tr>", Clock(w.t),
+                           w.rule, Esc(w.text));
     out += "</table>";
     out += fmt::format("<p>Log lines: {} warnings, {} errors.</p>", log.logWarnings, log.logErrors);
     out += "<h2>Player steps</h2><ul>";
@@ -303,13 +333,16 @@ std::string Tables(const SessionLog& log, const SessionFigures& f) {
             out += fmt::format("<li class=skip>{} skipped: {}</li>", Clock(ev.t), Esc(ev.detail));
     int shown = 0;
     for (const SessionEvent& ev : log.events)
-        if (ev.kind == "step" && shown++ < 400) out += fmt::format("<li>{} {}</li>", Clock(ev.t), Esc(ev.detail));
+        if (ev.kind == "step" && shown++ < 400)
+            out += fmt::format("<li>{} {}</li>", Clock(ev.t), Esc(ev.detail));
     return out + "</ul>";
 }
 
 std::string Page(std::string_view title, const std::string& body) {
-    return fmt::format("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>{}</title>\n{}</head><body>\n{}</body></html>\n",
-                       Esc(title), kStyle, body);
+    return fmt::format(
+        "<!DOCTYPE html>\n<html><head><meta "
+        "charset=\"utf-8\"><title>{}</title>\n{}</head><body>\n{}</body></html>\n",
+        Esc(title), kStyle, body);
 }
 
 bool WriteText(const std::string& path, const std::string& text, std::string& why) {
@@ -333,7 +366,8 @@ SessionFigures Figures(const SessionLog& log) {
             m.revenue += ev.value;
             ++f.byFormat[ev.format].impressions;
             f.byFormat[ev.format].revenue += ev.value;
-            size_t minute = std::min(f.revenuePerMinute.size() - 1, static_cast<size_t>(std::max(0.0, ev.t) / 60.0));
+            size_t minute =
+                std::min(f.revenuePerMinute.size() - 1, static_cast<size_t>(std::max(0.0, ev.t) / 60.0));
             f.revenuePerMinute[minute] += ev.value;
         } else if (ev.kind == "request") {
             ++f.loads[{ev.sdk, ev.format}].requests;
@@ -386,8 +420,12 @@ bool WriteSessionJsonLines(const SessionLog& log, const std::string& path, std::
         out << j.dump(-1, ' ', false, json::error_handler_t::replace) << '\n';
     }
     for (const SessionSpan& s : log.spans)
-        out << json{{"type", "span"}, {"lane", s.lane}, {"label", s.label}, {"start", s.start}, {"end", s.end}}.dump(
-                   -1, ' ', false, json::error_handler_t::replace)
+        out << json{{"type", "span"},
+                    {"lane", s.lane},
+                    {"label", s.label},
+                    {"start", s.start},
+                    {"end", s.end}}
+                   .dump(-1, ' ', false, json::error_handler_t::replace)
             << '\n';
     for (const SessionWarning& w : log.warnings)
         out << json{{"type", "warning"}, {"t", w.t}, {"rule", w.rule}, {"text", w.text}}.dump(
@@ -405,15 +443,16 @@ bool WriteSessionHtml(const SessionLog& log, const std::string& path, std::strin
     return WriteText(path, Page("Session report", body), why);
 }
 
-bool WriteComparisonHtml(const SessionLog& a, const SessionLog& b, const std::string& path, std::string& why) {
+bool WriteComparisonHtml(const SessionLog& a, const SessionLog& b, const std::string& path,
+                         std::string& why) {
     SessionFigures fa = Figures(a), fb = Figures(b);
     std::string body = "<h1>Session comparison</h1>";
     body += "<p>A: " + Esc(a.title) + "<br>B: " + Esc(b.title) + "</p>";
     body += "<h2>Deltas</h2><table><tr><th class=l>Figure</th><th>A</th><th>B</th><th>B − A</th></tr>";
     auto row = [&](std::string_view name, double x, double y, bool money) {
         auto show = [&](double v) { return money ? Money(v) : fmt::format("{:g}", v); };
-        body += fmt::format("<tr><td class=l>{}</td><td>{}</td><td>{}</td><td>{}{}</td></tr>", Esc(name), show(x),
-                            show(y), y - x > 0 ? "+" : "", show(y - x));
+        body += fmt::format("<tr><td class=l>{}</td><td>{}</td><td>{}</td><td>{}{}</td></tr>", Esc(name),
+                            show(x), show(y), y - x > 0 ? "+" : "", show(y - x));
     };
     row("Revenue", fa.revenue, fb.revenue, true);
     row("Impressions", fa.impressions, fb.impressions, false);

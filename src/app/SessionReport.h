@@ -26,7 +26,7 @@ struct SessionFigures {
     std::map<std::pair<std::string, std::string>, Money> byFormatNetwork;  // (format, network)
     std::map<std::string, Money> byFormat;
     std::vector<double> revenuePerMinute;
-    std::map<std::pair<std::string, std::string>, Loads> loads;  // (sdk, format)
+    std::map<std::pair<std::string, std::string>, Loads> loads;              // (sdk, format)
     std::map<std::string, int> shows, closes, closedEarly, displayFailures;  // by format
     int rewardsOffered = 0, rewardsPaid = 0, rewardsRefused = 0;
     std::map<std::string, int> warningsByRule;

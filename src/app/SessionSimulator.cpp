@@ -10,16 +10,23 @@
 #include "app/SessionRecorder.h"
 #include "app/SessionReport.h"
 #include "content/SceneCatalog.h"
-#include "play/GameManager.h"
-#include "gameplay/PlayerScript.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "monetization/AdSdkHost.h"
+#include "monetization/AnalyticsManager.h"
+#include "monetization/AvoidAppOpen.h"
+#include "monetization/MethodInvoker.h"
+#include "monetization/ThreadDispatcher.h"
 #include "sdk/common/AdsProfile.h"
 #include "sdk/firebase/Simulation.h"
+#include "services/FirebaseAnalytics.h"
+#include "services/FirebaseInitializer.h"
+#include "services/FirebaseRemote.h"
 
 namespace app {
 namespace {
+
+constexpr double kLastAdSeconds = 60.0;
 
 double CpuSeconds() {
     timespec t{};
@@ -36,10 +43,23 @@ std::string Describe(const LaunchOptions& o, const std::string& remoteConfig) {
 std::string SummaryLine(const SessionLog& log) {
     SessionFigures f = Figures(log);
     return fmt::format(
-        "session: {:.0f} s, {} frames, {:.1f} s CPU, revenue ${:.4f}, impressions {}, rewards paid {} refused {}, "
+        "session: {:.0f} s, {} frames, {:.1f} s CPU, revenue ${:.4f}, impressions {}, rewards paid {} "
+        "refused {}, "
         "warnings {}, skipped steps {}",
         log.duration, log.frames, log.cpuSeconds, f.revenue, f.impressions, f.rewardsPaid, f.rewardsRefused,
         log.warnings.size(), f.skips);
+}
+
+// The package's process-wide state, as a fresh start of the app has it: a comparison plays two
+// sessions in one process.
+void ResetProcessState() {
+    coinlume::ThreadDispatcher::Reset();
+    coinlume::MethodInvoker::Reset();
+    coinlume::FirebaseInitializer::Reset();
+    coinlume::FirebaseRemote::Reset();
+    coinlume::FirebaseAnalytics::Reset();
+    coinlume::AnalyticsManager::Reset();
+    coinlume::AvoidAppOpen::Reset();
 }
 
 }  // namespace
@@ -61,10 +81,14 @@ std::optional<double> ParseSessionDuration(const std::string& text) {
         double unit = 1;
         if (i < text.size()) {
             char c = text[i++];
-            if (c == 'h') unit = 3600;
-            else if (c == 'm') unit = 60;
-            else if (c == 's') unit = 1;
-            else return std::nullopt;
+            if (c == 'h')
+                unit = 3600;
+            else if (c == 'm')
+                unit = 60;
+            else if (c == 's')
+                unit = 1;
+            else
+                return std::nullopt;
         } else if (any) {
             return std::nullopt;  // "1m30": the last number needs its unit too
         }
@@ -75,12 +99,17 @@ std::optional<double> ParseSessionDuration(const std::string& text) {
     return total;
 }
 
-std::optional<SessionLog> PlaySession(const LaunchOptions& o, const std::string& remoteConfig, std::string& why) {
+std::optional<SessionLog> PlaySession(const LaunchOptions& o, const std::string& remoteConfig,
+                                      std::string& why) {
     // A first session on a fresh install: nothing stored from an earlier run.
     std::filesystem::path dir = std::filesystem::path(o.dataDir) / "simulated-session";
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
     std::filesystem::create_directories(dir, ec);
+    ResetProcessState();
+    struct ResetAfter {
+        ~ResetAfter() { ResetProcessState(); }
+    } resetAfter;
 
     engine::EngineOptions eo;
     eo.headless = true;
@@ -119,13 +148,12 @@ std::optional<SessionLog> PlaySession(const LaunchOptions& o, const std::string&
         player.BeforeFrame();
         e.Tick();
         recorder.AfterFrame();
-        if (std::getenv("SESSION_DEBUG") && e.frameCount() % 600 == 0) {
-            auto* g = play::GameManager::Instance;
-            fmt::print(stderr, "t={:.1f} game={:.1f} scale={} scene={} started={} ended={} paused={} z={}\n",
-                       e.realtimeSinceStartup(), e.time(), e.timeScale(), e.activeScene().name,
-                       g ? g->gameStarted : false, g ? g->gameEnded : false, g ? g->gamePaused : false,
-                       g && g->player ? g->player->transform().position().z : -1.f);
-        }
+    }
+    // The player leaves once the ad on screen (if any) has ended.
+    const double latest = e.realtimeSinceStartup() + kLastAdSeconds;
+    while (recorder.fullScreenUp() && e.realtimeSinceStartup() < latest) {
+        e.Tick();
+        recorder.AfterFrame();
     }
     player.Quit();
     e.Tick();
@@ -149,7 +177,8 @@ int RunSessionSimulation(const LaunchOptions& o) {
             return 2;
         }
         const std::string& html = o.sessionReport;
-        std::string base = html.size() > 5 && html.ends_with(".html") ? html.substr(0, html.size() - 5) : html;
+        std::string base =
+            html.size() > 5 && html.ends_with(".html") ? html.substr(0, html.size() - 5) : html;
         if (!WriteComparisonHtml(*a, *b, html, why) || !WriteSessionJsonLines(*a, base + "-A.jsonl", why) ||
             !WriteSessionJsonLines(*b, base + "-B.jsonl", why)) {
             fmt::print(stderr, "parkour: --session-report: {}\n", why);
