@@ -133,6 +133,7 @@ void PlayerModel::Lifecycle(double now) {
     e_.QueueApplicationFocus(false);
     e_.QueueApplicationPause(true);
     resumeAt_ = now + away;
+    ++trips_;
     rec_.Step(fmt::format("to the background for {:.0f} s", away));
     double mean = rates_.backgroundPerMinute > 0 ? 60.0 / rates_.backgroundPerMinute : 1e18;
     nextTripAt_ = resumeAt_ - std::log(1.0 - std::min(0.999, double(random_.value()))) * mean;

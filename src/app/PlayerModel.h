@@ -42,6 +42,7 @@ public:
     int levelsStarted() const { return levelsStarted_; }
     int levelsFinished() const { return levelsFinished_; }
     int falls() const { return falls_; }
+    int trips() const { return trips_; }
 
 private:
     struct Choice {
@@ -78,7 +79,7 @@ private:
     engine::Handle<play::GameManager> level_;  // the level controller of the run under way
     int botLevel_ = 0;
     int nextLevel_ = 1;
-    int levelsStarted_ = 0, levelsFinished_ = 0, falls_ = 0;
+    int levelsStarted_ = 0, levelsFinished_ = 0, falls_ = 0, trips_ = 0;
     bool raceSeen_ = false, endSeen_ = false, failSeen_ = false;
     double endSince_ = 0, failSince_ = 0;
     std::optional<double> fallAt_;

@@ -3,6 +3,7 @@
 // the spans of states that last (scenes, races, banners on screen, pacing gates), the player
 // model's steps and the warnings the rules found. Times are seconds on the engine's real-time clock.
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace app {
@@ -44,6 +45,7 @@ struct SessionLog {
     std::vector<SessionSpan> spans;
     std::vector<SessionWarning> warnings;
     int logWarnings = 0, logErrors = 0;
+    std::vector<std::pair<std::string, int>> player;  // the player model's counts ("levels finished", ...)
     long long frames = 0;
     double cpuSeconds = 0;
 };

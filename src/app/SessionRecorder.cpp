@@ -230,8 +230,13 @@ void SessionRecorder::AfterFrame() {
     const double now = e_.realtimeSinceStartup();
     ++log_.frames;
     const std::string& scene = e_.activeScene().name;
-    if (scene != scene_) {
+    // The same level loaded again is a new band: its level controller is new.
+    play::GameManager* game = play::GameManager::Instance;
+    bool again = scene == scene_ && game && game != level_.get();
+    if (game) level_ = engine::Handle<play::GameManager>(game);
+    if (scene != scene_ || again) {
         scene_ = scene;
+        SetLane("scene", false, "", now);
         Add({.t = now, .kind = "scene", .detail = scene});
     }
     SetLane("scene", true, scene_, now);

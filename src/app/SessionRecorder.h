@@ -20,9 +20,14 @@
 #include "app/SessionLog.h"
 #include "app/SessionSettings.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Handle.h"
 #include "engine/core/Log.h"
 #include "sdk/common/AdNetworkProfile.h"
 #include "sdk/common/AdOverlay.h"
+
+namespace play {
+class GameManager;
+}
 
 namespace app {
 
@@ -96,6 +101,7 @@ private:
     bool bannerWarned_ = false, mrecWarned_ = false;
     bool raceRunning_ = false, fullScreenUp_ = false;
     std::string scene_;
+    engine::Handle<play::GameManager> level_;
     bool finished_ = false;
 };
 

@@ -82,6 +82,8 @@ json SummaryJson(const SessionLog& log, const SessionFigures& f) {
         byFormat[format] = {{"impressions", m.impressions}, {"revenue", m.revenue}};
     json warnings = json::object();
     for (const auto& [rule, n] : f.warningsByRule) warnings[rule] = n;
+    json player = json::object();
+    for (const auto& [what, n] : log.player) player[what] = n;
     return {{"type", "summary"},
             {"duration", log.duration},
             {"frames", log.frames},
@@ -94,7 +96,8 @@ json SummaryJson(const SessionLog& log, const SessionFigures& f) {
             {"rewards_refused", f.rewardsRefused},
             {"warnings", warnings},
             {"log_warnings", log.logWarnings},
-            {"log_errors", log.logErrors}};
+            {"log_errors", log.logErrors},
+            {"player", player}};
 }
 
 // --- HTML pieces ---------------------------------------------------------------------------
@@ -269,11 +272,20 @@ const char* kLegend =
 <span>grey bars: pacing gate closed</span></p>
 )";
 
+std::string PlayerLine(const SessionLog& log) {
+    if (log.player.empty()) return "";
+    std::string out = "<p>Player:";
+    for (const auto& [what, n] : log.player) out += fmt::format(" {} {};", Esc(what), n);
+    out.back() = '.';
+    return out + "</p>";
+}
+
 std::string Kpis(const SessionLog& log, const SessionFigures& f) {
     return fmt::format(
-        R"(<div><span class="kpi">Session <b>{}</b></span><span class="kpi">Revenue <b>{}</b></span><span class="kpi">Impressions <b>{}</b></span><span class="kpi">Rewards paid <b>{}</b> / refused <b>{}</b></span><span class="kpi">Warnings <b class="{}">{}</b></span><span class="kpi">Frames {} in {:.1f} s of CPU</span></div>)",
-        Clock(log.duration), Money(f.revenue), f.impressions, f.rewardsPaid, f.rewardsRefused,
-        log.warnings.empty() ? "" : "warn", log.warnings.size(), log.frames, log.cpuSeconds);
+               R"(<div><span class="kpi">Session <b>{}</b></span><span class="kpi">Revenue <b>{}</b></span><span class="kpi">Impressions <b>{}</b></span><span class="kpi">Rewards paid <b>{}</b> / refused <b>{}</b></span><span class="kpi">Warnings <b class="{}">{}</b></span><span class="kpi">Frames {} in {:.1f} s of CPU</span></div>)",
+               Clock(log.duration), Money(f.revenue), f.impressions, f.rewardsPaid, f.rewardsRefused,
+               log.warnings.empty() ? "" : "warn", log.warnings.size(), log.frames, log.cpuSeconds) +
+           PlayerLine(log);
 }
 
 std::string Tables(const SessionLog& log, const SessionFigures& f) {
@@ -356,7 +368,8 @@ bool WriteText(const std::string& path, const std::string& text, std::string& wh
 
 SessionFigures Figures(const SessionLog& log) {
     SessionFigures f;
-    f.revenuePerMinute.assign(static_cast<size_t>(std::ceil(std::max(log.duration, 1.0) / 60.0)), 0.0);
+    // The last fraction of a second (the player's quit) does not open a minute of its own.
+    f.revenuePerMinute.assign(static_cast<size_t>(std::max(1.0, std::ceil(log.duration / 60.0 - 0.01))), 0.0);
     for (const SessionEvent& ev : log.events) {
         if (ev.kind == "paid") {
             f.revenue += ev.value;

@@ -162,8 +162,10 @@ std::optional<SessionLog> PlaySession(const LaunchOptions& o, const std::string&
     SessionLog log = recorder.log();
     log.title = Describe(o, remoteConfig);
     log.cpuSeconds = CpuSeconds() - cpuStart;
-    engine::Log::Info("session: levels started {}, finished {}, falls {}", player.levelsStarted(),
-                      player.levelsFinished(), player.falls());
+    log.player = {{"levels started", player.levelsStarted()},
+                  {"levels ended", player.levelsFinished()},
+                  {"falls", player.falls()},
+                  {"trips to the background", player.trips()}};
     return log;
 }
 

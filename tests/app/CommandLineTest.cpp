@@ -102,3 +102,33 @@ TEST_F(CommandLineFiles, AShortSoakEndsCleanly) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CommandLineFiles, SessionOptionsThatCannotWorkEndTheRunWithOneLine) {
+    struct Case {
+        std::string arguments;
+        int exitCode;
+        const char* says;
+    };
+    const std::string report = " --session-report " + Path("r.html");
+    const Case cases[] = {
+        {"--simulate-session ten" + report, 2, "is not a length"},
+        {"--simulate-session 0" + report, 2, "is not a length"},
+        {"--simulate-session 30", 2, "needs --session-report"},
+        {report, 2, "need --simulate-session"},
+        {"--simulate-session 30" + report + " --compare-remote-config " + Path("missing.json") + " " +
+             Path("missing.json"),
+         2, "cannot be opened"},
+        {"--simulate-session 5 --session-report " + Path("no-such-folder/r.html"), 1, "cannot open"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        Outcome out = RunParkour(Common() + " " + c.arguments);
+        EXPECT_EQ(out.exitCode, c.exitCode) << out.output;
+        EXPECT_NE(out.output.find(c.says), std::string::npos) << out.output;
+        EXPECT_EQ(std::count(out.output.begin(), out.output.end(), '\n'), 1) << out.output;
+    }
+}
+
+}  // namespace
