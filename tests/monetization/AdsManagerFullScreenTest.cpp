@@ -221,6 +221,7 @@ TEST_F(FullScreenTest, AutoShowGoesToOneNetworkOnceAndNeedsStoredConsent) {
 
     // Without stored consent only switching off goes through (the first run's consent form asks for it).
     e.prefs().SetInt("UMP_initializeAds", 0);
+    max->ShowAppOpenOnLoad = false;
     manager->SetAppOpenAutoShow(true);
     EXPECT_FALSE(max->ShowAppOpenOnLoad);
     max->ShowAppOpenOnLoad = true;
