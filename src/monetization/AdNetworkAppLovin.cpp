@@ -357,13 +357,19 @@ void AdNetworkAppLovin::PrepareRewarded() {
     Subscribe(otherSubs_, events.OnAdRevenuePaidEvent, [unit](const std::string& id, const AdInfo& info) {
         if (id == unit) ReportRevenue(info, Format::Rewarded);
     });
-    // A reward belongs to the video on screen or, once that one has ended (a phone may report the
-    // reward after the hidden event), to the video that ended last.
+    Subscribe(otherSubs_, events.OnAdDisplayedEvent, [self, unit](const std::string& id, const AdInfo&) {
+        if (id == unit)
+            ThreadDispatcher::EnqueueFor(self, [](AdNetworkAppLovin& a) { a.rewardDisplayed_ = a.rewardShowing_ != 0; });
+    });
+    // A reward belongs to the video on screen once it has been displayed; before that (a video just
+    // shown), or once it has ended (a phone may report the reward after the hidden event), to the
+    // video that ended last.
     Subscribe(otherSubs_, events.OnAdReceivedRewardEvent,
               [self, unit](const std::string& id, const applovin::Reward&, const AdInfo&) {
                   if (id != unit) return;
                   ThreadDispatcher::EnqueueFor(self, [](AdNetworkAppLovin& a) {
-                      std::uint64_t request = a.rewardShowing_ ? a.rewardShowing_ : a.rewardEnded_;
+                      std::uint64_t request =
+                          a.rewardShowing_ && a.rewardDisplayed_ ? a.rewardShowing_ : a.rewardEnded_;
                       if (AdsManager::instance) AdsManager::instance->InvokeReward(request);
                   });
               });
@@ -400,6 +406,7 @@ void AdNetworkAppLovin::ShowRewardedAd() {
     // A video whose end never came is superseded: its late events still find their own request.
     if (rewardShowing_) rewardEnded_ = rewardShowing_;
     rewardShowing_ = m ? m->RewardRequest() : 0;
+    rewardDisplayed_ = false;
     if (m) m->FullScreenStarted(AdNetworkId::Max, FullScreenKind::Rewarded);
     Sdk().ShowRewardedAd(RewardedID);
 }
@@ -409,6 +416,7 @@ void AdNetworkAppLovin::EndRewardedVideo() {
     if (!rewardShowing_) return;
     rewardEnded_ = rewardShowing_;
     rewardShowing_ = 0;
+    rewardDisplayed_ = false;
 }
 
 void AdNetworkAppLovin::RequestRewardedAd() {
@@ -502,7 +510,7 @@ void AdNetworkAppLovin::OnFullScreenTimedOut(FullScreenKind kind) {
             RequestInterstitial();
             break;
         case FullScreenKind::Rewarded:
-            if (rewardShowing_) rewardEnded_ = std::exchange(rewardShowing_, 0);
+            EndRewardedVideo();
             RequestRewardedAd();
             break;
         case FullScreenKind::AppOpen:

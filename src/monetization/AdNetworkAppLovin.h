@@ -109,6 +109,7 @@ private:
     // last; 0: none.
     std::uint64_t rewardShowing_ = 0;
     std::uint64_t rewardEnded_ = 0;
+    bool rewardDisplayed_ = false;  // the video on screen has raised its displayed event
 };
 
 }  // namespace coinlume
