@@ -47,10 +47,7 @@ void AttributionBridge::Start() {
 
 void AttributionBridge::OnDestroy() {
     AttributionBridge* self = this;
-    if (instance.compare_exchange_strong(self, nullptr)) {
-        attributionOn_ = false;
-        absenceReported_ = false;  // the next report without a bridge says so again
-    }
+    if (instance.compare_exchange_strong(self, nullptr)) attributionOn_ = false;
 }
 
 void AttributionBridge::InitSDK() {
