@@ -65,6 +65,8 @@ ParseResult ParseLaunchOptions(int argc, char** argv) {
     auto* levelOpt =
         cli.add_option("--level", level, "start rooftop level N (1-10)")->check(CLI::Range(1, 10));
     cli.add_flag("--autoplay", o.autoplay, "a bot plays the level until the player finishes");
+    cli.add_flag("--ads-tour", o.adsTour,
+                 "with --scene ads-lab: press the lab's buttons in turn and log what happens");
     cli.add_flag("--stats", o.stats, "with --autoplay: print simulation speed and allocations per frame");
     try {
         cli.parse(argc, argv);

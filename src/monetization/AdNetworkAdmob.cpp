@@ -276,7 +276,8 @@ bool AdNetworkAdmob::HasInterstitial(bool doRequest) {
 
 void AdNetworkAdmob::ShowInterstitial() {
     if (!interstitialAd) return;
-    if (AdsManager* m = AdsManager::instance) m->FullScreenStarted(AdNetworkId::Admob, FullScreenKind::Interstitial);
+    if (AdsManager* m = AdsManager::instance)
+        m->FullScreenStarted(AdNetworkId::Admob, FullScreenKind::Interstitial);
     interstitialAd->Show();
 }
 
@@ -312,7 +313,8 @@ void AdNetworkAdmob::OnInterstitialLoaded(const std::shared_ptr<gma::Interstitia
         });
     };
     ad->OnAdFullScreenContentFailed += [self = Self()](const gma::AdError&) {
-        ThreadDispatcher::EnqueueFor(self, [](AdNetworkAdmob&) { EndFullScreen(FullScreenKind::Interstitial); });
+        ThreadDispatcher::EnqueueFor(self,
+                                     [](AdNetworkAdmob&) { EndFullScreen(FullScreenKind::Interstitial); });
     };
 }
 

@@ -326,7 +326,8 @@ void AdNetworkAppLovin::OnInterstitialEnded() {
 }
 
 void AdNetworkAppLovin::ShowInterstitial() {
-    if (AdsManager* m = AdsManager::instance) m->FullScreenStarted(AdNetworkId::Max, FullScreenKind::Interstitial);
+    if (AdsManager* m = AdsManager::instance)
+        m->FullScreenStarted(AdNetworkId::Max, FullScreenKind::Interstitial);
     Sdk().ShowInterstitial(InterstitialID);
 }
 
@@ -359,7 +360,8 @@ void AdNetworkAppLovin::PrepareRewarded() {
     });
     Subscribe(otherSubs_, events.OnAdDisplayedEvent, [self, unit](const std::string& id, const AdInfo&) {
         if (id == unit)
-            ThreadDispatcher::EnqueueFor(self, [](AdNetworkAppLovin& a) { a.rewardDisplayed_ = a.rewardShowing_ != 0; });
+            ThreadDispatcher::EnqueueFor(
+                self, [](AdNetworkAppLovin& a) { a.rewardDisplayed_ = a.rewardShowing_ != 0; });
     });
     // A reward belongs to the video on screen once it has been displayed; before that (a video just
     // shown), or once it has ended (a phone may report the reward after the hidden event), to the

@@ -50,7 +50,7 @@ public:
     static constexpr float APP_OPEN_COOLDOWN = 30.0f;  // seconds since application start
     static constexpr float kConsentTimeout = 30.0f;    // game-time seconds
     static constexpr int kLowMemoryMB = 2048;
-    static constexpr float kRewardedGap = 1.5f;  // real-time seconds between rewarded requests
+    static constexpr float kRewardedGap = 1.5f;        // real-time seconds between rewarded requests
     static constexpr size_t kMaxEventNameLength = 40;  // Firebase Analytics' limit
 
     // The live manager, or null. Main thread.

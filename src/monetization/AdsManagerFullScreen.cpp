@@ -73,10 +73,11 @@ void AdsManager::CheckFullScreenTimeLimit() {
             auto network = static_cast<AdNetworkId>(n);
             auto kind = static_cast<FullScreenKind>(k);
             fullScreenSince_[n][k] = -1.f;
-            DebugAds::LogError(network == AdNetworkId::Max ? DebugTag::Applovin : DebugTag::Admob,
-                               fmt::format("The {} reported neither its end nor a display failure within {} s "
-                                           "of real time; it is taken as ended",
-                                           KindName(kind), FullScreenTimeLimit));
+            DebugAds::LogError(
+                network == AdNetworkId::Max ? DebugTag::Applovin : DebugTag::Admob,
+                fmt::format("The {} reported neither its end nor a display failure within {} s "
+                            "of real time; it is taken as ended",
+                            KindName(kind), FullScreenTimeLimit));
             if (network == AdNetworkId::Max && kind == FullScreenKind::Interstitial) isAdShowing = false;
             if (network == AdNetworkId::Max) {
                 if (AdNetworkAppLovin* m = max()) m->OnFullScreenTimedOut(kind);

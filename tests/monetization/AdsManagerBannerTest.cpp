@@ -246,7 +246,8 @@ void PrintTo(const Overlap& o, std::ostream* os) {
     *os << o.name;
 }
 
-class BannerHoldTest : public AdsPackageTest, public ::testing::WithParamInterface<std::tuple<Overlap, bool>> {};
+class BannerHoldTest : public AdsPackageTest,
+                       public ::testing::WithParamInterface<std::tuple<Overlap, bool>> {};
 
 TEST_P(BannerHoldTest, TheBannerComesBackWhenTheLastHoldEnds) {
     const Overlap& c = std::get<0>(GetParam());
@@ -283,7 +284,8 @@ TEST_P(BannerHoldTest, TheBannerComesBackWhenTheLastHoldEnds) {
         }
         RunRealSeconds(1.5);  // the app-open close restores one second later
         bool held = popup || appOpen;
-        EXPECT_EQ(MaxViewVisible(kMaxBanner), !held) << "after step " << (step - c.steps) << " of " << c.steps;
+        EXPECT_EQ(MaxViewVisible(kMaxBanner), !held)
+            << "after step " << (step - c.steps) << " of " << c.steps;
         EXPECT_EQ(manager->BannerStatus(), !held);
     }
 }
@@ -327,7 +329,8 @@ TEST_F(BannerTest, AnAdmobBannerOrMrecThatLoadsWhileNotWantedIsHiddenAtOnce) {
     manager->HideBanner();
     manager->HideRectBanners();
     ASSERT_TRUE(admob->bannerView && admob->mrecView);
-    ASSERT_TRUE(RunUntil([&] { return admob->bannerView->hasContent() && admob->mrecView->hasContent(); }, 3.0));
+    ASSERT_TRUE(
+        RunUntil([&] { return admob->bannerView->hasContent() && admob->mrecView->hasContent(); }, 3.0));
     e.Tick();  // the loaded events are drained in the next frame
     EXPECT_TRUE(gmaSdk().VisibleBanners().empty());
     RunRealSeconds(65.0);  // a refresh keeps a hidden view hidden

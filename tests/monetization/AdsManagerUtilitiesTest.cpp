@@ -187,7 +187,7 @@ TEST_F(AdapterRevenueThreads, WithoutTheBridgeOneWarningAndTheDefaultAppKeyRepor
 
     e.Destroy(bridge);
     e.Tick();
-    RunRealSeconds(24.0);  // more refreshes pay
+    RunRealSeconds(24.0);               // more refreshes pay
     EXPECT_EQ(log.Count(missing), 2u);  // one line for the new absence
 }
 

@@ -180,8 +180,8 @@ TEST_P(RewardOrderThreads, ExactlyTheRequestTheEventBelongsToIsPaidOnce) {
 
 INSTANTIATE_TEST_SUITE_P(
     Orders, RewardOrderThreads,
-    ::testing::Values(RewardOrder{"RewardThenHidden", "rh", 1, 0}, RewardOrder{"RewardAfterHidden", "hr", 1, 0},
-                      RewardOrder{"ASecondReward", "rrh", 1, 0},
+    ::testing::Values(RewardOrder{"RewardThenHidden", "rh", 1, 0},
+                      RewardOrder{"RewardAfterHidden", "hr", 1, 0}, RewardOrder{"ASecondReward", "rrh", 1, 0},
                       RewardOrder{"ASecondRewardAfterANewRequest", "rBr", 1, 0},
                       RewardOrder{"ARewardAfterHiddenAndANewRequest", "hBr", 0, 0},
                       RewardOrder{"DisplayFailed", "f", 1, 0},

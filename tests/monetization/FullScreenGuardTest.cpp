@@ -165,7 +165,8 @@ const Silent kSilent[] = {
      [](FullScreenGuardTest& t) { t.manager->ShowAdmobInterstitial(); }},
     {"MaxRewarded", true, Format::Rewarded, nullptr,
      [](FullScreenGuardTest& t) { t.manager->ShowRewardedAD([] {}); }},
-    {"AdmobAppOpen", false, Format::AppOpen, nullptr, [](FullScreenGuardTest& t) { t.manager->ShowAppOpenAd(); }},
+    {"AdmobAppOpen", false, Format::AppOpen, nullptr,
+     [](FullScreenGuardTest& t) { t.manager->ShowAppOpenAd(); }},
     {"MaxAppOpen", true, Format::AppOpen, [](FullScreenGuardTest& t) { t.manager->UseAdmobAppopen = false; },
      [](FullScreenGuardTest& t) { t.manager->ShowAppOpenAd(); }},
 };
@@ -188,7 +189,8 @@ TEST_P(NeverReportsBackTest, TheTimeLimitEndsTheShowAndFreesTheScreens) {
     ASSERT_TRUE(manager->IsFullScreenShowing());
     bool waitsOnIsAdShowing = c.format == Format::Interstitial;
     EXPECT_EQ(manager->isAdShowing, waitsOnIsAdShowing);
-    ASSERT_TRUE(RunUntil([&] { return !maxSdk().CurrentFullScreen() && !gmaSdk().CurrentFullScreen(); }, 7.0));
+    ASSERT_TRUE(
+        RunUntil([&] { return !maxSdk().CurrentFullScreen() && !gmaSdk().CurrentFullScreen(); }, 7.0));
 
     RunRealSeconds(shownAt + 119.0 - e.unscaledTime());
     EXPECT_TRUE(manager->IsFullScreenShowing()) << c.name;

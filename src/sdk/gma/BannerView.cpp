@@ -70,9 +70,10 @@ void BannerView::StartLoadLocked(bool collapsibleRequested, bool fresh) {
     }
     std::weak_ptr<BannerView> weak = weak_from_this();
     std::uint64_t generation = generation_;
-    timer_ = core_->Schedule(outcome.latencySeconds, [weak, generation, outcome, collapsibleRequested, fresh] {
-        if (auto self = weak.lock()) self->CompleteLoad(generation, outcome, collapsibleRequested, fresh);
-    });
+    timer_ =
+        core_->Schedule(outcome.latencySeconds, [weak, generation, outcome, collapsibleRequested, fresh] {
+            if (auto self = weak.lock()) self->CompleteLoad(generation, outcome, collapsibleRequested, fresh);
+        });
 }
 
 void BannerView::CompleteLoad(std::uint64_t generation, const sdk::LoadOutcome& outcome,

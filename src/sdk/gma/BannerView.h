@@ -1,10 +1,10 @@
 #pragma once
 // A banner (or 300x250 MREC) view of the Google Mobile Ads stand-in. A loaded view is visible at
 // its position until hidden; as on a phone, the creative that LoadAd asked for shows the view when
-// it arrives, even one hidden before (refreshes keep the view as it is); it refreshes itself every refresh interval of the profile, and every
-// refresh raises the loaded (or load-failed) event again. A failed load keeps the previous creative
-// on screen and is retried by the next refresh. Refreshes are plain requests: a collapsible answer
-// comes only for the load that asked for it.
+// it arrives, even one hidden before (refreshes keep the view as it is); it refreshes itself every refresh
+// interval of the profile, and every refresh raises the loaded (or load-failed) event again. A failed load
+// keeps the previous creative on screen and is retried by the next refresh. Refreshes are plain requests: a
+// collapsible answer comes only for the load that asked for it.
 //
 // Events are raised on the GMA worker thread (main thread with forwarding on); none is raised for
 // a view after Destroy, except one that was already being raised. Calls: any thread.

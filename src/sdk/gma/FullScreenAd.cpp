@@ -112,7 +112,8 @@ void GmaCore::ShowFullScreen(const std::shared_ptr<FullScreenAd>& ad,
     if (silent) onReward = nullptr;
     showing = Showing{ad, serial, Now() + duration, std::move(onReward), false, silent};
     if (silent)
-        engine::Log::Warning("AdMob: fault: this {} show never reports back", sdk::FormatDisplayName(ad->format_));
+        engine::Log::Warning("AdMob: fault: this {} show never reports back",
+                             sdk::FormatDisplayName(ad->format_));
     Schedule(0.0, [this, serial] { OpenFullScreen(serial); });
     Schedule(duration, [this, serial] { EndFullScreen(serial); });
 }

@@ -157,7 +157,9 @@ void MaxSdk::ShowFullScreen(sdk::AdFormat format, const std::string& unitId, con
     std::uint64_t serial = nextShowSerial_++;
     bool silent = network_.NextShowNeverReportsBack(format);
     showing_ = Showing{unitId, format, info, serial, worker_.Now() + duration, false, silent};
-    if (silent) engine::Log::Warning("[AppLovinSdk] fault: this {} show never reports back", sdk::FormatDisplayName(format));
+    if (silent)
+        engine::Log::Warning("[AppLovinSdk] fault: this {} show never reports back",
+                             sdk::FormatDisplayName(format));
     Verbose("showing {} {}", sdk::FormatDisplayName(format), unitId);
     Schedule(0.0, [this, serial] { OpenFullScreen(serial); });
     Schedule(duration, [this, serial] { EndFullScreen(serial); });
