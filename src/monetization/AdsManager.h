@@ -20,6 +20,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "monetization/AdsManagerHooks.h"
 #include "monetization/AdsManagerSettings.h"
 #include "monetization/BannerWidth.h"
 #include "monetization/ConnectivityHooks.h"
@@ -40,7 +41,7 @@ class AdmobConsentController;
 // hold ends.
 enum class BannerHold : unsigned { Popup = 1u << 0, AppOpen = 1u << 1 };
 
-class AdsManager : public engine::Component, public AdsManagerSettings {
+class AdsManager : public engine::Component, public AdsManagerSettings, public AdsManagerHooks {
 public:
     using UserReward = std::function<void()>;
     using MaxAdPosition = applovin::AdViewPosition;
@@ -87,8 +88,8 @@ public:
     bool flag = false;                  // the MAX start step has run
     bool BannerWasActive = false;
     bool MrecWasActive = false;
-    // The checker of the connectivity watch, ticked every frame after the queues; none until the watch
-    // is plugged in.
+    // The checker of the connectivity watch, made with the manager and ticked every frame after the
+    // queues.
     std::unique_ptr<InternetCheck> InternetChecker;
     ThreadDispatcher Dispatcher;
     MethodInvoker invoker;
@@ -113,7 +114,7 @@ public:
     void OnDestroy() override;
 
     // --- Start-up ----------------------------------------------------------------------------
-    void Initialize();
+    void Initialize() override;
     void GatherConsent();
     // Any thread while the manager lives. The first result starts MAX (through the main-thread queue).
     void OnConsentReceived(const std::string& message);
@@ -131,8 +132,8 @@ public:
     void HideRectBanners();
     void DestroyMREC();
     void RepositionMREC(MaxAdPosition pos);
-    void HideAllBanners();
-    void ResumeAllBanners();
+    void HideAllBanners() override;
+    void ResumeAllBanners() override;
     // Both adapters, when an app-open ad closes: the banner (not the MREC) comes back 1 s later.
     void OnAppOpenClosed();
 
@@ -162,8 +163,8 @@ public:
     void InvokeReward(std::uint64_t request);
     // The serial of the latest rewarded request; 0 before the first. Read by an adapter when it shows.
     std::uint64_t RewardRequest() const { return rewardRequest_; }
-    void ShowAppOpenAd();
-    void SetAppOpenAutoShow(bool value);
+    void ShowAppOpenAd() override;
+    void SetAppOpenAutoShow(bool value) override;
     void ExtendInterstitialTime();
     void ResetInterstitialTime();
     void ExtendRewardedTime();
@@ -171,12 +172,13 @@ public:
     void ExtendOtherAdFormatsTime();
     bool ReadyForNextInterstitial() const;
     bool ReadyForNextRewarded() const;
-    void VisitPrivacyPolicy();
+    void VisitPrivacyPolicy() override;
 
     // --- Utilities ---------------------------------------------------------------------------
     void ShowInternetPanel(bool value);
-    void SetInternetCallback(std::function<void(bool)> onStatusChange);
+    void SetInternetCallback(std::function<void(bool)> onStatusChange) override;
     void LogEvent(const std::string& Event);
+    AdmobConsentController* consentController() const override;
     // Logs the device's advertising id from a routine; returns none.
     std::optional<std::string> GetAdvertisingID();
     bool isTablet() const;
