@@ -86,6 +86,7 @@ std::unique_ptr<engine::SdlWindow> OpenWindow(const app::LaunchOptions& o) {
     wo.height = o.windowHeight;
     wo.fullscreen = o.fullscreen && o.screenshot.empty();
     wo.hidden = !o.screenshot.empty();
+    wo.gles = o.gles;
     if (wo.hidden && !std::getenv("SDL_VIDEODRIVER")) {
         engine::LogCapture quiet;  // the first try may fail for want of a display; the second says why
         if (auto w = engine::SdlWindow::Open(wo)) return w;
