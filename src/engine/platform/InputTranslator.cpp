@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/platform/KeyboardJoystickTarget.h"
+#include "engine/prefs/PreferenceStore.h"
 
 namespace engine {
 
@@ -52,9 +53,19 @@ void InputTranslator::Handle(const SDL_Event& event) {
             break;
         case SDL_APP_WILLENTERBACKGROUND:
             engine_.QueueApplicationPause(true);
+            // A phone may end a process in the background without giving it another frame.
+            engine_.prefs().Save();
             break;
         case SDL_APP_DIDENTERFOREGROUND:
             engine_.QueueApplicationPause(false);
+            break;
+        case SDL_APP_LOWMEMORY:
+            engine_.application().ReportLowMemory();
+            break;
+        case SDL_APP_TERMINATING:
+            // The last moment the system gives: nothing after this returns is certain to run.
+            engine_.prefs().Save();
+            engine_.application().Quit();
             break;
         case SDL_QUIT:
             engine_.application().Quit();

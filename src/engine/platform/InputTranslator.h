@@ -3,7 +3,11 @@
 // of their own (1, 2, ...), Escape and the Android back key are Key::Back, Space Key::Jump,
 // Enter Key::Submit, and the named axes "Mouse X", "Mouse Y", "Mouse ScrollWheel" come from
 // right-button mouse drags, the wheel, two-finger drags and pinches. Window events raise the
-// application's pause and focus. Main thread; fed by PlatformSystem, or by tests directly.
+// application's pause and focus; a phone's lifecycle events arrive as SDL gives them (focus lost,
+// will / did enter background; will / did enter foreground, focus gained): entering the background
+// pauses the game and writes the preference store at once, the return resumes it, a low-memory
+// warning reaches the Application, and "terminating" saves and quits. Main thread; fed by
+// PlatformSystem, or by tests directly.
 #include <SDL2/SDL_events.h>
 
 #include <array>
