@@ -33,13 +33,13 @@ void InputTranslator::Handle(const SDL_Event& event) {
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
-            if (event.button.which != SDL_TOUCH_MOUSEID) HandleMouseButton(event.button);
+            if (!touchOnly_ && event.button.which != SDL_TOUCH_MOUSEID) HandleMouseButton(event.button);
             break;
         case SDL_MOUSEMOTION:
-            if (event.motion.which != SDL_TOUCH_MOUSEID) HandleMouseMotion(event.motion);
+            if (!touchOnly_ && event.motion.which != SDL_TOUCH_MOUSEID) HandleMouseMotion(event.motion);
             break;
         case SDL_MOUSEWHEEL:
-            if (event.wheel.which != SDL_TOUCH_MOUSEID)
+            if (!touchOnly_ && event.wheel.which != SDL_TOUCH_MOUSEID)
                 wheel_ += static_cast<float>(event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y
                                                                                              : event.wheel.y);
             break;

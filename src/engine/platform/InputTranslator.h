@@ -32,6 +32,10 @@ public:
 
     // Drawable size in pixels and the ratio of drawable pixels to window points.
     void SetScreen(int widthPixels, int heightPixels, float pixelsPerPoint = 1.f);
+    // Touch only, as on a phone: the mouse's own events are dropped (with SDL's touch emulation a
+    // mouse then acts as a finger; the keyboard's virtual finger stays).
+    void SetTouchOnly(bool touchOnly) { touchOnly_ = touchOnly; }
+    bool touchOnly() const { return touchOnly_; }
     void Handle(const SDL_Event& event);
     // Once per frame after the events: publishes the axes (0 when still) and moves the keyboard's
     // virtual finger.
@@ -45,6 +49,7 @@ private:
         int pointerId = -1;  // -1: slot free
         Vec2 position{0.f};
     };
+    bool touchOnly_ = false;
     void HandleKey(const SDL_KeyboardEvent& key);
     void HandleWindow(const SDL_WindowEvent& window);
     void HandleFinger(const SDL_TouchFingerEvent& finger);

@@ -28,7 +28,8 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options) {
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     // Touch events stay touch events; the mouse is pointer 0 on its own.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // Touch only: SDL turns the mouse into a finger (the translator drops the mouse's own events).
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, options.touchOnly ? "1" : "0");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -53,6 +54,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options) {
                      w->gles_ ? "OpenGL ES" : "OpenGL", epoxy_gl_version() / 10, epoxy_gl_version() % 10);
         return nullptr;
     }
+    if (options.touchOnly) SDL_ShowCursor(SDL_DISABLE);
     if (options.vsync && !options.hidden)
         w->vsync_ = SDL_GL_SetSwapInterval(1) == 0;
     else

@@ -15,7 +15,8 @@ struct WindowOptions {
     bool fullscreen = false;
     bool hidden = false;  // offscreen rendering (screenshots, tests)
     bool vsync = true;
-    bool gles = false;  // ask for OpenGL ES 3.0 (the shaders then compile as "#version 300 es")
+    bool gles = false;       // ask for OpenGL ES 3.0 (the shaders then compile as "#version 300 es")
+    bool touchOnly = false;  // no mouse pointer; the mouse's clicks and drags become touches
     std::string title = "Parkour Rooftops";
 };
 
