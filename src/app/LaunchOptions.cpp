@@ -50,6 +50,9 @@ ParseResult ParseLaunchOptions(int argc, char** argv) {
     std::string window;
     cli.add_option("--window", window, "window size in pixels, WxH (default 1280x720)");
     cli.add_flag("--fullscreen", o.fullscreen, "full-screen window");
+    cli.add_flag("--gles", o.gles, "render with OpenGL ES 3.0, as a phone does");
+    cli.add_flag("--touch", o.touch,
+                 "touch only, as on a phone: no mouse pointer, the mouse acts as a finger (SDL's emulation)");
     cli.add_option("--screenshot", o.screenshot, "render offscreen and write the last frame to this PNG");
     cli.add_flag("--fps", o.showFrameTimes, "show a frame-time overlay");
     cli.add_flag("--manual", o.manual,

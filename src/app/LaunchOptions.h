@@ -21,6 +21,8 @@ struct LaunchOptions {
     bool dev = false;
     int windowWidth = 1280, windowHeight = 720;
     bool fullscreen = false;
+    bool gles = false;       // OpenGL ES 3.0, as on a phone
+    bool touch = false;      // touch only: no mouse pointer, the mouse acts as a finger
     std::string screenshot;  // PNG path: render --seconds of game time offscreen, write the last frame
     bool showFrameTimes = false;
     bool manual = false;       // the arena's runner in manual mode

@@ -90,6 +90,8 @@ std::unique_ptr<engine::SdlWindow> OpenWindow(const app::LaunchOptions& o) {
     wo.height = o.windowHeight;
     wo.fullscreen = o.fullscreen && o.screenshot.empty();
     wo.hidden = !o.screenshot.empty();
+    wo.gles = o.gles;
+    wo.touchOnly = o.touch;
     if (wo.hidden && !std::getenv("SDL_VIDEODRIVER")) {
         engine::LogCapture quiet;  // the first try may fail for want of a display; the second says why
         if (auto w = engine::SdlWindow::Open(wo)) return w;
@@ -167,7 +169,9 @@ int main(int argc, char** argv) {
     engine::RenderSystem* render = nullptr;
     engine::FramePacer pacer;
     if (window) {
-        e.AddSystem(std::make_unique<engine::PlatformSystem>(e, *window));
+        auto platform = std::make_unique<engine::PlatformSystem>(e, *window);
+        platform->translator().SetTouchOnly(o.touch);
+        e.AddSystem(std::move(platform));
         if (!screenshot && o.audioOut.empty())
             e.AddSystem(std::make_unique<engine::AudioSystem>(e, engine::OpenAudioBackend()));
         if (auto r = engine::RenderSystem::Create(e, *window)) {

@@ -126,8 +126,9 @@ void AdsManager::OnConsentReceived(const std::string& message) {
 void AdsManager::MaxStartStep() {
     if (flag) return;
     flag = true;
-    int memoryMB = engine().application().systemMemoryMB;
-    if (DisableMaxOn2GBDevices && memoryMB < kLowMemoryMB) {
+    const engine::Application& app = engine().application();
+    // A device that has already warned of low memory counts as a small one.
+    if (DisableMaxOn2GBDevices && (app.systemMemoryMB < kLowMemoryMB || app.lowMemoryReported())) {
         FirebaseAnalytics::UpdateConsentStatus();
         InitializeAdmob();
         DebugAds::LogWarning(DebugTag::Applovin, "Failed to initialize MAX because of 2GB device!");
