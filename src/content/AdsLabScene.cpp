@@ -82,7 +82,9 @@ engine::Button& AddButton(engine::Engine& e, GameObject& panel, const std::strin
     return button;
 }
 
-void BuildPackage(engine::Engine& e) {
+}  // namespace
+
+coinlume::AdsManager& BuildAdsPackage(engine::Engine& e) {
     GameObject& package = e.CreateObject("AdsManager");
     auto& manager = package.AddComponent<coinlume::AdsManager>();
     auto& admob = package.AddComponent<coinlume::AdNetworkAdmob>();
@@ -94,14 +96,13 @@ void BuildPackage(engine::Engine& e) {
     manager.Applovin = &max;
     manager.AdmobConsent = &consent;
     bridge.AppKey = "5f3a9c0e7b2d4168";
+    return manager;
 }
-
-}  // namespace
 
 void BuildAdsLab(engine::Engine& e) {
     // The package outlives the scene: a reload keeps the running one instead of building a second
     // copy (whose attribution bridge would start, then go with its object).
-    if (!coinlume::AdsManager::instance) BuildPackage(e);
+    if (!coinlume::AdsManager::instance) BuildAdsPackage(e);
 
     e.CreateObject("AdsLab").AddComponent<AdsLabStarter>();
     AdOverlayView::Ensure(e);

@@ -5,6 +5,7 @@
 #include "content/AdsLabScene.h"
 #include "content/ArenaScene.h"
 #include "content/Levels.h"
+#include "content/MenuScene.h"
 #include "content/RaceScene.h"
 #include "content/ShowcaseScene.h"
 #include "play/ProgressKeys.h"
@@ -15,7 +16,7 @@ void RegisterScenes(engine::Engine& engine, const CatalogOptions& options) {
     // Scenes not built yet are empty and named, so loading any build index works.
     using namespace play::scenes;
     engine.RegisterScene(Splash, "Splash", nullptr);
-    engine.RegisterScene(MainMenu, "MainMenu", nullptr);
+    engine.RegisterScene(MainMenu, "MainMenu", BuildMainMenu);
     engine.RegisterScene(LevelScene(1), "Level1", [](engine::Engine& e) { BuildRace(e, Level1Course()); });
     for (int level = 2; level <= LevelCount; ++level)
         engine.RegisterScene(LevelScene(level), fmt::format("Level{}", level), nullptr);
