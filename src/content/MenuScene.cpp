@@ -633,14 +633,16 @@ void BuildMainMenu(engine::Engine& e) {
     canvasObject.AddComponent<engine::Canvas>();
     Transform& canvas = canvasObject.transform();
     Ui ui{e};
-    // Panels that the home screen opens are made first (it keeps their handles); drawing order is by
-    // sibling order, so they are moved on top afterwards by being children of a later overlay.
+    // The panels that the home screen opens are made before it (it keeps their handles); they sit on a
+    // canvas above the home and character windows, the loading screen on one above all.
     GameObject& overlay = ui.Full("Overlay", canvas);
     overlay.GetComponent<engine::RectTransform>()->Stretch();
+    GameObject& loadingCanvas = e.CreateObject("LoadingCanvas");
+    loadingCanvas.AddComponent<engine::Canvas>().sortingOrder = 5;
+    BuildLoadingScreen(ui, loadingCanvas.transform(), p);
     BuildLevelGrid(ui, overlay.transform(), p);
     BuildOpenWorldPanel(ui, overlay.transform(), p);
     BuildShop(ui, overlay.transform(), p, e);
-    BuildLoadingScreen(ui, overlay.transform(), p);
     stage.SetActive(false);
 
     GameObject& windows = e.CreateObject("Windows");

@@ -99,7 +99,7 @@ engine::Routine LoadiingScree::LoadLevelAsync() {
     std::shared_ptr<engine::AsyncOperation> load = engine().LoadSceneAsync(scene);
     if (!load) co_return;
     load->allowSceneActivation = true;
-    co_await engine::WaitUntil{[load] { return load->isDone(); }};
+    while (!load->isDone()) co_await engine::NextFrame{};
 }
 
 }  // namespace menus
