@@ -253,8 +253,8 @@ void Toggle(GameObject* o, bool active) {
 }
 
 void BuildHome(Ui& ui, Transform& canvas, MenuParts& p) {
-    GameObject& window = ui.Full("MainMenuWindow", canvas);
-    p.homeWindow = &window;
+    (void)canvas;
+    GameObject& window = *p.homeWindow;
     engine::Animator& slide = ui.SlidingWindow(window, {-1920.f, 0.f}, false);
     p.menu->mainMenuWindow = &slide;
     auto& home = window.AddComponent<menus::MainMenuManager>();
@@ -301,14 +301,16 @@ void BuildHome(Ui& ui, Transform& canvas, MenuParts& p) {
     GameObject* slot = p.previewSlot;
     GameObject* stage = p.shopStage;
     Handle<menus::CharacterSelection> shopScreen(p.shop);
-    engine::Button& shopButton = ui.Button(
-        "ShopButton", w, kTopLeft, {x, y}, size, kGreen, "SHOP", 44, [shop, slot, stage, shopScreen] {
-            Toggle(slot, false);
-            Toggle(stage, true);
-            Toggle(shop, true);
-            if (menus::CharacterSelection* s = shopScreen.get())
-                s->SelectPlayer(play::ReadChosenCharacter(s->engine().prefs()));
-        });
+    engine::Button& shopButton =
+        ui.Button("ShopButton", w, kTopLeft, {x, y}, size, kGreen, "SHOP", 44,
+                  [shop, slot, stage, shopScreen, home = &window] {
+                      home->SetActive(false);
+                      Toggle(slot, false);
+                      Toggle(stage, true);
+                      Toggle(shop, true);
+                      if (menus::CharacterSelection* s = shopScreen.get())
+                          s->SelectPlayer(play::ReadChosenCharacter(s->engine().prefs()));
+                  });
     engine::Button& privacy = ui.Button("PrivacyButton", w, {0.f, 0.f}, {80.f, 60.f}, {360.f, 76.f}, kGrey,
                                         "PRIVACY POLICY", 30, Call(menu, &menus::MainMenu::PP));
     engine::Button& quit = ui.Button("QuitButton", w, {0.f, 0.f}, {470.f, 60.f}, {170.f, 76.f}, kGrey, "QUIT",
@@ -432,8 +434,9 @@ void BuildShop(Ui& ui, Transform& canvas, MenuParts& p, engine::Engine& e) {
     GameObject* slot = p.previewSlot;
     GameObject* stage = p.shopStage;
     engine::Button& back = ui.Button("BackButton", w, kTopLeft, {60.f, -50.f}, {200.f, 90.f}, kGrey, "< BACK",
-                                     36, [&window, slot, stage] {
+                                     36, [&window, slot, stage, home = p.homeWindow] {
                                          window.SetActive(false);
+                                         Toggle(home, true);
                                          Toggle(stage, false);
                                          Toggle(slot, true);
                                      });
@@ -635,6 +638,9 @@ void BuildMainMenu(engine::Engine& e) {
     Ui ui{e};
     // The panels that the home screen opens are made before it (it keeps their handles); they sit on a
     // canvas above the home and character windows, the loading screen on one above all.
+    GameObject& windows = e.CreateObject("Windows");
+    windows.AddComponent<engine::Canvas>().sortingOrder = -1;
+    p.homeWindow = &ui.Full("MainMenuWindow", windows.transform());
     GameObject& overlay = ui.Full("Overlay", canvas);
     overlay.GetComponent<engine::RectTransform>()->Stretch();
     GameObject& loadingCanvas = e.CreateObject("LoadingCanvas");
@@ -645,8 +651,6 @@ void BuildMainMenu(engine::Engine& e) {
     BuildShop(ui, overlay.transform(), p, e);
     stage.SetActive(false);
 
-    GameObject& windows = e.CreateObject("Windows");
-    windows.AddComponent<engine::Canvas>().sortingOrder = -1;
     BuildHome(ui, windows.transform(), p);
     BuildCharacterWindow(ui, windows.transform(), p);
     GameObject& popups = e.CreateObject("PopUps");
@@ -674,17 +678,55 @@ void BuildMainMenu(engine::Engine& e) {
     keys.pages.push_back({"LevelGrid", open(p.gridPanel), p.gridButtons, 5, close(p.gridPanel)});
     keys.pages.push_back(
         {"OpenWorld", open(p.openWorldPanel), p.openWorldButtons, 3, close(p.openWorldPanel)});
-    keys.pages.push_back(
-        {"Shop", open(p.shopWindow), p.shopButtons, 17, [shop = p.shopWindow, slotObject, stageObject] {
-             Toggle(shop, false);
-             Toggle(stageObject, false);
-             Toggle(slotObject, true);
-         }});
+    keys.pages.push_back({"Shop", open(p.shopWindow), p.shopButtons, 17,
+                          [shop = p.shopWindow, slotObject, stageObject, home = p.homeWindow] {
+                              Toggle(shop, false);
+                              Toggle(home, true);
+                              Toggle(stageObject, false);
+                              Toggle(slotObject, true);
+                          }});
     keys.pages.push_back({"Characters", [m] { return m && m->characterWindowOpen; }, p.characterButtons, 17,
                           Call(menu, &menus::MainMenu::GoBackToMainMenu)});
     keys.pages.push_back({"Home", [m] { return m && !m->characterWindowOpen; }, p.homeButtons, 1,
                           Call(menu, &menus::MainMenu::QuitGame)});
     (void)keys;
+}
+
+}  // namespace content
+
+namespace content {
+
+namespace {
+// Opens one of the menu's screens a few frames after the menu starts, as a player's taps would.
+class MenuScreenOpener : public engine::Component {
+public:
+    std::string screen;
+    void Update() override {
+        if (++frames_ != 3) return;
+        auto press = [this](const char* name) {
+            if (GameObject* o = engine().Find(name))
+                if (auto* b = o->GetComponent<engine::Button>()) b->Press();
+        };
+        if (screen == "levels") press("RooftopButton");
+        if (screen == "characters") {
+            press("CharactersButton");
+            if (menus::MainMenu* menu = menus::MainMenu::Instance) menu->ChangeToBaseball();
+        }
+        if (screen == "shop") press("ShopButton");
+        if (screen == "loading") {
+            press("RooftopButton");
+            press("Level1");
+        }
+    }
+
+private:
+    int frames_ = 0;
+};
+}  // namespace
+
+void BuildMenuScreen(engine::Engine& e, const std::string& screen) {
+    BuildMainMenu(e);
+    e.CreateObject("ScreenOpener").AddComponent<MenuScreenOpener>().screen = screen;
 }
 
 }  // namespace content

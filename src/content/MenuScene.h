@@ -4,6 +4,7 @@
 // cross-promotion panel), the level grid, the open-world choice, the character window with its
 // rotating 3D preview and roster strip, the shop, the unlock confirmation and messages, and the
 // loading screen with its bar and MREC slot. Run as the first scene, it brings the ads package.
+#include <string>
 #include <string_view>
 
 #include "engine/core/Engine.h"
@@ -14,5 +15,8 @@ namespace content {
 inline constexpr std::string_view kPrivacyPolicyUrl = "https://example.com/privacy-policy";
 
 void BuildMainMenu(engine::Engine& engine);
+// The menu with one of its screens opened ("levels", "characters", "shop", "loading"): the named
+// scenes "menu-<screen>" for pictures and for trying a screen directly.
+void BuildMenuScreen(engine::Engine& engine, const std::string& screen);
 
 }  // namespace content

@@ -29,6 +29,9 @@ void RegisterScenes(engine::Engine& engine, const CatalogOptions& options) {
     bool manual = options.arenaManual;
     engine.RegisterScene(-1, "arena", [manual](engine::Engine& e) { BuildArena(e, manual); });
     engine.RegisterScene(-1, kAdsLabScene, BuildAdsLab);
+    for (const char* screen : {"levels", "characters", "shop", "loading"})
+        engine.RegisterScene(-1, fmt::format("menu-{}", screen),
+                             [screen](engine::Engine& e) { BuildMenuScreen(e, screen); });
 }
 
 void RegisterPrefabs(engine::Engine& /*engine*/) {}
