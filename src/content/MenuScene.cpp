@@ -30,6 +30,7 @@
 #include "menus/ChangeAnimator.h"
 #include "menus/CharacterSelection.h"
 #include "menus/DOMove.h"
+#include "menus/GoldLabel.h"
 #include "menus/LevelSelection.h"
 #include "menus/LoadiingScree.h"
 #include "menus/MainMenu.h"
@@ -63,6 +64,8 @@ constexpr Vec2 kTopLeft{0.f, 1.f};
 constexpr Vec2 kTopRight{1.f, 1.f};
 constexpr Vec2 kBottom{0.5f, 0.f};
 constexpr Vec2 kBottomRight{1.f, 0.f};
+// Far enough that a window slid out is off a 21:9 screen too (the canvas is wider than 1920 there).
+constexpr float kSlideDistance = 3000.f;
 constexpr Vec3 kStage{1.7f, 0.f, 0.f};  // where the preview model stands, right of the buttons
 
 // Prices of the roster and the shop, in ModelIDs order; the Repairer (11) is free.
@@ -255,14 +258,14 @@ void Toggle(GameObject* o, bool active) {
 void BuildHome(Ui& ui, Transform& canvas, MenuParts& p) {
     (void)canvas;
     GameObject& window = *p.homeWindow;
-    engine::Animator& slide = ui.SlidingWindow(window, {-1920.f, 0.f}, false);
+    engine::Animator& slide = ui.SlidingWindow(window, {-kSlideDistance, 0.f}, false);
     p.menu->mainMenuWindow = &slide;
     auto& home = window.AddComponent<menus::MainMenuManager>();
     p.home = &home;
 
-    ui.Label("Title", window.transform(), "PARKOUR ROOFTOPS", 96, kTopLeft, {80.f, -60.f}, {1100.f, 130.f},
+    ui.Label("Title", window.transform(), "PARKOUR ROOFTOPS", 96, kTopLeft, {80.f, -40.f}, {1100.f, 120.f},
              engine::TextAnchor::MiddleLeft);
-    ui.Label("Subtitle", window.transform(), "race the city's roofs", 40, kTopLeft, {84.f, -185.f},
+    ui.Label("Subtitle", window.transform(), "race the city's roofs", 40, kTopLeft, {84.f, -155.f},
              {900.f, 60.f}, engine::TextAnchor::MiddleLeft)
         .color = Color{0.85f, 0.9f, 1.f, 0.9f};
     engine::Image& goldBack =
@@ -272,12 +275,12 @@ void BuildHome(Ui& ui, Transform& canvas, MenuParts& p) {
                               {250.f, 90.f}, engine::TextAnchor::MiddleRight);
 
     Transform& w = window.transform();
-    Vec2 size{560.f, 104.f};
-    float x = 80.f, y = -280.f, step = 122.f;
+    Vec2 size{560.f, 90.f};
+    float x = 80.f, y = -230.f, step = 106.f;
     menus::MainMenu& menu = *p.menu;
-    engine::Button& play = ui.Button("PlayButton", w, kTopLeft, {x, y}, {560.f, 140.f}, kOrange, "PLAY", 72,
+    engine::Button& play = ui.Button("PlayButton", w, kTopLeft, {x, y}, {560.f, 130.f}, kOrange, "PLAY", 72,
                                      Call(menu, &menus::MainMenu::LoadLevel));
-    y -= 170.f;
+    y -= 152.f;
     Handle<menus::MainMenuManager> h(&home);
     GameObject* grid = p.gridPanel;
     engine::Button& levels =
@@ -311,9 +314,9 @@ void BuildHome(Ui& ui, Transform& canvas, MenuParts& p) {
                       if (menus::CharacterSelection* s = shopScreen.get())
                           s->SelectPlayer(play::ReadChosenCharacter(s->engine().prefs()));
                   });
-    engine::Button& privacy = ui.Button("PrivacyButton", w, {0.f, 0.f}, {80.f, 60.f}, {360.f, 76.f}, kGrey,
+    engine::Button& privacy = ui.Button("PrivacyButton", w, {0.f, 0.f}, {80.f, 40.f}, {360.f, 70.f}, kGrey,
                                         "PRIVACY POLICY", 30, Call(menu, &menus::MainMenu::PP));
-    engine::Button& quit = ui.Button("QuitButton", w, {0.f, 0.f}, {470.f, 60.f}, {170.f, 76.f}, kGrey, "QUIT",
+    engine::Button& quit = ui.Button("QuitButton", w, {0.f, 0.f}, {470.f, 40.f}, {170.f, 70.f}, kGrey, "QUIT",
                                      30, Call(menu, &menus::MainMenu::QuitGame));
     // The cross-promotion panel goes here.
     ui.Rect("MoreGamesPanel", w, kBottomRight, {-60.f, 60.f}, {560.f, 180.f});
@@ -364,13 +367,15 @@ void BuildCharacterWindow(Ui& ui, Transform& canvas, MenuParts& p) {
     GameObject& window = ui.Full("CharacterSelectionWindow", canvas);
     p.characterWindow = &window;
     menus::MainMenu& menu = *p.menu;
-    menu.CharacterSelectionWindow = &ui.SlidingWindow(window, {1920.f, 0.f}, true);
+    menu.CharacterSelectionWindow = &ui.SlidingWindow(window, {kSlideDistance, 0.f}, true);
     Transform& w = window.transform();
     ui.Label("Heading", w, "CHARACTERS", 80, kTopLeft, {300.f, -40.f}, {900.f, 110.f},
              engine::TextAnchor::MiddleLeft);
     engine::Button& back = ui.Button("BackButton", w, kTopLeft, {60.f, -50.f}, {200.f, 90.f}, kGrey, "< BACK",
                                      36, Call(menu, &menus::MainMenu::GoBackToMainMenu));
     menu.coinInfo = &GoldBadge(ui, w);
+    // Gold spent in the shop shows here too.
+    window.AddComponent<menus::GoldLabel>().text = menu.coinInfo;
     ui.Label("Hint", w, "Pick a runner. Locked ones are unlocked with gold.", 32, kTopLeft, {300.f, -150.f},
              {1100.f, 50.f}, engine::TextAnchor::MiddleLeft)
         .color = Color{0.85f, 0.9f, 1.f, 0.9f};
@@ -442,7 +447,7 @@ void BuildShop(Ui& ui, Transform& canvas, MenuParts& p, engine::Engine& e) {
                                      });
     engine::Text& gold = GoldBadge(ui, w);
     // The shop shows the balance as the home screen does: refreshed every frame.
-    window.AddComponent<menus::MainMenuManager>().coinText = &gold;
+    window.AddComponent<menus::GoldLabel>().text = &gold;
 
     engine::Image& card = ui.Panel("PlayerCard", w, kTopLeft, {60.f, -180.f}, {520.f, 130.f}, kDark);
     shop.SelectedPlayerImage = &ui.Panel("Portrait", card.transform(), {0.f, 0.5f}, {16.f, 0.f},

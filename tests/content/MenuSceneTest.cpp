@@ -9,6 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/present/Animator.h"
 #include "engine/present/Button.h"
 #include "engine/present/Image.h"
 #include "engine/present/RectTransform.h"
@@ -264,6 +265,36 @@ TEST_F(MenuSceneTest, PlayStartsTheStoredLevelAsARooftopRace) {
     e.Tick();
     EXPECT_EQ(e.activeScene().buildIndex, 3);
     EXPECT_EQ(prefs().GetInt(keys::ModeIs), 1);
+}
+
+// A model made in the menu plays the idle its animationID names; the same model in a level keeps
+// its own controller and is told it is not in the menu.
+TEST_F(MenuSceneTest, ModelsTakeTheMenuLookOnlyInTheMenu) {
+    Open();
+    Tap("CharactersButton");
+    Tap(RosterEntry(MainMenu::amazon));
+    e.RunFrames(2);
+    auto* preview = menu()
+                        .spawnLocation->transform()
+                        .children()
+                        .back()
+                        ->gameObject()
+                        .GetComponentInChildren<engine::Animator>();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->GetInteger("AnimationID"), 1);
+    EXPECT_FALSE(preview->GetBool("NotMainMenu"));
+
+    menu().GoBackToMainMenu();
+    e.RunFrames(2);
+    Tap("PlayButton");
+    e.RunFrames(3);
+    ASSERT_EQ(e.activeScene().buildIndex, play::scenes::LevelScene(1));
+    std::vector<menus::ChangeAnimator*> models = e.FindObjectsOfType<menus::ChangeAnimator>();
+    ASSERT_FALSE(models.empty());
+    for (menus::ChangeAnimator* model : models)
+        if (model->currentAnimator) {
+            EXPECT_TRUE(model->currentAnimator->GetBool("NotMainMenu"));
+        }
 }
 
 TEST_F(MenuSceneTest, KeysMoveThroughTheScreensEnterChoosesEscapeBacksOut) {
