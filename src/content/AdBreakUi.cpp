@@ -55,8 +55,8 @@ menus::AdShowTimer& BuildAdBreaks(engine::Engine& e) {
         Panel(e, "AdLoading", canvasObject.transform(), {0.f, 0.f}, engine::Color{0.f, 0.f, 0.f, 0.8f});
     overlay.GetComponent<engine::RectTransform>()->Stretch();
     Caption(e, overlay, "Loading ad...", 64);
-    overlay.AddComponent<menus::AutoDisable>().DisableTime = kOverlayCloseSeconds;
     overlay.SetActive(false);
+    overlay.AddComponent<menus::AutoDisable>().DisableTime = kOverlayCloseSeconds;
 
     auto& timer = e.CreateObject("AdShowTimer").AddComponent<menus::AdShowTimer>();
     timer.adBreakImg = &image;

@@ -425,6 +425,7 @@ void BuildPopUps(Ui& ui, Transform& canvas, MenuParts& p) {
 void BuildShop(Ui& ui, Transform& canvas, MenuParts& p, engine::Engine& e) {
     GameObject& window = ui.Full("ShopWindow", canvas);
     p.shopWindow = &window;
+    window.SetActive(false);
     auto& slideIn = window.AddComponent<menus::DOMove>();
     slideIn.duration = 0.35f;
     slideIn.IgnorTimeScele = true;
@@ -507,8 +508,8 @@ void BuildShop(Ui& ui, Transform& canvas, MenuParts& p, engine::Engine& e) {
     auto message = [&](const char* name, const char* text, Color color, float seconds) -> GameObject& {
         engine::Image& panel = ui.Panel(name, w, kCenter, {0.f, 120.f}, {900.f, 180.f}, color);
         ui.Label("Message", panel.transform(), text, 52, kCenter, {0.f, 0.f}, {880.f, 160.f});
-        panel.gameObject().AddComponent<menus::AutoDisable>().DisableTime = seconds;
         panel.gameObject().SetActive(false);
+        panel.gameObject().AddComponent<menus::AutoDisable>().DisableTime = seconds;
         return panel.gameObject();
     };
     shop.insufficientPanel =
@@ -583,6 +584,7 @@ void BuildLoadingScreen(Ui& ui, Transform& canvas, MenuParts& p) {
                                      Color{0.03f, 0.04f, 0.08f, 1.f}, "");
     screen.gameObject().GetComponent<engine::RectTransform>()->Stretch();
     GameObject& o = screen.gameObject();
+    o.SetActive(false);  // closed until a level is chosen; its components wake when it opens
     auto& loading = o.AddComponent<menus::LoadiingScree>();
     p.loading = &loading;
     loading.EventMessage = "Level_Loading_Screen";
