@@ -66,6 +66,12 @@ ParseResult ParseLaunchOptions(int argc, char** argv) {
         cli.add_option("--level", level, "start rooftop level N (1-10)")->check(CLI::Range(1, 10));
     cli.add_flag("--autoplay", o.autoplay, "a bot plays the level until the player finishes");
     cli.add_flag("--stats", o.stats, "with --autoplay: print simulation speed and allocations per frame");
+    double soak = 0;
+    auto* soakOpt = cli.add_option("--soak", soak,
+                                   "play random input over every scene for this much game time, with ad "
+                                   "networks that inject every fault, then print a summary (overrides "
+                                   "--ads-profile)")
+                        ->check(CLI::PositiveNumber);
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -93,6 +99,7 @@ ParseResult ParseLaunchOptions(int argc, char** argv) {
     }
     if (secondsOpt->count()) o.seconds = seconds;
     if (memoryOpt->count()) o.deviceMemoryMB = deviceMemory;
+    if (soakOpt->count()) o.soak = soak;
     if (o.dataDir.empty()) o.dataDir = DefaultDataDir();
     return result;
 }
