@@ -5,18 +5,10 @@
 // it starts the package when it starts.
 #include "engine/core/Engine.h"
 
-namespace coinlume {
-class AdsManager;
-}
-
 namespace content {
 
 inline constexpr const char* kAdsLabScene = "ads-lab";
 
 void BuildAdsLab(engine::Engine& engine);
-
-// The monetization package as the game carries it (ads manager, both adapters, consent, attribution)
-// on one object that survives scene changes; not started. For the first scene that carries it.
-coinlume::AdsManager& BuildAdsPackage(engine::Engine& engine);
 
 }  // namespace content

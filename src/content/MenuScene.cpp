@@ -7,8 +7,8 @@
 #include <fmt/format.h>
 
 #include "content/AdOverlayView.h"
-#include "content/AdsLabScene.h"
 #include "content/AdsLabStarter.h"
+#include "content/AdsPackage.h"
 #include "content/CharacterModels.h"
 #include "content/ContentTextures.h"
 #include "content/CourseBuilder.h"
@@ -612,7 +612,7 @@ void BuildMainMenu(engine::Engine& e) {
     // Run first (no splash before it), the menu brings the monetization package and starts it, so that
     // its loading screens and breaks use the real package.
     if (!coinlume::AdsManager::instance) {
-        BuildAdsPackage(e);
+        EnsureAdsPackage(e, Attribution::AtOnce);
         e.CreateObject("AdsStarter").AddComponent<AdsLabStarter>();
     }
     AdOverlayView::Ensure(e);
