@@ -210,7 +210,8 @@ int main(int argc, char** argv) {
     double targetTime = o.seconds ? e.time() + *o.seconds : -1;
     double realLimit = o.seconds ? 10.0 * *o.seconds + 60.0 : -1;
     if (screenshot) render->SetDrawing(false);
-    for (long long frame = 0; !e.application().quitRequested() && !g_interrupted; ++frame) {
+    // A soak taps the menu's quit button too; its session runs on through a quit.
+    for (long long frame = 0; (soak || !e.application().quitRequested()) && !g_interrupted; ++frame) {
         if (o.frames && frame >= *o.frames) break;
         if (soak) {
             if (soak->done()) break;
