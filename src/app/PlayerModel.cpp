@@ -11,6 +11,7 @@
 #include "engine/present/Button.h"
 #include "engine/present/RectTransform.h"
 #include "engine/present/Text.h"
+#include "menus/CharacterSelection.h"
 #include "monetization/AdSdkHost.h"
 #include "play/GameManager.h"
 #include "play/ProgressKeys.h"
@@ -67,6 +68,7 @@ void PlayerModel::BeforeFrame() {
         level_ = engine::Handle<play::GameManager>(controller);
         sceneSince_ = now;
         raceSeen_ = endSeen_ = failSeen_ = false;
+        shopVisited_ = false;
         fallAt_.reset();
         fallUntil_ = -1;
         int level = LevelOf(scene_);
@@ -287,21 +289,59 @@ void PlayerModel::ActInLevel(double now) {
 
 void PlayerModel::ActInMenu(double now) {
     std::vector<Choice> all = Buttons();
-    int gold = e_.prefs().GetInt(std::string(play::keys::Gold), 0);
-    if (Roll(rates_.buyCharacter))
-        if (Choice* c = Pick(all, {"buy", "unlock"}))
-            return Press(*c, fmt::format("buys a character ({} gold)", gold));
-    if (Roll(rates_.zoneVideo))
-        if (Choice* c = Pick(all, {"watch", "video"})) return Press(*c, "a character for a video");
-    std::string levelWord = fmt::format("level {}", nextLevel_),
-                levelName = fmt::format("level{}", nextLevel_);
-    for (Choice& c : all)
-        if (c.name.ends_with(levelWord) || c.name.find(levelName + " ") != std::string::npos ||
-            c.name.ends_with(levelName))
-            return Press(c, fmt::format("picks level {}", nextLevel_));
-    if (Choice* c = Pick(all, {"play", "start", "race"})) return Press(*c, "play");
+    int gold = play::ReadGold(e_.prefs());
+    // The shop, as a person sees it: the prices on the strip, which characters are still locked.
+    menus::CharacterSelection* shop =
+        e_.FindObjectOfType<menus::CharacterSelection>(/*includeInactive=*/true);
+    bool shopOpen = shop && shop->gameObject().activeInHierarchy();
+    int affordable = -1, locked = -1;
+    if (shop)
+        for (size_t k = 0; k < shop->playerSelection.size(); ++k) {
+            const menus::PlayerSelection& entry = shop->playerSelection[k];
+            if (!entry.isLock) continue;
+            if (locked < 0) locked = static_cast<int>(k);
+            if (entry.price <= gold &&
+                (affordable < 0 || entry.price < shop->playerSelection[affordable].price))
+                affordable = static_cast<int>(k);
+        }
+    if (shopOpen) {
+        int want = shopping_ == Shopping::Buy ? affordable : shopping_ == Shopping::Video ? locked : -1;
+        if (want >= 0) {
+            const std::string& name = shop->playerSelection[static_cast<size_t>(want)].playerName;
+            if (!shop->SelectedPlayerName || shop->SelectedPlayerName->text != name) {
+                for (Choice& c : all)
+                    if (c.button->gameObject().name == name) return Press(c, "looks at " + name);
+            } else if (shopping_ == Shopping::Buy) {
+                if (Choice* c = Pick(all, {"buybutton"})) {
+                    shopping_ = Shopping::None;
+                    return Press(*c, fmt::format("buys {} ({} gold)", name, gold));
+                }
+            } else if (Choice* c = Pick(all, {"watchvideobutton"})) {
+                shopping_ = Shopping::None;
+                return Press(*c, "unlocks " + name + " with a video");
+            }
+        }
+        shopping_ = Shopping::None;
+        if (Choice* c = Pick(all, {"backbutton"})) return Press(*c, "leaves the shop");
+        return;
+    }
+    if (!shopVisited_) {
+        shopVisited_ = true;
+        if (affordable >= 0 && Roll(rates_.buyCharacter))
+            shopping_ = Shopping::Buy;
+        else if (locked >= 0 && Roll(rates_.zoneVideo))
+            shopping_ = Shopping::Video;
+        if (shopping_ != Shopping::None)
+            if (Choice* c = Pick(all, {"shopbutton"}))
+                return Press(*c,
+                             shopping_ == Shopping::Buy ? "to the shop to buy" : "to the shop for a video");
+        shopping_ = Shopping::None;
+    }
+    // A screen opened by mistake (the level grid, a confirmation) is left with its back or no button.
+    if (Choice* c = Pick(all, {"playbutton"})) return Press(*c, "play");
+    if (Choice* c = Pick(all, {"backbutton", "nobutton"})) return Press(*c, "back");
     if (now - sceneSince_ > kScreenPatience) {
-        SkipOnce("menu", "the menu has no play button or level grid: levels are loaded directly");
+        SkipOnce("menu", "the menu has no play button: levels are loaded directly");
         sceneSince_ = now + 1e9;
         LoadLevel(nextLevel_, "from the menu");
     }

@@ -84,6 +84,8 @@ private:
     double endSince_ = 0, failSince_ = 0;
     std::optional<double> fallAt_;
     double fallUntil_ = -1;
+    enum class Shopping { None, Buy, Video } shopping_ = Shopping::None;
+    bool shopVisited_ = false;  // the shop is considered once per visit of the menu
     std::set<std::string> skipped_;
     std::map<const engine::Button*, double> tapped_;  // until when each is left alone
 };

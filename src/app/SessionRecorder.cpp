@@ -420,7 +420,9 @@ void SessionRecorder::PollReward(double now) {
     // A new reward in the manager's slot: the game asked for a rewarded video.
     coinlume::AdsManager* mgr = coinlume::AdsManager::instance;
     if (!mgr || !mgr->OnRewardComplete || mgr->OnRewardComplete.target<RewardProbe>()) return;
-    int serial = nextRewardSerial_++;
+    // The package's own request serial where it has one, so the report and its log agree.
+    int serial = mgr->RewardRequest() > 0 ? static_cast<int>(mgr->RewardRequest()) : nextRewardSerial_;
+    nextRewardSerial_ = serial + 1;
     currentReward_ = serial;
     rewards_[serial];
     mgr->OnRewardComplete = RewardProbe{std::move(mgr->OnRewardComplete), inbox_, serial};
