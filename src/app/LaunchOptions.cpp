@@ -103,6 +103,8 @@ ParseResult ParseLaunchOptions(int argc, char** argv) {
          "simulated player: chance of taking a zone's or the shop's video");
     rate("--player-close-early", p.closeEarly, "simulated player: chance of closing a full-screen ad early");
     rate("--player-buy", p.buyCharacter, "simulated player: chance of buying a character the shop offers");
+    rate("--player-menu", p.menuAfterLevel,
+         "simulated player: chance of going back to the menu after a level");
     cli.add_option("--player-background", p.backgroundPerMinute,
                    "simulated player: trips to the background per minute")
         ->check(CLI::Range(0.0, 60.0))

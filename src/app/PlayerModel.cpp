@@ -9,6 +9,7 @@
 #include "content/AdsLabScene.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/present/Button.h"
+#include "engine/present/EventSystem.h"
 #include "engine/present/RectTransform.h"
 #include "engine/present/Text.h"
 #include "menus/CharacterSelection.h"
@@ -68,6 +69,7 @@ void PlayerModel::BeforeFrame() {
         level_ = engine::Handle<play::GameManager>(controller);
         sceneSince_ = now;
         raceSeen_ = endSeen_ = failSeen_ = false;
+        endChoice_.reset();
         shopVisited_ = false;
         fallAt_.reset();
         fallUntil_ = -1;
@@ -173,11 +175,17 @@ bool PlayerModel::WatchAds(double now) {
 
 std::vector<PlayerModel::Choice> PlayerModel::Buttons(const engine::GameObject* under) const {
     std::vector<Choice> out;
+    const engine::EventSystem* events = e_.FindObjectOfType<engine::EventSystem>();
     for (engine::Button* b : e_.FindObjectsOfType<engine::Button>()) {
         if (!b->IsInteractable() || !b->isActiveAndEnabled()) continue;
         if (under && !Under(b->gameObject(), under)) continue;
         if (auto it = tapped_.find(b); it != tapped_.end() && e_.realtimeSinceStartup() < it->second)
             continue;
+        // Only what a finger would hit: drawn, and not under another screen.
+        auto* rect = b->gameObject().GetComponent<engine::RectTransform>();
+        if (!events || !rect) continue;
+        const engine::GameObject* hit = events->Raycast(rect->GetWorldRect().center());
+        if (!hit || !Under(*hit, &b->gameObject())) continue;
         std::string name = b->gameObject().name;
         if (auto* label = b->gameObject().GetComponentInChildren<engine::Text>()) name += " " + label->text;
         out.push_back({b, Lower(name)});
@@ -197,10 +205,6 @@ void PlayerModel::Press(const Choice& c, const std::string& why) {
     auto* rect = c.button->gameObject().GetComponent<engine::RectTransform>();
     tapped_[c.button] = e_.realtimeSinceStartup() + kRetapSeconds;
     rec_.Step(fmt::format("taps \"{}\" ({})", c.button->gameObject().name, why));
-    if (!rect) {
-        c.button->Press();
-        return;
-    }
     engine::Vec2 at = rect->GetWorldRect().center();
     e_.input().QueuePointer({kFinger, engine::PointerPhase::Down, at});
     e_.input().QueuePointer({kFinger, engine::PointerPhase::Up, at});
@@ -261,6 +265,9 @@ void PlayerModel::ActInLevel(double now) {
                 nextLevel_ = botLevel_;
         }
         std::vector<Choice> end = ui && ui->endGameWindow ? Buttons(ui->endGameWindow.get()) : Buttons();
+        if (!endChoice_) endChoice_ = Roll(rates_.menuAfterLevel) ? "menu" : "next";
+        if (*endChoice_ == "menu")
+            if (Choice* c = Pick(end, {"menu", "home"})) return Press(*c, "back to the menu");
         if (Choice* c = Pick(end, {"next", "continue", "claim"})) return Press(*c, "next level");
         if (Choice* c = Pick(end, {"retry", "restart"})) return Press(*c, "plays the level again");
         if (now - endSince_ > kScreenPatience) {

@@ -82,6 +82,7 @@ private:
     int levelsStarted_ = 0, levelsFinished_ = 0, falls_ = 0, trips_ = 0;
     bool raceSeen_ = false, endSeen_ = false, failSeen_ = false;
     double endSince_ = 0, failSince_ = 0;
+    std::optional<std::string> endChoice_;  // "next" or "menu", chosen once per finish
     std::optional<double> fallAt_;
     double fallUntil_ = -1;
     enum class Shopping { None, Buy, Video } shopping_ = Shopping::None;

@@ -11,7 +11,8 @@ struct PlayerRates {
     double closeEarly = 0.1;                              // a full-screen ad closed before its end
     double backgroundPerMinute = 0.5;                     // trips to the background
     double backgroundMinSeconds = 3.0, backgroundMaxSeconds = 50.0;
-    double buyCharacter = 1.0;  // a character bought when the shop has one the gold pays for
+    double buyCharacter = 1.0;     // a character bought when the shop has one the gold pays for
+    double menuAfterLevel = 0.25;  // after a level: back to the menu (and its shop) rather than on
 };
 
 struct SessionRules {
