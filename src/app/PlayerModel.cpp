@@ -271,9 +271,11 @@ void PlayerModel::ActInLevel(double now) {
         if (Choice* c = Pick(end, {"next", "continue", "claim"})) return Press(*c, "next level");
         if (Choice* c = Pick(end, {"retry", "restart"})) return Press(*c, "plays the level again");
         if (now - endSince_ > kScreenPatience) {
-            SkipOnce("end", "the end window has no next button: the next level is loaded directly");
+            // The menu's play button then loads the level through its loading screen.
+            SkipOnce("end", "the end window has no next button: the menu is loaded directly");
             endSince_ = now + 1e9;
-            LoadLevel(nextLevel_, "after the finish");
+            rec_.Step("loads the menu (after the finish)");
+            e_.LoadScene(play::scenes::MainMenu);
         }
         return;
     }
@@ -302,13 +304,15 @@ void PlayerModel::ActInMenu(double now) {
         e_.FindObjectOfType<menus::CharacterSelection>(/*includeInactive=*/true);
     bool shopOpen = shop && shop->gameObject().activeInHierarchy();
     int affordable = -1, locked = -1;
+    // Owned is what the store says (the strip shows the same once the shop has opened).
     if (shop)
         for (size_t k = 0; k < shop->playerSelection.size(); ++k) {
             const menus::PlayerSelection& entry = shop->playerSelection[k];
-            if (!entry.isLock) continue;
+            if (play::ReadCount(e_.prefs(), entry.playerName, 0) == 1) continue;
             if (locked < 0) locked = static_cast<int>(k);
             if (entry.price <= gold &&
-                (affordable < 0 || entry.price < shop->playerSelection[affordable].price))
+                (affordable < 0 ||
+                 entry.price < shop->playerSelection[static_cast<size_t>(affordable)].price))
                 affordable = static_cast<int>(k);
         }
     if (shopOpen) {
