@@ -160,7 +160,7 @@ int main(int argc, char** argv) {
     }
 
     std::optional<app::AutoplayBot> bot;
-    if (o.level) bot.emplace(e, *o.level, /*steers=*/o.autoplay);
+    if (o.level && o.autoplay) bot.emplace(e, *o.level, o.levels);
     RunStats stats;
 
     std::signal(SIGINT, OnSignal);
@@ -201,7 +201,8 @@ int main(int argc, char** argv) {
     engine::Log::Info("parkour: ran {} frames, {:.2f} s of game time", e.frameCount(), e.time());
     if (bot) {
         app::allocations::SetCounting(false);
-        fmt::print("{}\n", bot->ResultLine());
+        for (const std::string& line : bot->results()) fmt::print("{}\n", line);
+        if (bot->results().empty()) fmt::print("{}\n", bot->ResultLine());
         if (o.stats) stats.Print(e);
         if (o.autoplay) return bot->finished() ? 0 : 1;
     }
