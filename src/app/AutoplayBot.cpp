@@ -30,6 +30,14 @@ engine::GameObject* Child(const engine::Handle<engine::GameObject>& parent, std:
 }
 }  // namespace
 
+std::optional<AutoplayBot::Hold> AutoplayBot::ParseHold(std::string_view name) {
+    if (name == "start") return Hold::Start;
+    if (name == "pause") return Hold::Pause;
+    if (name == "failed") return Hold::Failed;
+    if (name == "end") return Hold::End;
+    return std::nullopt;
+}
+
 void AutoplayBot::BeginLevel() {
     game_ = play::GameManager::Instance;
     sceneStart_ = e_.time();
@@ -68,12 +76,14 @@ void AutoplayBot::BeforeFrame() {
         return;
     }
     if (game_.get() != game) BeginLevel();
+    if (hold_ == Hold::Start) return;
     if (raceOver_) {
         LeaveEndWindow(*ui);
         return;
     }
+    if (held_) return;
     if (!started_) {
-        if (e_.time() - sceneStart_ < kStartDelay) return;
+        if (hold_ == Hold::Start || e_.time() - sceneStart_ < kStartDelay) return;
         if (Shown(ui->handUI))
             Tap(ui->gameStartButton.get());
         else if (Shown(ui->StartBtn))
@@ -90,6 +100,20 @@ void AutoplayBot::BeforeFrame() {
     }
     if (e_.time() - startTime_ > kTimeLimit) {
         EndRace(false);
+        return;
+    }
+    double raced = e_.time() - startTime_;
+    if (hold_ == Hold::Pause && raced >= kHoldAfter[static_cast<int>(Hold::Pause)]) {
+        e_.input().QueueKeyDown(engine::Key::Back);
+        held_ = true;
+        return;
+    }
+    if (hold_ == Hold::Failed && raced >= kHoldAfter[static_cast<int>(Hold::Failed)]) {
+        if (Shown(ui->LevelFailed)) {
+            held_ = true;
+            return;
+        }
+        e_.input().QueuePointer({kStickFinger, engine::PointerPhase::Move, kFingerHome + engine::Vec2(kStickTravel, 0.f)});
         return;
     }
     if (HandleScreens(*ui)) return;
@@ -124,7 +148,7 @@ bool AutoplayBot::HandleScreens(play::UIManager& ui) {
 }
 
 void AutoplayBot::LeaveEndWindow(play::UIManager& ui) {
-    if (leaving_ || !Shown(ui.endGameWindow) || !ui.countUpDone()) return;
+    if (hold_ == Hold::End || leaving_ || !Shown(ui.endGameWindow) || !ui.countUpDone()) return;
     if (static_cast<int>(results_.size()) >= levels_) {
         done_ = true;  // the reward is in the store
         return;

@@ -6,7 +6,9 @@
 // the revive on the level-failed panel (the rewarded video), the zones' pop-ups (the character
 // video, no thanks to the scenery), and on the end window next (after a loss retry, since the next
 // level stays locked) while more levels are to be played.
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -29,8 +31,17 @@ public:
     static constexpr float kSteerGain = 0.6f;     // stick deflection per metre off the centre line
     static constexpr float kStickTravel = 150.f;  // canvas units of full deflection
 
+    // Screens the bot can stop at and stay on (for screenshots): the start screen, the pause menu
+    // (pressed 4 s into the race), the level-failed panel (it steers off the roof 3 s in), the
+    // end window.
+    enum class Hold { None, Start, Pause, Failed, End };
+    static constexpr double kHoldAfter[] = {0.0, 0.0, 4.0, 3.0, 0.0};  // race seconds
+
     // Plays `levels` levels in a row, starting with the loaded level `level`.
-    AutoplayBot(engine::Engine& engine, int level, int levels = 1) : e_(engine), level_(level), levels_(levels) {}
+    AutoplayBot(engine::Engine& engine, int level, int levels = 1, Hold hold = Hold::None)
+        : e_(engine), level_(level), levels_(levels), hold_(hold) {}
+    // "start", "pause", "failed", "end"; nullopt for anything else.
+    static std::optional<Hold> ParseHold(std::string_view name);
 
     // Call before every frame.
     void BeforeFrame();
@@ -60,6 +71,8 @@ private:
     engine::Engine& e_;
     int level_;
     int levels_;
+    Hold hold_;
+    bool held_ = false;
     engine::Handle<play::GameManager> game_;  // the level being played
     bool started_ = false, fingerDown_ = false, done_ = false, raceOver_ = false, finished_ = false;
     bool allFinished_ = true, failedShown_ = false, leaving_ = false;

@@ -31,6 +31,7 @@ struct LaunchOptions {
     bool autoplay = false;     // a bot plays the level and prints its result
     bool stats = false;        // with --autoplay: simulation speed and allocations per frame
     int levels = 1;            // with --autoplay: levels played in a row
+    std::string autoplayHold;  // with --autoplay: the screen the bot stops at (start, pause, failed, end)
 };
 
 struct ParseResult {

@@ -160,7 +160,9 @@ int main(int argc, char** argv) {
     }
 
     std::optional<app::AutoplayBot> bot;
-    if (o.level && o.autoplay) bot.emplace(e, *o.level, o.levels);
+    if (o.level && o.autoplay)
+        bot.emplace(e, *o.level, o.levels,
+                    app::AutoplayBot::ParseHold(o.autoplayHold).value_or(app::AutoplayBot::Hold::None));
     RunStats stats;
 
     std::signal(SIGINT, OnSignal);
@@ -172,7 +174,7 @@ int main(int argc, char** argv) {
         if (o.frames && frame >= *o.frames) break;
         if (bot) {
             bot->BeforeFrame();
-            if (bot->done() && o.autoplay) break;
+            if (bot->done() && o.autoplay && !screenshot) break;
             if (o.stats) stats.Frame(e);
         }
         if (o.seconds && (e.time() + 1e-9 >= targetTime || e.unscaledTime() >= realLimit)) break;

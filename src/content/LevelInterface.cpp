@@ -7,6 +7,7 @@
 #include "engine/present/AnimatorController.h"
 #include "engine/present/Button.h"
 #include "engine/present/Canvas.h"
+#include "engine/present/CanvasGroup.h"
 #include "engine/present/EventSystem.h"
 #include "engine/present/Image.h"
 #include "engine/present/ParticleSystem.h"
@@ -27,7 +28,7 @@ using engine::Vec2;
 namespace {
 
 constexpr Color kShade{0.f, 0.f, 0.f, 0.45f};
-constexpr Color kWindow{0.07f, 0.1f, 0.18f, 0.94f};
+constexpr Color kWindow{0.07f, 0.1f, 0.18f, 1.f};
 constexpr Color kGreen{0.16f, 0.72f, 0.34f, 1.f};
 constexpr Color kBlue{0.16f, 0.45f, 0.9f, 1.f};
 constexpr Color kGrey{0.34f, 0.37f, 0.44f, 1.f};
@@ -82,7 +83,9 @@ public:
     // A window in the middle with a title; it opens and closes with the UI clips.
     GameObject& Window(const char* name, engine::Transform& parent, Vec2 size, const char* title,
                        Color titleColor = Color::White()) {
-        engine::Image& w = Panel(parent, name, kCentre, {0.f, 0.f}, size, kWindow);
+        // A little above the middle: the adaptive banner takes the bottom of the screen.
+        engine::Image& w = Panel(parent, name, kCentre, {0.f, 50.f}, size, kWindow);
+        w.gameObject().AddComponent<engine::CanvasGroup>();  // the clips fade the whole window
         w.gameObject().AddComponent<engine::Animator>().SetController(engine::AnimatorController::UiPanel(name));
         Label(w.transform(), "Title", title, 84, {0.5f, 1.f}, {0.f, -30.f}, {size.x - 40.f, 120.f}, titleColor);
         return w.gameObject();
@@ -143,6 +146,7 @@ void BuildHud(Builder& b, engine::Engine& e, play::UIManager& ui, GameObject& ca
     engine::Transform& root = canvas.transform();
     GameObject& hud = e.CreateObject("Hud", &root);
     hud.AddComponent<engine::RectTransform>().Stretch();
+    hud.AddComponent<engine::CanvasGroup>();
     hud.AddComponent<engine::Animator>().SetController(HudController());
     ui.gameRunning = hud.GetComponent<engine::Animator>();
     engine::Transform& h = hud.transform();
@@ -196,11 +200,12 @@ void BuildStartScreen(Builder& b, engine::Engine& e, play::UIManager& ui, engine
                       const LevelInterfaceOptions& o) {
     GameObject& screen = e.CreateObject("StartScreen", &root);
     screen.AddComponent<engine::RectTransform>().Stretch();
+    screen.AddComponent<engine::CanvasGroup>();
     screen.AddComponent<engine::Animator>().SetController(StartScreenController());
     ui.UImanagerAnimator = screen.GetComponent<engine::Animator>();
     engine::Transform& s = screen.transform();
     ui.Bg = &b.FullScreen("Bg", s, Color{0.f, 0.f, 0.f, 0.35f});
-    ui.levelCaption = &b.Label(s, "LevelCaption", o.caption, 120, {0.5f, 1.f}, {0.f, -170.f}, {1200.f, 160.f},
+    ui.levelCaption = &b.Label(s, "LevelCaption", o.caption, 120, kCentre, {0.f, 130.f}, {1200.f, 160.f},
                                kGold).gameObject();
     // The first tap anywhere on the screen.
     engine::Button& anywhere = b.Button(s, "GameStartButton", "", kCentre, {0.f, 0.f}, Color::Clear(),
