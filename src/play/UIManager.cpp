@@ -415,6 +415,7 @@ void UIManager::ShowRewardedOr(void (UIManager::*reward)(), const char* what) {
 
 void UIManager::WatchRewardToRevive() {
     ButtonSound();
+    if (!Shown(LevelFailed)) return;  // a second tap after the fallback already revived
     notShowInt = true;
     coinlume::AdsManager* ads = Ads();
     if (!ads) return;
