@@ -267,4 +267,42 @@ TEST_F(LevelLoopTest, ACharacterZoneOpensItsPopUpAndItsVideoGivesTheRunnerTheOff
     EXPECT_TRUE(ui().Show_Confettiparticle->activeSelf());
 }
 
+struct SceneryCase {
+    const char* name;
+    std::vector<const char*> buttons;  // tapped in order, each on the pop-up the last one opened
+    int scene;                         // loaded next
+    int mode;                          // "ModeIs"
+    int progression;                   // "LevelProgression"
+};
+
+class LevelLoopSceneryTest : public LevelLoopTest, public ::testing::WithParamInterface<SceneryCase> {};
+
+TEST_P(LevelLoopSceneryTest, TheEnvironmentZoneLeadsToTheNextRooftopOrAnOpenWorld) {
+    const SceneryCase& c = GetParam();
+    LoadLevel1();
+    StartRace();
+    e.RunSeconds(0.5f);
+    engine::GameObject* zone = e.Find("EnvironmentZone");
+    ASSERT_NE(zone, nullptr);
+    MoveRunner(zone->transform().position() + engine::Vec3(0.f, -1.f, -2.f));
+    ASSERT_TRUE(RunUntil([&] { return ui().EnvSelectionPopUp->activeSelf(); }, 3.f));
+    coinlume::AdsManager& ads = *coinlume::AdsManager::instance;
+    for (const char* button : c.buttons) {
+        ASSERT_TRUE(RunUntil([&] { return !ui().FakeLoading->activeSelf() && !ads.isAdShowing && e.Find(button); },
+                             40.f))
+            << button;
+        Tap(button);
+    }
+    ASSERT_TRUE(RunUntil([&] { return e.activeScene().buildIndex == c.scene; }, 40.f));
+    EXPECT_EQ(e.prefs().GetInt(play::keys::ModeIs), c.mode);
+    EXPECT_EQ(e.prefs().GetInt(play::keys::LevelProgression, 2), c.progression);
+}
+
+INSTANTIATE_TEST_SUITE_P(Choices, LevelLoopSceneryTest,
+                         ::testing::Values(SceneryCase{"Rooftops", {"RooftopButton"}, 3, 1, 3},
+                                           SceneryCase{"Bricks", {"OpenWorldButton", "BricksButton"}, 12, 2, 2},
+                                           SceneryCase{"Industrial", {"OpenWorldButton", "IndustrialButton"}, 13, 2,
+                                                       2}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
