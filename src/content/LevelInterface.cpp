@@ -164,6 +164,7 @@ void BuildHud(Builder& b, engine::Engine& e, play::UIManager& ui, GameObject& ca
                                   Color{0.05f, 0.1f, 0.2f, 0.75f});
     auto& hintAnimator = hint.gameObject().AddComponent<engine::Animator>();
     hintAnimator.SetController(engine::AnimatorController::UiPanel("HintPanel"));
+    hintAnimator.SetTrigger("SlideOut");  // below the screen until the first hint slides it in
     out.hintAnimator = &hintAnimator;
     out.hintText = &b.Label(hint.transform(), "HintText", "", 56, kCentre, {0.f, 0.f}, {760.f, 120.f});
 

@@ -106,6 +106,7 @@ void UIManager::StartGamePressed() {
 }
 
 void UIManager::StartGame() {
+    engine::Log::Info("UIManager: race started");
     Show(StartBtn, false);
     Show(Bg, false);
     Show(MoveInstruction, false);
@@ -157,6 +158,7 @@ void UIManager::TogglePause() {
     }
     game->PauseGame();
     if (pauseMenu && !pauseMenu->activeSelf()) {
+        engine::Log::Info("UIManager: paused");
         pauseMenu->SetActive(true);
         Trigger(pauseMenu->GetComponent<engine::Animator>(), "In");
     }
@@ -176,6 +178,7 @@ void UIManager::ButtonSound() {
 }
 
 void UIManager::ResumeGame() {
+    engine::Log::Info("UIManager: resumed{}", notShowInt ? "" : " through the ad break");
     if (!notShowInt) StartCoroutine(FakeLoadingTimer());
     if (auto* ads = Ads()) ads->HideRectBanners();
     ButtonSound();
@@ -190,6 +193,7 @@ void UIManager::ClosePauseMenu() {
 }
 
 void UIManager::PauseGame() {
+    engine::Log::Info("UIManager: paused for a pop-up");
     ButtonSound();
     if (GameManager::Instance) GameManager::Instance->PauseGame();
     StartCoroutine(FakeLoadingTimer());
@@ -350,6 +354,7 @@ engine::Routine UIManager::ShowEndGameDetails() {
     co_await engine::WaitForSeconds{0.5f};
     Show(coinCounter, true);
     Show(endGameWindow, true);
+    engine::Log::Info("UIManager: end window");
     bool won = false;
     DistanceMeter* meter = player ? player->gameObject().GetComponent<DistanceMeter>() : nullptr;
     if (meter) won = meter->positionInRace == 1;
@@ -436,6 +441,7 @@ void UIManager::RevivePlayer() {
     }
     Show(LevelFailed, false);
     GameManager* game = GameManager::Instance;
+    engine::Log::Info("UIManager: revived");
     // After an open-world timeout the level is not paused and the runner stands where it was.
     bool fell = game && game->gamePaused;
     if (player && fell) {
@@ -465,6 +471,7 @@ void UIManager::SelectThePlayer() {
         engine::Log::Info("UIManager: character switch ignored, its pop-up is not shown");
         return;
     }
+    engine::Log::Info("UIManager: runner switched to model {}", characterIndex);
     GameManager* game = GameManager::Instance;
     if (game) {
         if (game->spawnedModel) engine().Destroy(*game->spawnedModel);
