@@ -113,7 +113,8 @@ void AutoplayBot::BeforeFrame() {
             held_ = true;
             return;
         }
-        e_.input().QueuePointer({kStickFinger, engine::PointerPhase::Move, kFingerHome + engine::Vec2(kStickTravel, 0.f)});
+        e_.input().QueuePointer(
+            {kStickFinger, engine::PointerPhase::Move, kFingerHome + engine::Vec2(kStickTravel, 0.f)});
         return;
     }
     if (HandleScreens(*ui)) return;

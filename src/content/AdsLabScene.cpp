@@ -4,8 +4,8 @@
 #include <string>
 
 #include "content/AdOverlayView.h"
-#include "content/AdsPackage.h"
 #include "content/AdsLabStarter.h"
+#include "content/AdsPackage.h"
 #include "engine/present/Button.h"
 #include "engine/present/Canvas.h"
 #include "engine/present/EventSystem.h"

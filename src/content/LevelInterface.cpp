@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "content/JoystickRig.h"
+#include "content/WindowOpener.h"
 #include "engine/present/Animator.h"
 #include "engine/present/AnimatorController.h"
 #include "engine/present/Button.h"
@@ -86,8 +87,11 @@ public:
         // A little above the middle: the adaptive banner takes the bottom of the screen.
         engine::Image& w = Panel(parent, name, kCentre, {0.f, 50.f}, size, kWindow);
         w.gameObject().AddComponent<engine::CanvasGroup>();  // the clips fade the whole window
-        w.gameObject().AddComponent<engine::Animator>().SetController(engine::AnimatorController::UiPanel(name));
-        Label(w.transform(), "Title", title, 84, {0.5f, 1.f}, {0.f, -30.f}, {size.x - 40.f, 120.f}, titleColor);
+        w.gameObject().AddComponent<engine::Animator>().SetController(
+            engine::AnimatorController::UiPanel(name));
+        w.gameObject().AddComponent<WindowOpener>();
+        Label(w.transform(), "Title", title, 84, {0.5f, 1.f}, {0.f, -30.f}, {size.x - 40.f, 120.f},
+              titleColor);
         return w.gameObject();
     }
 
@@ -95,9 +99,12 @@ public:
                            Vec2 position, Color color, void (play::UIManager::*operation)(),
                            Vec2 size = kButton) {
         engine::Handle<play::UIManager> ui(ui_);
-        return Button(parent, name, label, anchor, position, color, [ui, operation] {
-            if (play::UIManager* u = ui.get()) (u->*operation)();
-        }, size);
+        return Button(
+            parent, name, label, anchor, position, color,
+            [ui, operation] {
+                if (play::UIManager* u = ui.get()) (u->*operation)();
+            },
+            size);
     }
 
     engine::Button& Button(engine::Transform& parent, const char* name, const char* label, Vec2 anchor,
@@ -155,13 +162,12 @@ void BuildHud(Builder& b, engine::Engine& e, play::UIManager& ui, GameObject& ca
     ui.playerPos = &b.Label(h, "Position", "1st", 72, {0.f, 1.f}, {40.f, -40.f}, {220.f, 110.f});
     b.Panel(h, "ProgressBack", {0.5f, 1.f}, {0.f, -40.f}, {260.f, 80.f}, kShade);
     ui.progressValueText = &b.Label(h, "Progress", "0%", 52, {0.5f, 1.f}, {0.f, -40.f}, {260.f, 80.f});
-    engine::Button& pause =
-        b.Button(h, "PauseButton", "II", {1.f, 1.f}, {-40.f, -170.f}, kGrey, &play::UIManager::TogglePause,
-                 {110.f, 110.f});
+    engine::Button& pause = b.Button(h, "PauseButton", "II", {1.f, 1.f}, {-40.f, -170.f}, kGrey,
+                                     &play::UIManager::TogglePause, {110.f, 110.f});
     (void)pause;
 
-    engine::Image& hint = b.Panel(h, "HintPanel", kCentre, {0.f, 280.f}, {760.f, 120.f},
-                                  Color{0.05f, 0.1f, 0.2f, 0.75f});
+    engine::Image& hint =
+        b.Panel(h, "HintPanel", kCentre, {0.f, 280.f}, {760.f, 120.f}, Color{0.05f, 0.1f, 0.2f, 0.75f});
     auto& hintAnimator = hint.gameObject().AddComponent<engine::Animator>();
     hintAnimator.SetController(engine::AnimatorController::UiPanel("HintPanel"));
     hintAnimator.SetTrigger("SlideOut");  // below the screen until the first hint slides it in
@@ -179,20 +185,23 @@ void BuildHud(Builder& b, engine::Engine& e, play::UIManager& ui, GameObject& ca
 
     // The challenge timer and checkpoint progress of the open world.
     engine::Image& timer = b.Panel(h, "ShowTimer", {0.5f, 1.f}, {0.f, -140.f}, {420.f, 150.f}, kShade);
-    out.timerText = &b.Label(timer.transform(), "TimerText", "00:00:00", 56, {0.5f, 1.f}, {0.f, -8.f},
-                             {400.f, 70.f});
-    ui.checkPointReamaing = &b.Label(timer.transform(), "CheckpointText", "Progress : 0 / 0", 36,
-                                     {0.5f, 0.f}, {0.f, 10.f}, {400.f, 60.f});
+    out.timerText =
+        &b.Label(timer.transform(), "TimerText", "00:00:00", 56, {0.5f, 1.f}, {0.f, -8.f}, {400.f, 70.f});
+    ui.checkPointReamaing = &b.Label(timer.transform(), "CheckpointText", "Progress : 0 / 0", 36, {0.5f, 0.f},
+                                     {0.f, 10.f}, {400.f, 60.f});
     timer.gameObject().SetActive(false);
     ui.ShowTimer = &timer.gameObject();
     if (!openWorld) ui.checkPointReamaing = {};
 
     // Gold: beside the HUD, so that the end window can keep it when the HUD leaves.
     engine::Image& gold = b.Panel(root, "CoinCounter", {1.f, 1.f}, {-40.f, -40.f}, {320.f, 110.f}, kShade);
-    engine::Image& coin = b.Panel(gold.transform(), "CoinIcon", {0.f, 0.5f}, {18.f, 0.f}, {80.f, 80.f}, kGold);
+    engine::Image& coin =
+        b.Panel(gold.transform(), "CoinIcon", {0.f, 0.5f}, {18.f, 0.f}, {80.f, 80.f}, kGold);
     coin.sprite.name = "circle";
-    b.Label(coin.transform(), "CoinMark", "$", 50, kCentre, {0.f, 0.f}, {80.f, 80.f}, Color{0.55f, 0.4f, 0.f, 1.f});
-    ui.coinInfo = &b.Label(gold.transform(), "CoinText", "0", 60, {1.f, 0.5f}, {-20.f, 0.f}, {200.f, 100.f}, kGold);
+    b.Label(coin.transform(), "CoinMark", "$", 50, kCentre, {0.f, 0.f}, {80.f, 80.f},
+            Color{0.55f, 0.4f, 0.f, 1.f});
+    ui.coinInfo =
+        &b.Label(gold.transform(), "CoinText", "0", 60, {1.f, 0.5f}, {-20.f, 0.f}, {200.f, 100.f}, kGold);
     ui.coinInfo->alignment = engine::TextAnchor::MiddleRight;
     ui.coinCounter = &gold.gameObject();
 }
@@ -206,17 +215,20 @@ void BuildStartScreen(Builder& b, engine::Engine& e, play::UIManager& ui, engine
     ui.UImanagerAnimator = screen.GetComponent<engine::Animator>();
     engine::Transform& s = screen.transform();
     ui.Bg = &b.FullScreen("Bg", s, Color{0.f, 0.f, 0.f, 0.35f});
-    ui.levelCaption = &b.Label(s, "LevelCaption", o.caption, 120, kCentre, {0.f, 130.f}, {1200.f, 160.f},
-                               kGold).gameObject();
+    ui.levelCaption =
+        &b.Label(s, "LevelCaption", o.caption, 120, kCentre, {0.f, 130.f}, {1200.f, 160.f}, kGold)
+             .gameObject();
     // The first tap anywhere on the screen.
     engine::Button& anywhere = b.Button(s, "GameStartButton", "", kCentre, {0.f, 0.f}, Color::Clear(),
                                         &play::UIManager::StartGamePressed, {1920.f, 1080.f});
     anywhere.tintEnabled = false;
     ui.gameStartButton = &anywhere.gameObject();
-    GameObject& hand = b.Label(s, "HandUI", "TAP TO PLAY", 96, kCentre, {0.f, -60.f}, {1200.f, 140.f}).gameObject();
+    GameObject& hand =
+        b.Label(s, "HandUI", "TAP TO PLAY", 96, kCentre, {0.f, -60.f}, {1200.f, 140.f}).gameObject();
     ui.handUI = &hand;
     GameObject& move = b.Label(s, "MoveInstruction", "Drag left and right to steer", 60, kCentre, {0.f, 60.f},
-                               {1400.f, 100.f}).gameObject();
+                               {1400.f, 100.f})
+                           .gameObject();
     move.SetActive(false);
     ui.MoveInstruction = &move;
     engine::Button& start = b.Button(s, "StartBtn", "START", kCentre, {0.f, -150.f}, kGreen,
@@ -232,7 +244,8 @@ void BuildPause(Builder& b, play::UIManager& ui, engine::Transform& root) {
     engine::Transform& p = pause.transform();
     engine::Button& resume =
         b.Button(p, "ResumeButton", "RESUME", kCentre, {0.f, 90.f}, kGreen, &play::UIManager::TogglePause);
-    b.Button(p, "RestartButton", "RESTART", kCentre, {0.f, -50.f}, kBlue, &play::UIManager::RestartCurrentScene);
+    b.Button(p, "RestartButton", "RESTART", kCentre, {0.f, -50.f}, kBlue,
+             &play::UIManager::RestartCurrentScene);
     b.Button(p, "MenuButton", "MAIN MENU", kCentre, {0.f, -190.f}, kGrey, &play::UIManager::ShowPopUp);
     pause.SetActive(false);
     ui.pauseMenu = &pause;
@@ -251,7 +264,8 @@ void BuildPause(Builder& b, play::UIManager& ui, engine::Transform& root) {
 }
 
 void BuildFailed(Builder& b, play::UIManager& ui, engine::Transform& root) {
-    GameObject& failed = b.Window("LevelFailed", root, {900.f, 760.f}, "LEVEL FAILED", Color{1.f, 0.5f, 0.45f, 1.f});
+    GameObject& failed =
+        b.Window("LevelFailed", root, {900.f, 760.f}, "LEVEL FAILED", Color{1.f, 0.5f, 0.45f, 1.f});
     engine::Transform& f = failed.transform();
     b.Label(f, "FailedInfo", "Watch a video to go on from your last checkpoint", 40, kCentre, {0.f, 150.f},
             {820.f, 80.f});
@@ -315,8 +329,9 @@ void BuildZonePopUps(Builder& b, play::UIManager& ui, engine::Transform& root) {
     engine::Transform& c = character.transform();
     b.Label(c, "CharacterInfo", "Watch a video and race on as the runner in the zone", 40, kCentre,
             {0.f, 80.f}, {920.f, 80.f});
-    engine::Button& take = b.Button(c, "WatchCharacterButton", "WATCH VIDEO", {0.5f, 0.f}, {-230.f, 60.f},
-                                    kGreen, &play::UIManager::WatchRewardVideoToSelectCharacter, {420.f, 130.f});
+    engine::Button& take =
+        b.Button(c, "WatchCharacterButton", "WATCH VIDEO", {0.5f, 0.f}, {-230.f, 60.f}, kGreen,
+                 &play::UIManager::WatchRewardVideoToSelectCharacter, {420.f, 130.f});
     b.Button(c, "SkipCharacterButton", "NO THANKS", {0.5f, 0.f}, {230.f, 60.f}, kGrey,
              &play::UIManager::NotSelectTheCharacter, {420.f, 130.f});
     character.SetActive(false);
@@ -370,8 +385,10 @@ void BuildLoading(Builder& b, play::UIManager& ui, engine::Transform& root) {
     ui.FakeLoading = &fake;
 
     GameObject& loading = b.FullScreen("LoadingScreen", root, Color{0.03f, 0.05f, 0.1f, 1.f});
-    b.Label(loading.transform(), "LoadingTitle", "LOADING", 110, kCentre, {0.f, 80.f}, {1200.f, 150.f}, kGold);
-    ui.loadingText = &b.Label(loading.transform(), "LoadingText", "0%", 80, kCentre, {0.f, -60.f}, {600.f, 120.f});
+    b.Label(loading.transform(), "LoadingTitle", "LOADING", 110, kCentre, {0.f, 80.f}, {1200.f, 150.f},
+            kGold);
+    ui.loadingText =
+        &b.Label(loading.transform(), "LoadingText", "0%", 80, kCentre, {0.f, -60.f}, {600.f, 120.f});
     loading.SetActive(false);
     ui.LoadingScreen = &loading;
 }

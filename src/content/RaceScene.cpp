@@ -242,8 +242,8 @@ public:
         const Placed& p = placed_[zone.roof];
         float x = p.roof->x, top = p.topY, z = p.zFrom + zone.at, w = course_.width;
         bool character = zone.kind == ZonePlacement::Kind::Character;
-        GameObject& v = b_.Volume(character ? "CharacterZone" : "EnvironmentZone", {x, top + 1.5f, z},
-                                  {w, 3.f, 1.5f});
+        GameObject& v =
+            b_.Volume(character ? "CharacterZone" : "EnvironmentZone", {x, top + 1.5f, z}, {w, 3.f, 1.5f});
         Color glow = character ? Color{0.75f, 0.3f, 1.f, 0.55f} : Color{0.2f, 0.95f, 0.6f, 0.55f};
         b_.Visual("ZoneArch", {x, top + 3.3f, z}, {w, 0.3f, 0.3f}, glow);
         b_.Visual("ZoneFloor", {x, top + 0.02f, z}, {w, 0.03f, 1.5f}, glow);

@@ -1,8 +1,8 @@
 #pragma once
 // A coin on the course: the player's runner takes it once for 100 gold; opponents pass through it.
+#include <memory>
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
-#include <memory>
 
 #include "engine/present/AudioClip.h"
 
@@ -18,9 +18,9 @@ class CoinTrigger : public engine::Component {
 public:
     static constexpr int kCoinGold = 100;
 
-    engine::Handle<engine::AudioSource> audio;  // scene value
+    engine::Handle<engine::AudioSource> audio;           // scene value
     std::shared_ptr<const engine::AudioClip> audioClip;  // scene value: the pick-up sound
-    engine::Handle<UIManager> uiManager;        // found when the scene starts
+    engine::Handle<UIManager> uiManager;                 // found when the scene starts
 
     void Start() override;
     void OnTriggerEnter(engine::Collider& other) override;

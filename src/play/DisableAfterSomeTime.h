@@ -13,7 +13,7 @@ class DisableAfterSomeTime : public engine::Component {
 public:
     static constexpr float kConfettiSeconds = 6.5f;
 
-    bool confetiPanel = false;                     // scene value
+    bool confetiPanel = false;                        // scene value
     engine::Handle<engine::GameObject> otherPannels;  // may be empty
 
     void OnEnable() override;

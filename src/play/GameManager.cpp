@@ -7,8 +7,8 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/present/Animator.h"
 #include "engine/present/Light.h"
-#include "engine/present/Text.h"
 #include "engine/present/ParticleSystem.h"
+#include "engine/present/Text.h"
 #include "engine/render/Camera.h"
 #include "gameplay/CameraControls.h"
 #include "gameplay/Enemy.h"
@@ -215,8 +215,8 @@ void GameManager::SelectLevel() {
         if (ui->levelSelectionPopUp) ui->levelSelectionPopUp->SetActive(false);
         if (ui->ShowTimer) ui->ShowTimer->SetActive(true);
         if (ui->checkPointReamaing && stats)
-            ui->checkPointReamaing->text = fmt::format("Progress : {} / {}", stats->checkPointCounterRemaining,
-                                                       stats->totalCheckPointCounter);
+            ui->checkPointReamaing->text = fmt::format(
+                "Progress : {} / {}", stats->checkPointCounterRemaining, stats->totalCheckPointCounter);
     }
     if (menus::SoundManager::Instance) menus::SoundManager::Instance->PlayButtonPressedSound();
 }

@@ -50,7 +50,8 @@ void LevelTimer::Fail() {
     if (!game) return;
     engine::Log::Info("LevelTimer: challenge level {} ran out of time", game->i);
     if (game->i >= 0 && game->i < static_cast<int>(game->levels.size()))
-        if (engine::GameObject* level = game->levels[static_cast<size_t>(game->i)].get()) level->SetActive(false);
+        if (engine::GameObject* level = game->levels[static_cast<size_t>(game->i)].get())
+            level->SetActive(false);
     if (game->i > 0) --game->i;
 }
 

@@ -15,9 +15,9 @@ namespace play {
 
 class LevelTimer : public engine::Component {
 public:
-    float levelTime = 60.f;             // scene value: seconds allowed
+    float levelTime = 60.f;                  // scene value: seconds allowed
     engine::Handle<engine::Text> timerText;  // may be empty
-    bool islevelComplete = false;       // the level was won: the countdown stops
+    bool islevelComplete = false;            // the level was won: the countdown stops
 
     float currentTime() const { return currentTime_; }
     bool isLevelFailed() const { return isLevelFailed_; }

@@ -10,7 +10,8 @@ namespace play {
 
 void ParticleControlScript::OnEnable() {
     const engine::Application& app = engine().application();
-    engine::Vec3 middle{static_cast<float>(app.screenWidth / 2), static_cast<float>(app.screenHeight / 2), 0.f};
+    engine::Vec3 middle{static_cast<float>(app.screenWidth / 2), static_cast<float>(app.screenHeight / 2),
+                        0.f};
     PlayControlledParticles(middle, reachPos.get());
 }
 

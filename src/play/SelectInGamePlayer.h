@@ -11,7 +11,7 @@ namespace play {
 
 class SelectInGamePlayer : public engine::Component {
 public:
-    int Playerindex = 0;                                    // scene value, then the offer
+    int Playerindex = 0;                                      // scene value, then the offer
     std::vector<engine::Handle<engine::GameObject>> players;  // one figure per model index
 
     // Picks and shows the offer: never the stored character; past the last figure it wraps to 1.

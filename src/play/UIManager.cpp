@@ -293,8 +293,8 @@ engine::Routine UIManager::LoadNewSceneWithProgress() {
     int index = isOpenWorld ? OpenWorldEnvIndex
                             : engine().prefs().GetInt(keys::LevelProgression, defaults::LevelProgression);
     if (!isOpenWorld && (index < scenes::MainMenu || !engine().HasScene(index))) {
-        engine::Log::Warning("UIManager: \"{}\" holds {}, not a scene; loading {}", keys::LevelProgression, index,
-                             defaults::LevelProgression);
+        engine::Log::Warning("UIManager: \"{}\" holds {}, not a scene; loading {}", keys::LevelProgression,
+                             index, defaults::LevelProgression);
         index = defaults::LevelProgression;
     }
     co_await ReloadSceneWithProgress(index);
@@ -319,8 +319,7 @@ void UIManager::LoadLevel() {
     engine().SetTimeScale(1.f);
     if (!isOpenWorld) {
         LevelAdvance step = AdvanceLevelProgression(engine().prefs());
-        if (step.grew)
-            LogEvent(fmt::format("LevelCompleteNowEnterNextLevel{}", step.progression));
+        if (step.grew) LogEvent(fmt::format("LevelCompleteNowEnterNextLevel{}", step.progression));
         ButtonSound();
         // The gold of the level is already in the store: coins as they were picked up, the reward
         // by the count-up, its remainder by SettleReward. Nothing here lowers it.
@@ -514,8 +513,9 @@ void UIManager::WatchRewardVideoToSelectEnv(int i) {
         auto select = [self, i] {
             UIManager* ui = self.get();
             if (!ui || ui->leaving_) {
-                engine::Log::Info("UIManager: the reward for the environment switch arrived after the level "
-                                  "was left; dropped");
+                engine::Log::Info(
+                    "UIManager: the reward for the environment switch arrived after the level "
+                    "was left; dropped");
                 return;
             }
             ui->SelectTheEnv(i);

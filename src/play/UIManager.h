@@ -52,8 +52,8 @@ public:
     engine::Handle<gameplay::FloatingJoystickAuto> AutoJoyStick;      // read by the runner in auto mode
     engine::Handle<gameplay::FloatingJoystickManual> ManualJoystick;  // read in manual mode
     engine::Handle<engine::GameObject> ziplineBtn;                    // the zipline button (has a Button)
-    engine::Handle<engine::Animator> gameRunning;                     // HUD: "Start", "End", "CoinTextScaling"
-    engine::Handle<engine::Animator> UImanagerAnimator;               // own controller when unset
+    engine::Handle<engine::Animator> gameRunning;        // HUD: "Start", "End", "CoinTextScaling"
+    engine::Handle<engine::Animator> UImanagerAnimator;  // own controller when unset
     engine::Handle<engine::Text> coinInfo;
     engine::Handle<engine::GameObject> coinCounter;
     engine::Handle<engine::Text> playerPos;           // the player's "1st", "2nd", ...

@@ -112,7 +112,8 @@ TEST_F(LevelLoopTest, AWonRaceCountsItsRewardUpAndNextStoresProgressAndLoadsTheN
     ASSERT_NE(flag, nullptr);
     MoveRunner(flag->transform().position() + engine::Vec3(0.f, -0.5f, -3.f));
     ASSERT_TRUE(RunUntil([&] { return game().gameEnded; }, 5.f));
-    ASSERT_TRUE(RunUntil([&] { return ui().endGameWindow->activeInHierarchy() && ui().goldEarned() > 0; }, 3.f));
+    ASSERT_TRUE(
+        RunUntil([&] { return ui().endGameWindow->activeInHierarchy() && ui().goldEarned() > 0; }, 3.f));
     EXPECT_FALSE(ui().retryButton->activeSelf());
     EXPECT_TRUE(ui().nextButton->activeSelf());
     int reward = ui().goldEarned();
@@ -201,7 +202,8 @@ TEST_P(LevelLoopReviveTest, TheRevivePaysOnceOrFallsBackAsItCan) {
     EXPECT_FALSE(game().gamePaused);
     EXPECT_FALSE(ui().notShowInt);
     EXPECT_FALSE(ui().FakeLoading->activeSelf());  // a revive skips the ad break
-    EXPECT_LT(engine::math::Distance(runner().transform().position(), checkpoint->transform().position()), 1.f);
+    EXPECT_LT(engine::math::Distance(runner().transform().position(), checkpoint->transform().position()),
+              1.f);
     EXPECT_EQ(log.Count("revive ignored"), 0u);
 }
 
@@ -209,9 +211,10 @@ INSTANTIATE_TEST_SUITE_P(
     Fills, LevelLoopReviveTest,
     ::testing::Values(
         ReviveCase{"VideoWatched", nullptr, true},
-        ReviveCase{"NoVideoInterstitialFallback",
-                   R"({"gma":{"formats":{"rewarded":{"fillRate":0}}},"max":{"formats":{"rewarded":{"fillRate":0}}}})",
-                   true},
+        ReviveCase{
+            "NoVideoInterstitialFallback",
+            R"({"gma":{"formats":{"rewarded":{"fillRate":0}}},"max":{"formats":{"rewarded":{"fillRate":0}}}})",
+            true},
         ReviveCase{"NothingReady",
                    R"({"gma":{"formats":{"rewarded":{"fillRate":0},"interstitial":{"fillRate":0}}},
                        "max":{"formats":{"rewarded":{"fillRate":0},"interstitial":{"fillRate":0}}}})",
@@ -231,7 +234,8 @@ TEST_F(LevelLoopTest, AFallBeforeAnyCheckpointRevivesAtTheStartAndALateRewardIsD
 
     // A video watched while the player leaves the level: its reward finds no level to revive.
     coinlume::AdsManager& ads = *coinlume::AdsManager::instance;
-    ASSERT_TRUE(RunUntil([&] { return ads.IsAdmobRewardedVideoAvailable() && ads.ReadyForNextRewarded(); }, 30.f));
+    ASSERT_TRUE(
+        RunUntil([&] { return ads.IsAdmobRewardedVideoAvailable() && ads.ReadyForNextRewarded(); }, 30.f));
     Fall();
     Tap("ReviveButton");
     ASSERT_TRUE(ads.OnRewardComplete);  // the video is on screen
@@ -253,8 +257,9 @@ TEST_F(LevelLoopTest, ACharacterZoneOpensItsPopUpAndItsVideoGivesTheRunnerTheOff
     EXPECT_TRUE(game().gamePaused);
     EXPECT_NE(ui().characterIndex, 11);
     // The ad break covers the pop-up first.
-    ASSERT_TRUE(RunUntil([&] { return !ui().FakeLoading->activeSelf() && !coinlume::AdsManager::instance->isAdShowing; },
-                         30.f));
+    ASSERT_TRUE(RunUntil(
+        [&] { return !ui().FakeLoading->activeSelf() && !coinlume::AdsManager::instance->isAdShowing; },
+        30.f));
     Tap("WatchCharacterButton");
     ASSERT_TRUE(RunUntil([&] { return !ui().CharacterSelectionPopUp->activeSelf(); }, 40.f));
     EXPECT_FALSE(game().gamePaused);
@@ -288,8 +293,8 @@ TEST_P(LevelLoopSceneryTest, TheEnvironmentZoneLeadsToTheNextRooftopOrAnOpenWorl
     ASSERT_TRUE(RunUntil([&] { return ui().EnvSelectionPopUp->activeSelf(); }, 3.f));
     coinlume::AdsManager& ads = *coinlume::AdsManager::instance;
     for (const char* button : c.buttons) {
-        ASSERT_TRUE(RunUntil([&] { return !ui().FakeLoading->activeSelf() && !ads.isAdShowing && e.Find(button); },
-                             40.f))
+        ASSERT_TRUE(RunUntil(
+            [&] { return !ui().FakeLoading->activeSelf() && !ads.isAdShowing && e.Find(button); }, 40.f))
             << button;
         Tap(button);
     }
@@ -298,11 +303,11 @@ TEST_P(LevelLoopSceneryTest, TheEnvironmentZoneLeadsToTheNextRooftopOrAnOpenWorl
     EXPECT_EQ(e.prefs().GetInt(play::keys::LevelProgression, 2), c.progression);
 }
 
-INSTANTIATE_TEST_SUITE_P(Choices, LevelLoopSceneryTest,
-                         ::testing::Values(SceneryCase{"Rooftops", {"RooftopButton"}, 3, 1, 3},
-                                           SceneryCase{"Bricks", {"OpenWorldButton", "BricksButton"}, 12, 2, 2},
-                                           SceneryCase{"Industrial", {"OpenWorldButton", "IndustrialButton"}, 13, 2,
-                                                       2}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Choices, LevelLoopSceneryTest,
+    ::testing::Values(SceneryCase{"Rooftops", {"RooftopButton"}, 3, 1, 3},
+                      SceneryCase{"Bricks", {"OpenWorldButton", "BricksButton"}, 12, 2, 2},
+                      SceneryCase{"Industrial", {"OpenWorldButton", "IndustrialButton"}, 13, 2, 2}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -45,7 +45,8 @@ struct ChallengeWorld {
                 point.AddComponent<CheckPointTrigger>();
                 stats.checkPoints.emplace_back(&point);
             }
-            stats.checkPoints[0]->GetComponent<CheckPointTrigger>()->nextCheckPointObject = stats.checkPoints[1];
+            stats.checkPoints[0]->GetComponent<CheckPointTrigger>()->nextCheckPointObject =
+                stats.checkPoints[1];
             game->levels.emplace_back(&level);
             levels.push_back(&level);
             timers.push_back(&timer);
@@ -57,7 +58,9 @@ struct ChallengeWorld {
     }
     void Reach(int level, int checkpoint) {
         LevelStats* stats = levels[static_cast<size_t>(level)]->GetComponent<LevelStats>();
-        stats->checkPoints[static_cast<size_t>(checkpoint)]->GetComponent<CheckPointTrigger>()->OnTriggerEnter(*player);
+        stats->checkPoints[static_cast<size_t>(checkpoint)]
+            ->GetComponent<CheckPointTrigger>()
+            ->OnTriggerEnter(*player);
     }
 };
 

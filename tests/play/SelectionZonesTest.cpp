@@ -31,7 +31,8 @@ TEST(SelectInGamePlayerTest, NeverOffersTheStoredCharacterAndWrapsToOne) {
         zone.SetActive(false);
         auto& select = zone.AddComponent<SelectInGamePlayer>();
         select.Playerindex = c.offer;
-        for (int k = 0; k < c.figures; ++k) select.players.emplace_back(&e.CreateObject("Figure", &zone.transform()));
+        for (int k = 0; k < c.figures; ++k)
+            select.players.emplace_back(&e.CreateObject("Figure", &zone.transform()));
         zone.SetActive(true);
         EXPECT_EQ(select.Playerindex, c.shown) << c.offer << " " << c.stored;
         for (int k = 0; k < c.figures; ++k)
