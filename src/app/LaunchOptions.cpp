@@ -71,6 +71,16 @@ ParseResult ParseLaunchOptions(int argc, char** argv) {
                    "with --autoplay: stop at and stay on this screen (start, pause, failed, end)")
         ->check(CLI::IsMember({"start", "pause", "failed", "end"}));
     cli.add_flag("--stats", o.stats, "with --autoplay: print simulation speed and allocations per frame");
+    double soak = 0;
+    auto* soakOpt = cli.add_option("--soak", soak,
+                                   "play random input over every scene for this much game time, with ad "
+                                   "networks that inject every fault, then print a summary (overrides "
+                                   "--ads-profile)")
+                        ->check(CLI::PositiveNumber);
+    cli.add_option("--promo-feed", o.promoFeed,
+                   "cross-promotion feed to fetch at the menu (http, https or file URL)");
+    cli.add_option("--audio-out", o.audioOut,
+                   "write the run's mix to this WAV (48 kHz 16-bit stereo, on the frame clock)");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -98,6 +108,7 @@ ParseResult ParseLaunchOptions(int argc, char** argv) {
     }
     if (secondsOpt->count()) o.seconds = seconds;
     if (memoryOpt->count()) o.deviceMemoryMB = deviceMemory;
+    if (soakOpt->count()) o.soak = soak;
     if (o.dataDir.empty()) o.dataDir = DefaultDataDir();
     return result;
 }

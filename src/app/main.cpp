@@ -9,9 +9,11 @@
 #include "app/AllocationCounter.h"
 #include "app/AutoplayBot.h"
 #include "app/LaunchOptions.h"
+#include "app/SoakDriver.h"
 #include "content/SceneCatalog.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/WavAudioBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/FramePacer.h"
@@ -20,6 +22,7 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/RenderSystem.h"
 #include "monetization/AdSdkHost.h"
+#include "promotion/PromoFeedLoader.h"
 #include "sdk/common/AdsProfile.h"
 #include "sdk/firebase/Simulation.h"
 
@@ -107,6 +110,16 @@ int main(int argc, char** argv) {
     }
     std::error_code ec;
     std::filesystem::create_directories(o.dataDir, ec);
+    std::unique_ptr<engine::AudioBackend> recording;
+    if (!o.audioOut.empty()) {
+        std::string why;
+        recording = engine::WavAudioBackend::Create(o.audioOut, why);
+        if (!recording) {
+            std::fprintf(stderr, "parkour: cannot write --audio-out %s (%s)\n", o.audioOut.c_str(),
+                         why.c_str());
+            return 2;
+        }
+    }
 
     bool screenshot = !o.screenshot.empty();
     if (screenshot && !o.seconds && !o.frames) {
@@ -129,15 +142,32 @@ int main(int argc, char** argv) {
     e.application().isEditor = o.dev;
     if (o.offline) e.application().OverrideReachability(engine::NetworkReachability::NotReachable);
     if (o.deviceMemoryMB) e.application().systemMemoryMB = *o.deviceMemoryMB;
-    if (!o.adsProfile.empty()) coinlume::AdSdkHost::Configure(e, sdk::LoadAdsProfile(o.adsProfile));
-    // A file that cannot be used is logged by its loader and the defaults stay.
-    if (!o.remoteConfig.empty()) firebase::LoadRemoteConfigFile(e, o.remoteConfig);
+    // A file named on the command line that cannot be used ends the run before it starts: running on
+    // defaults would measure something other than what was asked for.
+    if (!o.adsProfile.empty()) {
+        std::string reason;
+        std::optional<sdk::AdsProfile> profile = sdk::ReadAdsProfileFile(o.adsProfile, reason);
+        if (!profile) {
+            std::fprintf(stderr, "parkour: --ads-profile %s: %s\n", o.adsProfile.c_str(), reason.c_str());
+            return 2;
+        }
+        coinlume::AdSdkHost::Configure(e, std::move(*profile));
+    }
+    if (std::string reason;
+        !o.remoteConfig.empty() && !firebase::LoadRemoteConfigFile(e, o.remoteConfig, &reason)) {
+        std::fprintf(stderr, "parkour: --remote-config %s: %s\n", o.remoteConfig.c_str(), reason.c_str());
+        return 2;
+    }
+    if (!o.promoFeed.empty()) promotion::SetCommandLineFeed(e, o.promoFeed);
 
+    // A recording takes the device's place: the same mixer, on the frame clock.
+    if (recording) e.AddSystem(std::make_unique<engine::AudioSystem>(e, std::move(recording)));
     engine::RenderSystem* render = nullptr;
     engine::FramePacer pacer;
     if (window) {
         e.AddSystem(std::make_unique<engine::PlatformSystem>(e, *window));
-        if (!screenshot) e.AddSystem(std::make_unique<engine::AudioSystem>(e, engine::OpenAudioBackend()));
+        if (!screenshot && o.audioOut.empty())
+            e.AddSystem(std::make_unique<engine::AudioSystem>(e, engine::OpenAudioBackend()));
         if (auto r = engine::RenderSystem::Create(e, *window)) {
             render = r.get();
             if (o.showFrameTimes) render->ShowFrameTimes(&pacer);
@@ -153,6 +183,8 @@ int main(int argc, char** argv) {
     for (const engine::SceneInfo& s : e.registeredScenes())
         catalogue += fmt::format("{}{} {}", catalogue.empty() ? "" : ", ", s.buildIndex, s.name);
     engine::Log::Info("scenes: {}", catalogue);
+    std::optional<app::SoakDriver> soak;
+    if (o.soak) soak.emplace(e, o.seed, *o.soak);
     if (!StartScene(e, o.scene)) {
         std::fprintf(stderr, "parkour: no scene '%s' (known: build indexes 0-%d and named scenes)\n",
                      o.scene.c_str(), e.sceneCountInBuildSettings() - 1);
@@ -172,6 +204,10 @@ int main(int argc, char** argv) {
     if (screenshot) render->SetDrawing(false);
     for (long long frame = 0; !e.application().quitRequested() && !g_interrupted; ++frame) {
         if (o.frames && frame >= *o.frames) break;
+        if (soak) {
+            if (soak->done()) break;
+            soak->BeforeFrame();
+        }
         if (bot) {
             bot->BeforeFrame();
             if (bot->done() && o.autoplay && !screenshot) break;
@@ -201,6 +237,10 @@ int main(int argc, char** argv) {
     }
     e.prefs().Save();
     engine::Log::Info("parkour: ran {} frames, {:.2f} s of game time", e.frameCount(), e.time());
+    if (soak) {
+        fmt::print("{}\n", soak->SummaryLine());
+        return soak->unexpectedErrors() == 0 ? 0 : 1;
+    }
     if (bot) {
         app::allocations::SetCounting(false);
         for (const std::string& line : bot->results()) fmt::print("{}\n", line);

@@ -9,6 +9,7 @@
 #include "content/RaceScene.h"
 #include "content/ShowcaseScene.h"
 #include "play/ProgressKeys.h"
+#include "promotion/PromoSurfaces.h"
 
 namespace content {
 
@@ -33,6 +34,7 @@ void RegisterScenes(engine::Engine& engine, const CatalogOptions& options) {
     bool manual = options.arenaManual;
     engine.RegisterScene(-1, "arena", [manual](engine::Engine& e) { BuildArena(e, manual); });
     engine.RegisterScene(-1, kAdsLabScene, BuildAdsLab);
+    engine.RegisterScene(-1, "promo", promotion::BuildPromoScene);
 }
 
 void RegisterPrefabs(engine::Engine& /*engine*/) {}
