@@ -232,7 +232,7 @@ private:
         coin.AddComponent<engine::BoxCollider>().SetIsTrigger(true);
         auto& trigger = coin.AddComponent<play::CoinTrigger>();
         trigger.audio = coinSound;
-        trigger.audioClip = SoundBank::Of(e_).clips().boost;
+        trigger.audioClip = SoundBank::Of(e_).clips().coin;
     }
 
 public:
