@@ -10,6 +10,7 @@
 #include "app/AutoplayBot.h"
 #include "app/LaunchOptions.h"
 #include "app/SoakDriver.h"
+#include "content/NetworkToggleKey.h"
 #include "content/SceneCatalog.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioSystem.h"
@@ -190,6 +191,9 @@ int main(int argc, char** argv) {
                      o.scene.c_str(), e.sceneCountInBuildSettings() - 1);
         return 2;
     }
+
+    // A person at the window can take the network away (F9) and watch the game react.
+    if (window) content::NetworkToggleKey::Ensure(e);
 
     std::optional<app::AutoplayBot> bot;
     if (o.level && o.autoplay)

@@ -12,7 +12,6 @@
 #include "engine/present/Image.h"
 #include "engine/present/RectTransform.h"
 #include "engine/present/Text.h"
-#include "monetization/AdsManager.h"
 #include "monetization/MonetizationDebugger.h"
 #include "monetization/TestAds.h"
 #include "services/ConsentSettings.h"
@@ -65,9 +64,7 @@ engine::Button& AddButton(engine::Engine& e, GameObject& panel, const std::strin
 }  // namespace
 
 void BuildAdsLab(engine::Engine& e) {
-    // The package outlives the scene: a reload keeps the running one instead of building a second
-    // copy (whose attribution bridge would start, then go with its object).
-    if (!coinlume::AdsManager::instance) BuildAdsPackage(e);
+    EnsureAdsPackage(e, Attribution::AtOnce);
 
     e.CreateObject("AdsLab").AddComponent<AdsLabStarter>();
     AdOverlayView::Ensure(e);

@@ -1,15 +1,17 @@
 #pragma once
-// The monetization package as the game carries it: the ads manager with both network adapters, the
-// consent controller and the attribution bridge on one object that survives scene loads.
+// The monetization package's one scene object: the ads manager with both network adapters, the
+// consent controller, the attribution bridge and the no-internet popup manager. The first scene that
+// carries it makes it; it survives every later scene change.
 #include "engine/core/Engine.h"
 
 namespace content {
 
-// Builds the package (not yet started).
-void BuildAdsPackage(engine::Engine& engine);
+enum class Attribution {
+    AtOnce,       // the attribution SDK starts with the package's object (the ads lab)
+    AfterPolicy,  // it starts once the privacy policy is accepted (the game's start)
+};
 
-// For a scene started directly (a level from the command line): builds and starts the package the
-// way the splash does, unless one is already running, and adds the view of the stand-in ads.
-void EnsureAdsPackage(engine::Engine& engine);
+// Builds the package unless one is already running.
+void EnsureAdsPackage(engine::Engine& e, Attribution attribution);
 
 }  // namespace content

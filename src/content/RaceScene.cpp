@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "content/AdsPackage.h"
+#include "content/LevelAds.h"
 #include "content/CharacterModels.h"
 #include "content/ContentTextures.h"
 #include "content/CourseBuilder.h"
@@ -400,7 +400,7 @@ void BuildRace(engine::Engine& e, const Course& course, const RaceExtras& extras
         reset.AddComponent<play::ResetCharactervalue>().characterModel = layout.characterZones;
         hud.ui->resetValues = reset.GetComponent<play::ResetCharactervalue>();
     }
-    EnsureAdsPackage(e);
+    EnsureLevelAds(e);
 
     // Lanes side by side across the start roof; the player in the lane next to the centre line.
     float startX = course.roofs.empty() ? 0.f : course.roofs.front().x;

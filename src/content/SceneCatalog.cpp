@@ -7,7 +7,9 @@
 #include "content/LevelExtras.h"
 #include "content/Levels.h"
 #include "content/RaceScene.h"
+#include "content/ServicePanels.h"
 #include "content/ShowcaseScene.h"
+#include "content/SplashScene.h"
 #include "play/ProgressKeys.h"
 #include "promotion/PromoSurfaces.h"
 
@@ -16,7 +18,7 @@ namespace content {
 void RegisterScenes(engine::Engine& engine, const CatalogOptions& options) {
     // Scenes not built yet are empty and named, so loading any build index works.
     using namespace play::scenes;
-    engine.RegisterScene(Splash, "Splash", nullptr);
+    engine.RegisterScene(Splash, "Splash", BuildSplash);
     engine.RegisterScene(MainMenu, "MainMenu", nullptr);
     engine.RegisterScene(LevelScene(1), "Level1",
                          [](engine::Engine& e) { BuildRace(e, Level1Course(), Level1Extras()); });
@@ -37,6 +39,8 @@ void RegisterScenes(engine::Engine& engine, const CatalogOptions& options) {
     engine.RegisterScene(-1, "promo", promotion::BuildPromoScene);
 }
 
-void RegisterPrefabs(engine::Engine& /*engine*/) {}
+void RegisterPrefabs(engine::Engine& engine) {
+    EnsureServicePanels(engine);
+}
 
 }  // namespace content
