@@ -392,7 +392,9 @@ void BuildRace(engine::Engine& e, const Course& course, const RaceExtras& extras
     layout.hintAnimator = hud.hintAnimator;
     layout.hintText = hud.hintText;
     layout.zipButton = hud.zipButton;
-    layout.coinSound = &courseObject.AddComponent<engine::AudioSource>();
+    auto& coinSound = courseObject.AddComponent<engine::AudioSource>();
+    coinSound.SetVolume(0.5f);  // a row of coins rings several times a second, over the music
+    layout.coinSound = &coinSound;
     layout.Build();
     for (const ZonePlacement& zone : extras.zones) layout.Zone(zone);
     if (!layout.characterZones.empty()) {
