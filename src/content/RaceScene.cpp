@@ -2,11 +2,11 @@
 
 #include <fmt/format.h>
 
-#include "content/LevelAds.h"
 #include "content/CharacterModels.h"
 #include "content/ContentTextures.h"
 #include "content/CourseBuilder.h"
 #include "content/JoystickRig.h"
+#include "content/LevelAds.h"
 #include "content/LevelInterface.h"
 #include "content/RunnerRig.h"
 #include "content/SoundBank.h"

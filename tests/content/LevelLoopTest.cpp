@@ -161,15 +161,27 @@ TEST_F(LevelLoopTest, TheBackKeyPausesAndResumesThroughTheAdBreakButNeverFreesAF
     ASSERT_TRUE(RunUntil([&] { return !ui().pauseMenu->activeSelf(); }, 0.5f));
     e.RunSeconds(2.9f);
     EXPECT_FALSE(ui().FakeLoading->activeSelf());  // 3 s, then the interstitial if one is ready
-    coinlume::AdsManager& ads = *coinlume::AdsManager::instance;
-    EXPECT_TRUE(RunUntil([&] { return !ads.isAdShowing && game().isLevelSelected; }, 30.f));
 
-    Fall();
+    Fall();  // before the first zone
     e.input().QueueKeyDown(engine::Key::Back);
     e.Tick();
     EXPECT_TRUE(game().gamePaused);
     EXPECT_FALSE(runner().canMove);
     EXPECT_FALSE(ui().pauseMenu->activeSelf());
+    // The ad break ends after its interstitial.
+    EXPECT_TRUE(RunUntil([&] { return game().isLevelSelected; }, 30.f));
+}
+
+TEST_F(LevelLoopTest, AnInterstitialThatNeverClosesHoldsTheAdBreakOnlySoLong) {
+    LoadLevel1(R"({"max":{"showDurationSeconds":100000},"gma":{"showDurationSeconds":100000}})");
+    StartRace();
+    e.RunSeconds(1.f);
+    ui().TogglePause();
+    ui().TogglePause();
+    ASSERT_TRUE(RunUntil([&] { return coinlume::AdsManager::instance->isAdShowing; }, 5.f));
+    EXPECT_FALSE(RunUntil([&] { return game().isLevelSelected; }, UIManager::kAdWaitLimit - 1.f));
+    EXPECT_TRUE(RunUntil([&] { return game().isLevelSelected; }, 2.f));
+    EXPECT_TRUE(log.Contains("did not close within"));
 }
 
 struct ReviveCase {
