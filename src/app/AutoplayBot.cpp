@@ -7,6 +7,7 @@
 #include "engine/present/RectTransform.h"
 #include "gameplay/Enemy.h"
 #include "gameplay/PlayerScript.h"
+#include "monetization/AdsManager.h"
 #include "play/DistanceMeter.h"
 #include "play/GameManager.h"
 #include "play/UIManager.h"
@@ -138,7 +139,9 @@ bool AutoplayBot::HandleScreens(play::UIManager& ui) {
     }
     if (Shown(ui.FakeLoading)) return true;  // the ad break covers the screen
     if (Shown(ui.CharacterSelectionPopUp)) {
-        Tap(Child(ui.CharacterSelectionPopUp, "WatchCharacterButton"));
+        // Without the ads package the video button does nothing: decline.
+        Tap(Child(ui.CharacterSelectionPopUp,
+                  coinlume::AdsManager::instance ? "WatchCharacterButton" : "SkipCharacterButton"));
         return true;
     }
     if (Shown(ui.EnvSelectionPopUp)) {
