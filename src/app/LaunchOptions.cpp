@@ -70,6 +70,8 @@ ParseResult ParseLaunchOptions(int argc, char** argv) {
     cli.add_option("--autoplay-hold", o.autoplayHold,
                    "with --autoplay: stop at and stay on this screen (start, pause, failed, end)")
         ->check(CLI::IsMember({"start", "pause", "failed", "end"}));
+    cli.add_flag("--ads-tour", o.adsTour,
+                 "with --scene ads-lab: press the lab's buttons in turn and log what happens");
     cli.add_flag("--stats", o.stats, "with --autoplay: print simulation speed and allocations per frame");
     double soak = 0;
     auto* soakOpt = cli.add_option("--soak", soak,

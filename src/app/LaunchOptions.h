@@ -35,6 +35,7 @@ struct LaunchOptions {
     std::optional<double> soak;  // game seconds of random play over every scene, with faulty ad networks
     std::string promoFeed;       // address of the cross-promotion feed (overrides the built-in setting)
     std::string audioOut;        // WAV path: the run's mix on the frame clock instead of the device
+    bool adsTour = false;        // a walk through the ads lab's buttons, written to the log
 };
 
 struct ParseResult {

@@ -10,6 +10,7 @@
 #include "app/AutoplayBot.h"
 #include "app/LaunchOptions.h"
 #include "app/SoakDriver.h"
+#include "content/AdsLabTour.h"
 #include "content/NetworkToggleKey.h"
 #include "content/SceneCatalog.h"
 #include "engine/audio/AudioBackend.h"
@@ -192,6 +193,7 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    if (o.adsTour) content::AdsLabTour::Begin(e);
     // A person at the window can take the network away (F9) and watch the game react.
     if (window) content::NetworkToggleKey::Ensure(e);
 
