@@ -40,6 +40,10 @@ bool Under(const engine::GameObject& o, const engine::GameObject* root) {
     return false;
 }
 
+bool Shown(const engine::Handle<engine::GameObject>& o) {
+    return o && o->activeInHierarchy();
+}
+
 int LevelOf(const std::string& scene) {
     if (scene.rfind("Level", 0) != 0) return 0;
     try {
@@ -68,7 +72,7 @@ void PlayerModel::BeforeFrame() {
         scene_ = e_.activeScene().name;
         level_ = engine::Handle<play::GameManager>(controller);
         sceneSince_ = now;
-        raceSeen_ = endSeen_ = failSeen_ = false;
+        raceSeen_ = endSeen_ = failSeen_ = botSawEnd_ = false;
         endChoice_.reset();
         shopVisited_ = false;
         fallAt_.reset();
@@ -88,7 +92,7 @@ void PlayerModel::BeforeFrame() {
     bool failed = ui && ui->LevelFailed && ui->LevelFailed->activeInHierarchy();
     // The level's controller sets itself up over its first moments; a person taps start after that.
     if (game && botLevel_ > 0 && now - sceneSince_ >= kLevelSettleSeconds) {
-        if (!bot_) bot_.emplace(e_, botLevel_, /*steers=*/true);
+        if (!bot_) bot_.emplace(e_, botLevel_);
         if (game->gameStarted && !raceSeen_) {
             raceSeen_ = true;
             ++levelsStarted_;
@@ -100,10 +104,15 @@ void PlayerModel::BeforeFrame() {
             fallUntil_ = now + kFallSeconds;
             rec_.Step("steers off the roof on purpose");
         }
+        // The choices on the level's screens are the player's; the bot sees the end once, to note
+        // the result.
+        bool choosing = failed || Shown(ui ? ui->CharacterSelectionPopUp : nullptr) ||
+                        Shown(ui ? ui->EnvSelectionPopUp : nullptr) || (game->gameEnded && botSawEnd_);
         if (now < fallUntil_) {
             e_.input().QueuePointer({0, engine::PointerPhase::Move, kStickHardRight});
-        } else if (!failed || Buttons(ui->LevelFailed.get()).empty()) {
-            if (!game->gameEnded || !bot_->done()) bot_->BeforeFrame();
+        } else if (!choosing || (failed && Buttons(ui->LevelFailed.get()).empty())) {
+            bot_->BeforeFrame();
+            if (game->gameEnded) botSawEnd_ = true;
         }
         if (failed && !failSeen_) {
             failSeen_ = true;
@@ -284,15 +293,16 @@ void PlayerModel::ActInLevel(double now) {
         LoadLevel(botLevel_, "the race did not end");
         return;
     }
-    // A zone's offer (the race waits on a pop-up): take the video or decline.
-    if (game->gameStarted && game->gamePaused) {
-        std::vector<Choice> all = Buttons();
-        bool video = Roll(rates_.zoneVideo);
-        if (video)
-            if (Choice* c = Pick(all, {"watch", "video", "reward"}))
-                return Press(*c, "takes the zone's video");
-        if (Choice* c = Pick(all, {"notselect", "no thanks", "skip", "close", "cancel", "resume"}))
-            return Press(*c, "declines the offer");
+    // A zone's offer: the character for a video, or no thanks; the scenery switch is declined.
+    if (Shown(ui ? ui->CharacterSelectionPopUp : nullptr)) {
+        std::vector<Choice> popup = Buttons(ui->CharacterSelectionPopUp.get());
+        if (Roll(rates_.zoneVideo))
+            if (Choice* c = Pick(popup, {"watch", "video"})) return Press(*c, "takes the zone's video");
+        if (Choice* c = Pick(popup, {"skip", "no"})) return Press(*c, "declines the zone's character");
+    }
+    if (Shown(ui ? ui->EnvSelectionPopUp : nullptr)) {
+        std::vector<Choice> popup = Buttons(ui->EnvSelectionPopUp.get());
+        if (Choice* c = Pick(popup, {"skip", "no"})) return Press(*c, "declines the scenery switch");
     }
 }
 

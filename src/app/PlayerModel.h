@@ -80,7 +80,7 @@ private:
     int botLevel_ = 0;
     int nextLevel_ = 1;
     int levelsStarted_ = 0, levelsFinished_ = 0, falls_ = 0, trips_ = 0;
-    bool raceSeen_ = false, endSeen_ = false, failSeen_ = false;
+    bool raceSeen_ = false, endSeen_ = false, failSeen_ = false, botSawEnd_ = false;
     double endSince_ = 0, failSince_ = 0;
     std::optional<std::string> endChoice_;  // "next" or "menu", chosen once per finish
     std::optional<double> fallAt_;
