@@ -188,7 +188,9 @@ std::vector<PlayerModel::Choice> PlayerModel::Buttons(const engine::GameObject* 
     for (engine::Button* b : e_.FindObjectsOfType<engine::Button>()) {
         if (!b->IsInteractable() || !b->isActiveAndEnabled()) continue;
         if (under && !Under(b->gameObject(), under)) continue;
-        if (auto it = tapped_.find(b); it != tapped_.end() && e_.realtimeSinceStartup() < it->second)
+        if (std::any_of(tapped_.begin(), tapped_.end(), [&](const auto& t) {
+                return t.first.get() == b && e_.realtimeSinceStartup() < t.second;
+            }))
             continue;
         // Only what a finger would hit: drawn, and not under another screen.
         auto* rect = b->gameObject().GetComponent<engine::RectTransform>();
@@ -212,7 +214,9 @@ PlayerModel::Choice* PlayerModel::Pick(std::vector<Choice>& choices,
 
 void PlayerModel::Press(const Choice& c, const std::string& why) {
     auto* rect = c.button->gameObject().GetComponent<engine::RectTransform>();
-    tapped_[c.button] = e_.realtimeSinceStartup() + kRetapSeconds;
+    const double now = e_.realtimeSinceStartup();
+    std::erase_if(tapped_, [now](const auto& t) { return !t.first || now >= t.second; });
+    tapped_.emplace_back(engine::Handle<engine::Button>(c.button), now + kRetapSeconds);
     rec_.Step(fmt::format("taps \"{}\" ({})", c.button->gameObject().name, why));
     engine::Vec2 at = rect->GetWorldRect().center();
     e_.input().QueuePointer({kFinger, engine::PointerPhase::Down, at});

@@ -88,7 +88,9 @@ private:
     enum class Shopping { None, Buy, Video } shopping_ = Shopping::None;
     bool shopVisited_ = false;  // the shop is considered once per visit of the menu
     std::set<std::string> skipped_;
-    std::map<const engine::Button*, double> tapped_;  // until when each is left alone
+    // Buttons just tapped, each left alone until its time (by handle: a new scene's button may be
+    // made where an old one was).
+    std::vector<std::pair<engine::Handle<engine::Button>, double>> tapped_;
 };
 
 }  // namespace app

@@ -152,10 +152,6 @@ void SessionRecorder::Add(SessionEvent event) {
             Warn(t, "interstitial_after_app_open",
                  fmt::format("an interstitial ({}) {:.1f} s after an app-open ad closed", event.network,
                              t - lastAppOpenClose_));
-        if (event.format != "Rewarded" && raceRunning_)
-            Warn(t, "fullscreen_during_race",
-                 fmt::format("{} ({}) shown while a race is running in {}", event.format, event.network,
-                             scene_));
         if (event.format == "Rewarded" && currentReward_) {
             event.serial = currentReward_;
             rewards_[currentReward_].shown = true;
@@ -244,8 +240,8 @@ void SessionRecorder::AfterFrame() {
     PollRequests(now);
     PollAdmobObjects(now);
     PollReward(now);
-    PollOverlays(now);
     PollManager(now);
+    PollOverlays(now);
     PollLog(now);
     SetLane("background", e_.applicationPaused(), "background", now);
     CheckRewards(now, false);
@@ -329,6 +325,7 @@ void SessionRecorder::PollOverlays(double now) {
     std::vector<sdk::OverlaySource*> sources = host.overlays();
     const sdk::OverlaySource* maxSource = &host.max();
     fullScreens_.resize(sources.size());
+    warnedRace_.resize(sources.size(), false);
     bool banner = false, mrec = false, up = false;
     std::string bannerLabel, mrecLabel, upLabel;
     for (size_t i = 0; i < sources.size(); ++i) {
@@ -353,6 +350,16 @@ void SessionRecorder::PollOverlays(double now) {
         if (fs) {
             up = true;
             upLabel = fs->format + " | " + fs->network;
+            // The race goes on behind the ad (it came in the middle of one, or the game resumed
+            // under it): once per show.
+            if (raceRunning_ && !(last && warnedRace_[i])) {
+                Warn(now, "fullscreen_during_race",
+                     fmt::format("{} ({}) on screen while a race is running in {}", fs->format, fs->network,
+                                 scene_));
+                warnedRace_[i] = true;
+            } else if (!last) {
+                warnedRace_[i] = false;
+            }
         }
         last = fs;
         for (const sdk::BannerOverlay& b : sources[i]->VisibleBanners()) {

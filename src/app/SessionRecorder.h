@@ -94,6 +94,7 @@ private:
     std::array<int, sdk::kAdFormatCount> gmaRequests_{}, maxRequests_{};
     std::array<Watched, sdk::kAdFormatCount> admobObjects_{};
     std::vector<std::optional<sdk::FullScreenOverlay>> fullScreens_;
+    std::vector<bool> warnedRace_;  // per overlay source: the ad on screen was warned of
     std::unordered_map<int, RewardState> rewards_;
     int nextRewardSerial_ = 1, currentReward_ = 0;
     double lastAppOpenClose_ = -1e9;

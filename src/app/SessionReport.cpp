@@ -102,7 +102,7 @@ json SummaryJson(const SessionLog& log, const SessionFigures& f) {
 
 // --- HTML pieces ---------------------------------------------------------------------------
 
-constexpr double kLabelWidth = 150, kPlotWidth = 1300, kLaneHeight = 20;
+constexpr double kLabelWidth = 150, kPlotWidth = 1240, kLaneHeight = 20;
 
 struct Timeline {
     const SessionLog& log;
@@ -232,7 +232,7 @@ struct Timeline {
 };
 
 std::string RevenueChart(const SessionFigures& f) {
-    const double w = 1300, h = 140;
+    const double w = 1240, h = 140;
     double top = 0;
     for (double v : f.revenuePerMinute) top = std::max(top, v);
     if (top <= 0) top = 1;
@@ -464,8 +464,10 @@ bool WriteComparisonHtml(const SessionLog& a, const SessionLog& b, const std::st
     body += "<h2>Deltas</h2><table><tr><th class=l>Figure</th><th>A</th><th>B</th><th>B − A</th></tr>";
     auto row = [&](std::string_view name, double x, double y, bool money) {
         auto show = [&](double v) { return money ? Money(v) : fmt::format("{:g}", v); };
-        body += fmt::format("<tr><td class=l>{}</td><td>{}</td><td>{}</td><td>{}{}</td></tr>", Esc(name),
-                            show(x), show(y), y - x > 0 ? "+" : "", show(y - x));
+        double d = y - x;
+        std::string delta = d == 0 ? show(0) : (d > 0 ? "+" : "−") + show(std::abs(d));
+        body += fmt::format("<tr><td class=l>{}</td><td>{}</td><td>{}</td><td>{}</td></tr>", Esc(name),
+                            show(x), show(y), delta);
     };
     row("Revenue", fa.revenue, fb.revenue, true);
     row("Impressions", fa.impressions, fb.impressions, false);
