@@ -91,6 +91,9 @@ void AutoplayBot::Revive() {
     ++falls_;
     play::GameManager* game = play::GameManager::Instance;
     gameplay::PlayerScript* runner = game->player.get();
+    if (runner)
+        engine::Log::Info("autoplay: fell at z {:.1f}",
+                          static_cast<double>(runner->transform().position().z));
     if (runner && runner->lastCheckpoint) {
         runner->transform().SetPosition(runner->lastCheckpoint->transform().position());
         if (runner->playerRigidbody) runner->playerRigidbody->SetVelocity(engine::Vec3(0.f));

@@ -9,6 +9,7 @@
 #include "app/AllocationCounter.h"
 #include "app/AutoplayBot.h"
 #include "app/LaunchOptions.h"
+#include "content/FieldRunOn.h"
 #include "content/SceneCatalog.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioSystem.h"
@@ -203,6 +204,12 @@ int main(int argc, char** argv) {
         app::allocations::SetCounting(false);
         fmt::print("{}\n", bot->ResultLine());
         if (o.stats) stats.Print(e);
+        if (o.autoplay && bot->finished()) {
+            // The rest of the field runs on, to show how many opponents can finish this course.
+            content::FieldResult field = content::RunFieldHome(e, 90.0);
+            fmt::print("level {}: opponents finished {} of {} ({} before the player)\n", *o.level,
+                       field.finished(), field.opponents, field.finishedBefore);
+        }
         if (o.autoplay) return bot->finished() ? 0 : 1;
     }
     return 0;

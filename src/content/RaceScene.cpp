@@ -3,8 +3,10 @@
 #include <fmt/format.h>
 
 #include "content/CharacterModels.h"
+#include "content/CityBuilder.h"
 #include "content/ContentTextures.h"
 #include "content/CourseBuilder.h"
+#include "content/CourseCheck.h"
 #include "content/JoystickRig.h"
 #include "content/RunnerRig.h"
 #include "content/SoundBank.h"
@@ -86,18 +88,21 @@ public:
         for (const Roof& roof : course_.roofs) {
             z += roof.gapBefore;
             top += roof.rise;
-            GameObject& o = b_.Platform(fmt::format("Roof{}", placed_.size()), z, z + roof.length, top,
-                                        course_.width, roof.x, top + kBuildingDepth);
+            float width = RoofWidth(course_, roof);
+            GameObject& o = b_.Platform(fmt::format("Roof{}", placed_.size()), z, z + roof.length, top, width,
+                                        roof.x, top + kBuildingDepth);
             if (auto* mesh = o.GetComponent<engine::MeshRenderer>()) {
-                mesh->material().texture = "concrete";
+                mesh->material().texture = course_.look.roofTexture;
+                mesh->material().color = course_.look.roofTint;
                 mesh->material().SetTextureScale(engine::Material::kBaseMap,
-                                                 {course_.width / 4.f, roof.length / 4.f});
+                                                 {width / 4.f, roof.length / 4.f});
             }
             placed_.push_back({&roof, z, z + roof.length, top, &o});
             z += roof.length;
         }
         for (size_t k = 0; k < placed_.size(); ++k) {
             const Placed& p = placed_[k];
+            width_ = RoofWidth(course_, *p.roof);
             bool gapAfter = k + 1 < placed_.size() && placed_[k + 1].roof->gapBefore > 0.f;
             if (gapAfter) Edge(p);
             for (const Feature& f : p.roof->features) AddFeature(k, f);
@@ -115,19 +120,19 @@ public:
 private:
     void Edge(const Placed& p) {
         float x = p.roof->x;
-        GameObject& v = b_.Volume("Edge", {x, p.topY + 1.f, p.zTo - 0.8f}, {course_.width, 2.f, 1.2f});
+        GameObject& v = b_.Volume("Edge", {x, p.topY + 1.f, p.zTo - 0.8f}, {width_, 2.f, 1.2f});
         v.AddComponent<gameplay::EdgeWall>();
     }
 
     GameObject& Obstacle(const char* name, Type type, float x, float z, float top, float depth = 1.f) {
-        GameObject& v = b_.Volume(name, {x, top + 1.f, z}, {course_.width, 2.f, depth});
+        GameObject& v = b_.Volume(name, {x, top + 1.f, z}, {width_, 2.f, depth});
         v.AddComponent<gameplay::Obstacles>().obstaclesType = type;
         return v;
     }
 
     void AddFeature(size_t k, const Feature& f) {
         const Placed& p = placed_[k];
-        float x = p.roof->x, top = p.topY, z = p.zFrom + f.at, w = course_.width;
+        float x = p.roof->x, top = p.topY, z = p.zFrom + f.at, w = width_;
         switch (f.kind) {
             case FeatureKind::Hurdle:
                 Obstacle("HurdleVolume", Type::JumpOver, x, z - 1.2f, top);
@@ -185,15 +190,17 @@ private:
             case FeatureKind::WallRun: {
                 if (k + 1 >= placed_.size()) break;
                 float from = p.zTo, to = placed_[k + 1].zFrom;
-                b_.SideWall("WallRunLeft", x - w / 2.f + 0.2f, from - 1.f, to + 1.f, top - 3.f, 6.f);
-                b_.SideWall("WallRunRight", x + w / 2.f - 0.2f, from - 1.f, to + 1.f, top - 3.f, 6.f);
+                float half = f.length > 0.f ? f.length / 2.f : w / 2.f - 0.2f;
+                b_.SideWall("WallRunLeft", x - half, from - 1.f, to + 1.f, top - 3.f, 6.f);
+                b_.SideWall("WallRunRight", x + half, from - 1.f, to + 1.f, top - 3.f, 6.f);
                 break;
             }
             case FeatureKind::Checkpoint: {
                 GameObject& v = b_.Volume("Checkpoint", {x, top + 1.5f, z}, {w, 3.f, 1.f});
                 auto& checkpoint = v.AddComponent<play::Checkpoint>();
                 const Placed& next = k + 1 < placed_.size() ? placed_[k + 1] : p;
-                for (float lane : {-w / 4.f, 0.f, w / 4.f}) {
+                float nextW = RoofWidth(course_, *next.roof);
+                for (float lane : {-nextW / 4.f, 0.f, nextW / 4.f}) {
                     GameObject& pad = b_.Visual(
                         "LandingPad", {next.roof->x + lane, next.topY + 0.01f, next.zFrom + 3.f},
                         {1.2f, 0.02f, 1.2f}, Color{1.f, 1.f, 1.f, 0.5f}, engine::MeshKind::Cylinder);
@@ -223,7 +230,7 @@ private:
 
     void PostPair(float x, float z, float top, float height) {
         for (float side : {-1.f, 1.f})
-            b_.Visual("Post", {x + side * course_.width / 2.f, top + height / 2.f, z}, {0.15f, height, 0.15f},
+            b_.Visual("Post", {x + side * width_ / 2.f, top + height / 2.f, z}, {0.15f, height, 0.15f},
                       Color{0.3f, 0.3f, 0.35f, 1.f});
     }
 
@@ -236,16 +243,16 @@ private:
     }
 
     void Glass(float x, float z, float top) {
-        GameObject& v = b_.Volume("GlassVolume", {x, top + 1.2f, z}, {course_.width, 2.4f, 3.f});
+        GameObject& v = b_.Volume("GlassVolume", {x, top + 1.2f, z}, {width_, 2.4f, 3.f});
         auto& glass = v.AddComponent<gameplay::BreakGlass>();
         constexpr int kColumns = 5, kRows = 3;
-        float pieceW = course_.width / kColumns, pieceH = 0.8f;
+        float pieceW = width_ / kColumns, pieceH = 0.8f;
         for (int r = 0; r < kRows; ++r)
             for (int c = 0; c < kColumns; ++c) {
                 GameObject& piece = e_.CreateObject("GlassPiece");
                 piece.layer = kDebrisLayer;
                 piece.transform().SetPosition(
-                    {x - course_.width / 2.f + pieceW * (c + 0.5f), top + pieceH * (r + 0.5f), z + 0.4f});
+                    {x - width_ / 2.f + pieceW * (c + 0.5f), top + pieceH * (r + 0.5f), z + 0.4f});
                 // A slight tilt so that the pieces topple and scatter as they land.
                 piece.transform().SetEulerAngles(
                     {3.f * static_cast<float>(c - 2), 0.f, 4.f * static_cast<float>(r - 1)});
@@ -262,7 +269,7 @@ private:
 
     void Zipline(float x, float z, float top, float length) {
         constexpr float kHang = 2.3f;  // the hanger's height above the roof
-        GameObject& foot = b_.Volume("ZiplineFoot", {x, top + 1.f, z}, {course_.width, 2.f, 2.f});
+        GameObject& foot = b_.Volume("ZiplineFoot", {x, top + 1.f, z}, {width_, 2.f, 2.f});
         GameObject& ride = e_.CreateObject("Zipline");
         auto& zipline = ride.AddComponent<gameplay::ZiplineMovement>();
         GameObject& start = e_.CreateObject("ZiplineStart", &ride.transform());
@@ -287,6 +294,7 @@ private:
     const Course& course_;
     CourseBuilder b_;
     std::vector<Placed> placed_;
+    float width_ = 0.f;  // of the roof whose pieces are being placed
 };
 
 engine::RectTransform& Rect(engine::Engine& e, const char* name, engine::Transform& parent, Vec2 anchor,
@@ -401,13 +409,15 @@ engine::ParticleSystem& Confetti(engine::Engine& e, engine::Transform& parent, c
 
 }  // namespace
 
-void BuildRace(engine::Engine& e, const Course& course) {
+void BuildRace(engine::Engine& e, const Course& courseData) {
+    const Course course = CheckedCourse(courseData);
+    const CourseLook& look = course.look;
     RegisterTextures(e);
     engine::RenderSettings& settings = engine::RenderSettings::Of(e);
-    settings.ambientLight = {0.5f, 0.53f, 0.6f, 1.f};
+    settings.ambientLight = look.ambient;
     settings.fog = true;
-    settings.fogStartDistance = 40.f;
-    settings.fogEndDistance = 260.f;
+    settings.fogStartDistance = look.fogStart;
+    settings.fogEndDistance = look.fogEnd;
     AddSoundManager(e);
 
     GameObject& runners = e.CreateObject("Runners");
@@ -416,6 +426,7 @@ void BuildRace(engine::Engine& e, const Course& course) {
     layout.runners = &runners;
     play::UIManager& ui = BuildInterface(e, layout);
     layout.Build();
+    BuildCity(e, course);
 
     // Lanes side by side across the start roof; the player in the lane next to the centre line.
     float startX = course.roofs.empty() ? 0.f : course.roofs.front().x;
@@ -456,19 +467,21 @@ void BuildRace(engine::Engine& e, const Course& course) {
     gameManager.allPlayersTransform = &runners;
     gameManager.availableModels = CharacterModels();
     gameManager.enemiesAnimatorSpeed.assign(course.opponents.size(), 1.2f);
-    gameManager.lightAmount = 1.05f;
+    gameManager.lightAmount = look.sunIntensity;
 
     GameObject& sun = e.CreateObject("Sun");
     auto& light = sun.AddComponent<engine::Light>();
-    light.color = {1.f, 0.95f, 0.86f, 1.f};
+    light.color = look.sunColor;
     sun.AddComponent<play::LightSettings>();
-    sun.transform().SetEulerAngles({50.f, 30.f, 0.f});
+    sun.transform().SetEulerAngles({look.sunPitch, look.sunYaw, 0.f});
 
     GameObject& cam = e.CreateObject("Main Camera");
     cam.tag = "MainCamera";
     auto& camera = cam.AddComponent<engine::Camera>();
     camera.fieldOfView = 55.f;
     camera.farClipPlane = 400.f;
+    camera.skyTop = look.skyTop;
+    camera.skyHorizon = look.skyHorizon;
     auto& follow = cam.AddComponent<gameplay::CameraControls>();
     follow.offset = {0.f, 3.6f, -6.5f};
     follow.player = &player;

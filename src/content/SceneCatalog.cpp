@@ -18,7 +18,8 @@ void RegisterScenes(engine::Engine& engine, const CatalogOptions& options) {
     engine.RegisterScene(MainMenu, "MainMenu", nullptr);
     engine.RegisterScene(LevelScene(1), "Level1", [](engine::Engine& e) { BuildRace(e, Level1Course()); });
     for (int level = 2; level <= LevelCount; ++level)
-        engine.RegisterScene(LevelScene(level), fmt::format("Level{}", level), nullptr);
+        engine.RegisterScene(LevelScene(level), fmt::format("Level{}", level),
+                             [level](engine::Engine& e) { BuildRace(e, LevelCourse(level)); });
     engine.RegisterScene(OpenWorldBricks, "bricks", nullptr);
     engine.RegisterScene(OpenWorldIndustrial, "industrial", nullptr);
 
