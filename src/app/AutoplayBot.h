@@ -19,6 +19,7 @@ public:
     static constexpr float kLookAhead = 4.f;      // metres ahead of the runner where the platform is read
     static constexpr float kSteerGain = 0.6f;     // stick deflection per metre off the centre line
     static constexpr float kStickTravel = 150.f;  // canvas units of full deflection
+    static constexpr float kSideSearch = 8.f;     // metres to either side searched for the next roof
 
     // steers false: a person plays; the bot only presses start and revives after a fall, the two
     // steps whose screens do not exist yet.

@@ -29,6 +29,21 @@ std::vector<OpponentSpec> Field(float speed, std::initializer_list<float> offset
     for (float o : offsets) field.push_back({.speed = speed + o});
     return field;
 }
+// Moves the roofs after the start roof sideways (`xs`, one per roof, in order) and narrows them to
+// `width` (0: keep), so that later courses ask for more steering.
+// Opponents steer only toward the landing pads of the last checkpoint they passed, so the start
+// roof gets one too.
+void Stagger(Course& c, std::initializer_list<float> xs, float width = 0.f) {
+    if (c.roofs.empty()) return;
+    c.roofs.front().features.push_back(At(K::Checkpoint, 5.f));
+    size_t k = 1;
+    for (float x : xs) {
+        if (k >= c.roofs.size()) break;
+        c.roofs[k].x = x;
+        c.roofs[k].width = width;
+        ++k;
+    }
+}
 }  // namespace
 
 Course Level1Course() {
@@ -97,7 +112,7 @@ Course Level3Course() {
     Course c;
     c.name = "Level3";
     c.speed = 7.2f;
-    c.opponents = Field(c.speed, {-0.4f, 0.6f, -0.9f, 0.1f, -0.2f});
+    c.opponents = Field(c.speed + 0.4f, {-0.4f, 0.6f, -0.9f, 0.1f, -0.2f});
     c.look = {.skyTop = {0.45f, 0.6f, 0.8f, 1.f},
               .skyHorizon = {0.88f, 0.9f, 0.88f, 1.f},
               .ambient = {0.6f, 0.6f, 0.6f, 1.f},
@@ -121,6 +136,7 @@ Course Level3Course() {
         {.length = 24.f, .gapBefore = 3.f, .rise = 2.8f, .features = {Cp(), At(K::SlideBar, 12.f)}},
         {.length = 32.f, .gapBefore = 5.f, .features = {Cp(), CoinsAt(8.f, 5), At(K::Finish, 24.f)}},
     };
+    Stagger(c, {0.f, 1.f, -1.f, 0.f, 1.f, 0.f}, 0.f);
     return c;
 }
 
@@ -155,6 +171,7 @@ Course Level4Course() {
         {.length = 30.f, .gapBefore = 7.5f, .features = {Cp(), At(K::Hurdle, 10.f), At(K::SlideBar, 20.f)}},
         {.length = 36.f, .gapBefore = 5.f, .features = {Cp(), CoinsAt(8.f, 5), At(K::Finish, 28.f)}},
     };
+    Stagger(c, {1.f, -1.f, 0.f, 1.5f, -1.f, 0.f}, 9.f);
     return c;
 }
 
@@ -163,7 +180,7 @@ Course Level5Course() {
     Course c;
     c.name = "Level5";
     c.speed = 7.6f;
-    c.opponents = Field(c.speed, {-0.3f, 0.3f, -0.8f, 0.6f, -0.1f});
+    c.opponents = Field(c.speed + 1.0f, {-0.3f, 0.3f, -0.8f, 0.6f, -0.1f});
     c.look = {.skyTop = {0.2f, 0.2f, 0.48f, 1.f},
               .skyHorizon = {0.85f, 0.5f, 0.55f, 1.f},
               .ambient = {0.45f, 0.4f, 0.5f, 1.f},
@@ -190,6 +207,7 @@ Course Level5Course() {
         {.length = 30.f, .gapBefore = 8.f, .features = {Cp(), At(K::SlideBar, 10.f), At(K::Glass, 20.f)}},
         {.length = 36.f, .gapBefore = 5.5f, .features = {Cp(), CoinsAt(8.f, 5), At(K::Finish, 28.f)}},
     };
+    Stagger(c, {1.5f, -1.5f, 0.f, 0.f, 2.f, -1.f, 0.f}, 8.f);
     return c;
 }
 
@@ -198,7 +216,7 @@ Course Level6Course() {
     Course c;
     c.name = "Level6";
     c.speed = 7.8f;
-    c.opponents = Field(c.speed, {0.5f, -0.5f, 0.2f, -0.9f, 0.f});
+    c.opponents = Field(c.speed + 1.3f, {0.5f, -0.5f, 0.2f, -0.9f, 0.f});
     c.look = {.skyTop = {0.03f, 0.04f, 0.12f, 1.f},
               .skyHorizon = {0.16f, 0.18f, 0.32f, 1.f},
               .ambient = {0.3f, 0.32f, 0.45f, 1.f},
@@ -226,6 +244,7 @@ Course Level6Course() {
         {.length = 30.f, .gapBefore = 6.f, .features = {At(K::Checkpoint, 10.f), At(K::SlideBar, 16.f)}},
         {.length = 34.f, .gapBefore = 6.f, .features = {Cp(), CoinsAt(8.f, 5), At(K::Finish, 26.f)}},
     };
+    Stagger(c, {-2.f, 0.f, 2.f, -1.5f, 0.f, 2.f, 0.f}, 8.f);
     return c;
 }
 
@@ -234,7 +253,7 @@ Course Level7Course() {
     Course c;
     c.name = "Level7";
     c.speed = 8.f;
-    c.opponents = Field(c.speed, {-0.2f, 0.4f, -0.7f, 0.1f, -0.4f});
+    c.opponents = Field(c.speed + 1.2f, {-0.2f, 0.4f, -0.7f, 0.1f, -0.4f});
     c.look = {.skyTop = {0.4f, 0.44f, 0.5f, 1.f},
               .skyHorizon = {0.62f, 0.65f, 0.68f, 1.f},
               .ambient = {0.5f, 0.52f, 0.56f, 1.f},
@@ -262,6 +281,7 @@ Course Level7Course() {
         {.length = 30.f, .gapBefore = 8.f, .features = {Cp(), At(K::Hurdle, 10.f), At(K::SideBooster, 18.f)}},
         {.length = 36.f, .gapBefore = 6.f, .features = {Cp(), CoinsAt(8.f, 5), At(K::Finish, 28.f)}},
     };
+    Stagger(c, {2.f, -1.f, 0.f, 2.5f, 0.f, -2.5f, 0.f}, 7.5f);
     return c;
 }
 
@@ -270,7 +290,7 @@ Course Level8Course() {
     Course c;
     c.name = "Level8";
     c.speed = 8.2f;
-    c.opponents = Field(c.speed, {0.3f, -0.6f, 0.6f, -0.2f, -1.f});
+    c.opponents = Field(c.speed + 1.6f, {0.6f, -0.3f, 0.9f, 0.2f, -0.6f});
     c.look = {.skyTop = {0.45f, 0.45f, 0.75f, 1.f},
               .skyHorizon = {1.f, 0.75f, 0.75f, 1.f},
               .ambient = {0.58f, 0.5f, 0.56f, 1.f},
@@ -296,6 +316,7 @@ Course Level8Course() {
         {.length = 28.f, .gapBefore = 7.f, .features = {Cp(), At(K::Glass, 12.f), At(K::Booster, 25.f)}},
         {.length = 36.f, .gapBefore = 9.f, .features = {Cp(), CoinsAt(8.f, 5), At(K::Finish, 28.f)}},
     };
+    Stagger(c, {2.f, 2.f, -1.5f, 1.f, 0.f, 0.f, -2.5f, 0.f}, 7.f);
     return c;
 }
 
@@ -304,7 +325,7 @@ Course Level9Course() {
     Course c;
     c.name = "Level9";
     c.speed = 8.4f;
-    c.opponents = Field(c.speed, {-0.5f, 0.2f, -0.1f, 0.5f, -0.8f});
+    c.opponents = Field(c.speed + 1.8f, {0.2f, 0.8f, -0.3f, 1.0f, -0.5f});
     c.look = {.skyTop = {0.18f, 0.24f, 0.24f, 1.f},
               .skyHorizon = {0.45f, 0.52f, 0.48f, 1.f},
               .ambient = {0.4f, 0.46f, 0.44f, 1.f},
@@ -337,6 +358,7 @@ Course Level9Course() {
         {.length = 28.f, .gapBefore = 7.f, .features = {Cp(), At(K::Glass, 12.f), At(K::SideBooster, 20.f)}},
         {.length = 36.f, .gapBefore = 6.f, .features = {Cp(), CoinsAt(8.f, 5), At(K::Finish, 28.f)}},
     };
+    Stagger(c, {0.f, -2.5f, 1.f, 0.f, 0.f, 2.5f, 0.f, -2.5f, 0.f}, 6.5f);
     return c;
 }
 
@@ -345,7 +367,7 @@ Course Level10Course() {
     Course c;
     c.name = "Level10";
     c.speed = 8.6f;
-    c.opponents = Field(c.speed, {0.2f, -0.4f, 0.4f, -0.7f, 0.f});
+    c.opponents = Field(c.speed + 2.0f, {0.9f, 0.3f, 1.1f, -0.4f, 0.5f});
     c.look = {.skyTop = {0.05f, 0.02f, 0.1f, 1.f},
               .skyHorizon = {0.3f, 0.12f, 0.32f, 1.f},
               .ambient = {0.36f, 0.3f, 0.45f, 1.f},
@@ -381,6 +403,7 @@ Course Level10Course() {
         {.length = 28.f, .gapBefore = 10.f, .features = {Cp(), At(K::Glass, 10.f), At(K::Booster, 25.f)}},
         {.length = 40.f, .gapBefore = 9.f, .features = {Cp(), CoinsAt(8.f, 6), At(K::Finish, 32.f)}},
     };
+    Stagger(c, {-2.5f, 0.5f, 0.f, 0.f, 0.f, -3.f, 0.f, 3.f, 0.5f, 0.f}, 6.f);
     return c;
 }
 

@@ -1,0 +1,57 @@
+// Every rooftop course played headless by the autoplay bot: the bot finishes, at least three of the
+// five opponents can finish (the field runs on after the bot's finish), and across the courses the
+// bot is neither always first nor always last.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "app/AutoplayBot.h"
+#include "content/FieldRunOn.h"
+#include "content/Levels.h"
+#include "content/SceneCatalog.h"
+#include "engine/core/Engine.h"
+#include "play/ProgressKeys.h"
+
+namespace {
+
+struct CourseRun {
+    int level = 0;
+    std::string line;
+    bool finished = false;
+    int rank = 0, runners = 0;
+    content::FieldResult field;
+};
+
+CourseRun PlayCourse(int level) {
+    engine::Engine e(engine::EngineOptions{.seed = 1});
+    content::RegisterPrefabs(e);
+    content::RegisterScenes(e);
+    e.LoadSceneImmediate(play::scenes::LevelScene(level));
+    app::AutoplayBot bot(e, level);
+    while (!bot.done() && e.time() < app::AutoplayBot::kTimeLimit + 10.0) {
+        bot.BeforeFrame();
+        if (!bot.done()) e.Tick();
+    }
+    CourseRun run{level, bot.ResultLine(), bot.finished(), bot.rank(), bot.runners()};
+    if (run.finished) run.field = content::RunFieldHome(e, 90.0);
+    return run;
+}
+
+TEST(CourseAutoplayTest, EveryCourseFinishesWithMostOfTheFieldAndTheBotIsNotAlwaysFirstOrLast) {
+    std::vector<int> ranks;
+    for (int level = 1; level <= content::kCourseCount; ++level) {
+        CourseRun run = PlayCourse(level);
+        SCOPED_TRACE(run.line);
+        EXPECT_TRUE(run.finished);
+        EXPECT_EQ(run.runners, 6);
+        EXPECT_EQ(run.field.opponents, 5);
+        EXPECT_GE(run.field.finished(), 3) << run.field.finishedBefore << " before the bot";
+        if (run.finished) ranks.push_back(run.rank);
+    }
+    ASSERT_FALSE(ranks.empty());
+    EXPECT_FALSE(std::all_of(ranks.begin(), ranks.end(), [](int r) { return r == 1; }));
+    EXPECT_FALSE(std::all_of(ranks.begin(), ranks.end(), [](int r) { return r == 6; }));
+}
+
+}  // namespace
