@@ -41,6 +41,8 @@ struct ParseResult {
 // Unknown options and bad values: one clear line on stderr and exit code 2.
 ParseResult ParseLaunchOptions(int argc, char** argv);
 std::string DefaultDataDir();
+// The open-world scenes by name or build index (what --autoplay plays without --level).
+bool IsOpenWorldScene(const std::string& scene);
 // "1280x720": both sides from 160 to 8192 pixels.
 bool ParseWindowSize(const std::string& text, int& width, int& height);
 

@@ -9,6 +9,7 @@
 #include "app/AllocationCounter.h"
 #include "app/AutoplayBot.h"
 #include "app/LaunchOptions.h"
+#include "app/OpenWorldBot.h"
 #include "content/FieldRunOn.h"
 #include "content/SceneCatalog.h"
 #include "engine/audio/AudioBackend.h"
@@ -162,6 +163,8 @@ int main(int argc, char** argv) {
 
     std::optional<app::AutoplayBot> bot;
     if (o.level) bot.emplace(e, *o.level, /*steers=*/o.autoplay);
+    std::optional<app::OpenWorldBot> walker;
+    if (!o.level && o.autoplay) walker.emplace(e, e.activeScene().name);
     RunStats stats;
 
     std::signal(SIGINT, OnSignal);
@@ -171,6 +174,10 @@ int main(int argc, char** argv) {
     if (screenshot) render->SetDrawing(false);
     for (long long frame = 0; !e.application().quitRequested() && !g_interrupted; ++frame) {
         if (o.frames && frame >= *o.frames) break;
+        if (walker) {
+            walker->BeforeFrame();
+            if (walker->done()) break;
+        }
         if (bot) {
             bot->BeforeFrame();
             if (bot->done() && o.autoplay) break;
@@ -198,8 +205,17 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "parkour: the screenshot was not written\n");
         return 1;
     }
+    if (screenshot) {
+        const engine::RenderStats& drawn = render->lastStats();
+        engine::Log::Info("render: {} draw calls ({} for static geometry), {} instances", drawn.drawCalls,
+                          drawn.staticDrawCalls, drawn.instances);
+    }
     e.prefs().Save();
     engine::Log::Info("parkour: ran {} frames, {:.2f} s of game time", e.frameCount(), e.time());
+    if (walker) {
+        fmt::print("{}\n", walker->ResultLine());
+        return walker->won() ? 0 : 1;
+    }
     if (bot) {
         app::allocations::SetCounting(false);
         fmt::print("{}\n", bot->ResultLine());

@@ -90,11 +90,15 @@ private:
         return x;
     }
 
+    // A box's faces lay the texture out by their axes: those facing ±X run u up the wall and v along
+    // Z, those facing ±Z run u along X and v up. So a facade is two boxes, one a hair narrower and
+    // longer than the other, each showing the faces whose windows its own texture scale sizes.
     void Facade(float x, float zFrom, float zTo, float top, float width) {
         float height = top - kStreetY, depth = zTo - zFrom;
-        auto& o = b_.Visual("Facade", {x, kStreetY + height / 2.f, (zFrom + zTo) / 2.f},
-                            {width + 0.06f, height, depth + 0.06f}, facade_);
-        Texture(o, "windows", std::max(width, depth), height);
+        Vec3 centre{x, kStreetY + height / 2.f, (zFrom + zTo) / 2.f};
+        Texture(b_.Visual("Facade", centre, {width + 0.06f, height, depth + 0.02f}, facade_), height, depth);
+        Texture(b_.Visual("FacadeEnds", centre, {width + 0.02f, height, depth + 0.06f}, facade_), width,
+                height);
     }
 
     // A row of buildings along one side of the course; row 0 faces the course across the street.
@@ -167,18 +171,19 @@ private:
     void Tower(float x, float z, float width, float height, float base) {
         float top = base + height - 40.f;
         float h = top - kStreetY;
-        auto& o = b_.Visual("SkylineTower", {x, kStreetY + h / 2.f, z}, {width, h, width}, skyline_);
-        Texture(o, "windows", width, h);
+        Vec3 centre{x, kStreetY + h / 2.f, z};
+        Texture(b_.Visual("SkylineTower", centre, {width, h, width - 0.04f}, skyline_), h, width);
+        Texture(b_.Visual("SkylineTowerEnds", centre, {width - 0.04f, h, width}, skyline_), width, h);
         if (random_.Chance(0.3f)) Antenna(x, top, z);
     }
 
-    static void Texture(engine::GameObject& o, const char* name, float across, float height) {
+    // The "windows" texture over a face of u by v metres, whole tiles only.
+    static void Texture(engine::GameObject& o, float u, float v) {
         auto* mesh = o.GetComponent<engine::MeshRenderer>();
-        mesh->material().texture = name;
+        mesh->material().texture = "windows";
         float tile = kWindowSize * kWindowsPerTile;
-        mesh->material().SetTextureScale(
-            engine::Material::kBaseMap,
-            {std::max(1.f, std::round(across / tile)), std::max(1.f, std::round(height / tile))});
+        mesh->material().SetTextureScale(engine::Material::kBaseMap, {std::max(1.f, std::round(u / tile)),
+                                                                      std::max(1.f, std::round(v / tile))});
     }
 
     const Course& course_;

@@ -5,6 +5,7 @@
 #include "content/AdsLabScene.h"
 #include "content/ArenaScene.h"
 #include "content/Levels.h"
+#include "content/OpenWorldScene.h"
 #include "content/RaceScene.h"
 #include "content/ShowcaseScene.h"
 #include "play/ProgressKeys.h"
@@ -20,8 +21,10 @@ void RegisterScenes(engine::Engine& engine, const CatalogOptions& options) {
     for (int level = 2; level <= LevelCount; ++level)
         engine.RegisterScene(LevelScene(level), fmt::format("Level{}", level),
                              [level](engine::Engine& e) { BuildRace(e, LevelCourse(level)); });
-    engine.RegisterScene(OpenWorldBricks, "bricks", nullptr);
-    engine.RegisterScene(OpenWorldIndustrial, "industrial", nullptr);
+    engine.RegisterScene(OpenWorldBricks, "bricks",
+                         [](engine::Engine& e) { BuildOpenWorld(e, OpenWorld::Bricks); });
+    engine.RegisterScene(OpenWorldIndustrial, "industrial",
+                         [](engine::Engine& e) { BuildOpenWorld(e, OpenWorld::Industrial); });
 
     // Named scenes outside the build.
     // Every presentation model at once (the README picture, the screenshot test).

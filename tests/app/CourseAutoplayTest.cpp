@@ -1,12 +1,14 @@
 // Every rooftop course played headless by the autoplay bot: the bot finishes, at least three of the
 // five opponents can finish (the field runs on after the bot's finish), and across the courses the
-// bot is neither always first nor always last.
+// bot is neither always first nor always last. Both open worlds: the walker wins challenge level 0
+// by reaching every checkpoint of its chain before the countdown ends.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <vector>
 
 #include "app/AutoplayBot.h"
+#include "app/OpenWorldBot.h"
 #include "content/FieldRunOn.h"
 #include "content/Levels.h"
 #include "content/SceneCatalog.h"
@@ -52,6 +54,24 @@ TEST(CourseAutoplayTest, EveryCourseFinishesWithMostOfTheFieldAndTheBotIsNotAlwa
     ASSERT_FALSE(ranks.empty());
     EXPECT_FALSE(std::all_of(ranks.begin(), ranks.end(), [](int r) { return r == 1; }));
     EXPECT_FALSE(std::all_of(ranks.begin(), ranks.end(), [](int r) { return r == 6; }));
+}
+
+TEST(CourseAutoplayTest, BothOpenWorldsWinChallengeLevelZeroByWalkingItsCheckpoints) {
+    for (const char* world : {"bricks", "industrial"}) {
+        engine::Engine e(engine::EngineOptions{.seed = 1});
+        content::RegisterPrefabs(e);
+        content::RegisterScenes(e);
+        e.LoadSceneImmediate(world);
+        app::OpenWorldBot walker(e, world);
+        while (!walker.done() && e.time() < app::OpenWorldBot::kTimeLimit + 10.0) {
+            walker.BeforeFrame();
+            if (!walker.done()) e.Tick();
+        }
+        SCOPED_TRACE(walker.ResultLine());
+        EXPECT_TRUE(walker.won());
+        EXPECT_GE(walker.total(), 4);
+        EXPECT_EQ(walker.reached(), walker.total());
+    }
 }
 
 }  // namespace
