@@ -71,6 +71,8 @@ ParseResult ParseLaunchOptions(int argc, char** argv) {
     cli.add_flag("--autoplay", o.autoplay,
                  "a bot plays the level until the player finishes (open worlds: challenge level 0)");
     cli.add_flag("--stats", o.stats, "with --autoplay: print simulation speed and allocations per frame");
+    cli.add_option("--race-report", o.raceReport,
+                   "with --level: write each runner's distance to the flag over the race as an SVG chart");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {

@@ -30,6 +30,7 @@ struct LaunchOptions {
     std::optional<int> level;  // rooftop level 1-10: starts its scene
     bool autoplay = false;     // a bot plays the level and prints its result
     bool stats = false;        // with --autoplay: simulation speed and allocations per frame
+    std::string raceReport;    // SVG path: each runner's distance to the flag over the race
 };
 
 struct ParseResult {

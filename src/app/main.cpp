@@ -11,6 +11,7 @@
 #include "app/LaunchOptions.h"
 #include "app/OpenWorldBot.h"
 #include "content/FieldRunOn.h"
+#include "content/RaceReport.h"
 #include "content/SceneCatalog.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioSystem.h"
@@ -163,6 +164,9 @@ int main(int argc, char** argv) {
 
     std::optional<app::AutoplayBot> bot;
     if (o.level) bot.emplace(e, *o.level, /*steers=*/o.autoplay);
+    engine::Handle<content::RaceRecorder> recorder;
+    if (!o.raceReport.empty() && o.level)
+        recorder = &e.CreateObject("RaceRecorder").AddComponent<content::RaceRecorder>();
     std::optional<app::OpenWorldBot> walker;
     if (!o.level && o.autoplay) walker.emplace(e, e.activeScene().name);
     RunStats stats;
@@ -226,6 +230,8 @@ int main(int argc, char** argv) {
             fmt::print("level {}: opponents finished {} of {} ({} before the player)\n", *o.level,
                        field.finished(), field.opponents, field.finishedBefore);
         }
+        if (recorder && !recorder->Write(o.raceReport, fmt::format("Level {} race report", *o.level)))
+            return 1;
         if (o.autoplay) return bot->finished() ? 0 : 1;
     }
     return 0;

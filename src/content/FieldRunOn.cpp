@@ -38,6 +38,7 @@ FieldResult RunFieldHome(engine::Engine& e, double seconds) {
             ++running;
         }
     } while (running > 0 && e.time() < until);
+    e.Tick();  // one more frame, so that whatever watches the field sees the last arrival
     return result;
 }
 

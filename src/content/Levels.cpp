@@ -19,7 +19,7 @@ Feature WallRunOf(float spacing) {
     return {.kind = K::WallRun, .at = 0.f, .length = spacing};
 }
 Feature Cp() {
-    return At(K::Checkpoint, 2.f);
+    return At(K::Checkpoint, 6.f);
 }
 using engine::Color;
 
@@ -112,7 +112,7 @@ Course Level3Course() {
     Course c;
     c.name = "Level3";
     c.speed = 7.2f;
-    c.opponents = Field(c.speed + 0.4f, {-0.4f, 0.6f, -0.9f, 0.1f, -0.2f});
+    c.opponents = Field(c.speed + 1.0f, {-0.4f, 0.6f, -0.9f, 0.1f, -0.2f});
     c.look = {.skyTop = {0.45f, 0.6f, 0.8f, 1.f},
               .skyHorizon = {0.88f, 0.9f, 0.88f, 1.f},
               .ambient = {0.6f, 0.6f, 0.6f, 1.f},
@@ -325,7 +325,7 @@ Course Level9Course() {
     Course c;
     c.name = "Level9";
     c.speed = 8.4f;
-    c.opponents = Field(c.speed + 1.8f, {0.2f, 0.8f, -0.3f, 1.0f, -0.5f});
+    c.opponents = Field(c.speed + 1.2f, {0.2f, 0.8f, -0.3f, 1.0f, -0.5f});
     c.look = {.skyTop = {0.18f, 0.24f, 0.24f, 1.f},
               .skyHorizon = {0.45f, 0.52f, 0.48f, 1.f},
               .ambient = {0.4f, 0.46f, 0.44f, 1.f},

@@ -1,11 +1,13 @@
 // Every rooftop course played headless by the autoplay bot: the bot finishes, at least three of the
-// five opponents can finish (the field runs on after the bot's finish), and across the courses the
-// bot is neither always first nor always last. Both open worlds: the walker wins challenge level 0
+// five opponents can finish (the field runs on after the bot's finish), and on no course is the bot
+// always first or always last. Both open worlds: the walker wins challenge level 0
 // by reaching every checkpoint of its chain before the countdown ends.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <vector>
+
+#include <fmt/format.h>
 
 #include "app/AutoplayBot.h"
 #include "app/OpenWorldBot.h"
@@ -25,8 +27,8 @@ struct CourseRun {
     content::FieldResult field;
 };
 
-CourseRun PlayCourse(int level) {
-    engine::Engine e(engine::EngineOptions{.seed = 1});
+CourseRun PlayCourse(int level, uint64_t seed) {
+    engine::Engine e(engine::EngineOptions{.seed = seed});
     content::RegisterPrefabs(e);
     content::RegisterScenes(e);
     e.LoadSceneImmediate(play::scenes::LevelScene(level));
@@ -40,23 +42,30 @@ CourseRun PlayCourse(int level) {
     return run;
 }
 
-TEST(CourseAutoplayTest, EveryCourseFinishesWithMostOfTheFieldAndTheBotIsNotAlwaysFirstOrLast) {
+class CourseAutoplayTest : public testing::TestWithParam<int> {};
+
+// Two seeds, which change the opponents' landing spots and so the race.
+TEST_P(CourseAutoplayTest, TheBotFinishesMostOfTheFieldFinishesAndTheBotIsNotAlwaysFirstOrLast) {
     std::vector<int> ranks;
-    for (int level = 1; level <= content::kCourseCount; ++level) {
-        CourseRun run = PlayCourse(level);
+    for (uint64_t seed : {1u, 2u}) {
+        CourseRun run = PlayCourse(GetParam(), seed);
         SCOPED_TRACE(run.line);
         EXPECT_TRUE(run.finished);
         EXPECT_EQ(run.runners, 6);
         EXPECT_EQ(run.field.opponents, 5);
         EXPECT_GE(run.field.finished(), 3) << run.field.finishedBefore << " before the bot";
-        if (run.finished) ranks.push_back(run.rank);
+        ranks.push_back(run.rank);
     }
-    ASSERT_FALSE(ranks.empty());
     EXPECT_FALSE(std::all_of(ranks.begin(), ranks.end(), [](int r) { return r == 1; }));
     EXPECT_FALSE(std::all_of(ranks.begin(), ranks.end(), [](int r) { return r == 6; }));
 }
 
-TEST(CourseAutoplayTest, BothOpenWorldsWinChallengeLevelZeroByWalkingItsCheckpoints) {
+INSTANTIATE_TEST_SUITE_P(EveryCourse, CourseAutoplayTest, testing::Range(1, content::kCourseCount + 1),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return fmt::format("Level{}", info.param);
+                         });
+
+TEST(OpenWorldAutoplayTest, BothOpenWorldsWinChallengeLevelZeroByWalkingItsCheckpoints) {
     for (const char* world : {"bricks", "industrial"}) {
         engine::Engine e(engine::EngineOptions{.seed = 1});
         content::RegisterPrefabs(e);
