@@ -1,0 +1,97 @@
+// The open worlds' challenge levels: the invitation while roaming, the placement at the selected
+// level, the countdown's failure, and the checkpoint chain's order.
+#include <gtest/gtest.h>
+
+#include "content/ChallengeCountdownStandIn.h"
+#include "content/ChallengeInvitationStandIn.h"
+#include "content/SceneCatalog.h"
+#include "engine/core/Engine.h"
+#include "engine/present/Button.h"
+#include "gameplay/PlayerScript.h"
+#include "play/CheckPointTrigger.h"
+#include "play/GameManager.h"
+#include "play/LevelStats.h"
+#include "play/UIManager.h"
+
+namespace {
+
+class OpenWorldTest : public testing::Test {
+protected:
+    void SetUp() override {
+        content::RegisterPrefabs(e);
+        content::RegisterScenes(e);
+        e.LoadSceneImmediate("industrial");
+        e.Tick();
+        game = play::GameManager::Instance;
+        ASSERT_NE(game, nullptr);
+        game->StartGame();
+    }
+    void RunFor(double seconds) {
+        double until = e.time() + seconds;
+        while (e.time() < until) e.Tick();
+    }
+    engine::Engine e;
+    play::GameManager* game = nullptr;
+};
+
+TEST_F(OpenWorldTest, FiveChallengeLevelsEachAChainShowingOneCheckpointAtATime) {
+    ASSERT_GE(game->levels.size(), 5u);
+    for (auto& level : game->levels) {
+        ASSERT_TRUE(level);
+        EXPECT_FALSE(level->activeSelf()) << level->name << " waits to be selected";
+        auto* stats = level->GetComponent<play::LevelStats>();
+        ASSERT_NE(stats, nullptr);
+        EXPECT_GE(stats->totalCheckPointCounter, 4);
+        EXPECT_EQ(level->GetComponentsInChildren<play::CheckPointTrigger>(/*includeInactive=*/true).size(),
+                  static_cast<size_t>(stats->totalCheckPointCounter));
+    }
+    game->i = 2;
+    game->SelectLevel();
+    EXPECT_EQ(e.FindObjectsOfType<play::CheckPointTrigger>().size(), 1u)
+        << "only the first of the chain shows";
+    auto* stats = game->levels[2]->GetComponent<play::LevelStats>();
+    EXPECT_LT(engine::math::Distance(game->player->transform().position(),
+                                     stats->playerTransform->transform().position()),
+              0.01f);
+}
+
+TEST_F(OpenWorldTest, TheInvitationSlowsTheGameAndItsPlayButtonStartsTheLevel) {
+    auto* invitation = e.FindObjectOfType<content::ChallengeInvitationStandIn>();
+    ASSERT_NE(invitation, nullptr);
+    EXPECT_FALSE(invitation->levelPopup->activeSelf());
+    RunFor(invitation->popupInterval + 0.5);
+    ASSERT_TRUE(invitation->levelPopup->activeSelf());
+    EXPECT_FLOAT_EQ(e.timeScale(), content::ChallengeInvitationStandIn::kSlowMotion);
+    EXPECT_TRUE(game->isLevelSelected);
+    engine::Transform* play = invitation->levelPopup->transform().Find("PlayButton");
+    ASSERT_NE(play, nullptr);
+    play->gameObject().GetComponent<engine::Button>()->Press();
+    EXPECT_FALSE(invitation->levelPopup->activeSelf());
+    EXPECT_FLOAT_EQ(e.timeScale(), 1.f);
+    EXPECT_TRUE(game->levels[0]->activeSelf());
+    EXPECT_TRUE(play::UIManager::Instance->ShowTimer->activeSelf());
+}
+
+TEST_F(OpenWorldTest, ALevelNotFinishedInTimeFailsAndTheNextSelectionGoesBackOne) {
+    game->i = 1;
+    game->SelectLevel();
+    auto* countdown = game->levels[1]->GetComponent<content::ChallengeCountdownStandIn>();
+    ASSERT_NE(countdown, nullptr);
+    RunFor(countdown->levelTime - 1.0);
+    EXPECT_TRUE(game->levels[1]->activeSelf());
+    EXPECT_FALSE(play::UIManager::Instance->LevelFailed->activeSelf());
+    RunFor(2.0);
+    EXPECT_TRUE(countdown->failed());
+    EXPECT_FALSE(game->levels[1]->activeSelf());
+    EXPECT_TRUE(play::UIManager::Instance->LevelFailed->activeSelf());
+    EXPECT_FALSE(play::UIManager::Instance->ShowTimer->activeSelf());
+    EXPECT_FALSE(game->isLevelSelected);
+    EXPECT_EQ(game->i, 0);
+    // Selected again, the level that failed starts over with its full time.
+    game->i = 1;
+    game->SelectLevel();
+    EXPECT_FLOAT_EQ(countdown->currentTime(), countdown->levelTime);
+    EXPECT_FALSE(countdown->failed());
+}
+
+}  // namespace
