@@ -73,6 +73,12 @@ ParseResult ParseLaunchOptions(int argc, char** argv) {
     cli.add_flag("--stats", o.stats, "with --autoplay: print simulation speed and allocations per frame");
     cli.add_option("--race-report", o.raceReport,
                    "with --level: write each runner's distance to the flag over the race as an SVG chart");
+    double soak = 0;
+    auto* soakOpt = cli.add_option("--soak", soak,
+                                   "play random input over every scene for this much game time, with ad "
+                                   "networks that inject every fault, then print a summary (overrides "
+                                   "--ads-profile)")
+                        ->check(CLI::PositiveNumber);
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -101,6 +107,7 @@ ParseResult ParseLaunchOptions(int argc, char** argv) {
     }
     if (secondsOpt->count()) o.seconds = seconds;
     if (memoryOpt->count()) o.deviceMemoryMB = deviceMemory;
+    if (soakOpt->count()) o.soak = soak;
     if (o.dataDir.empty()) o.dataDir = DefaultDataDir();
     return result;
 }

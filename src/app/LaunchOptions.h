@@ -27,10 +27,11 @@ struct LaunchOptions {
     std::string adsProfile;    // JSON profile of the simulated ad networks and consent
     std::string remoteConfig;  // JSON file of the simulated remote-configuration values
     std::optional<int> deviceMemoryMB;
-    std::optional<int> level;  // rooftop level 1-10: starts its scene
-    bool autoplay = false;     // a bot plays the level and prints its result
-    bool stats = false;        // with --autoplay: simulation speed and allocations per frame
-    std::string raceReport;    // SVG path: each runner's distance to the flag over the race
+    std::optional<int> level;    // rooftop level 1-10: starts its scene
+    bool autoplay = false;       // a bot plays the level and prints its result
+    bool stats = false;          // with --autoplay: simulation speed and allocations per frame
+    std::optional<double> soak;  // game seconds of random play over every scene, with faulty ad networks
+    std::string raceReport;      // SVG path: each runner's distance to the flag over the race
 };
 
 struct ParseResult {

@@ -10,6 +10,7 @@
 #include "app/AutoplayBot.h"
 #include "app/LaunchOptions.h"
 #include "app/OpenWorldBot.h"
+#include "app/SoakDriver.h"
 #include "content/FieldRunOn.h"
 #include "content/RaceReport.h"
 #include "content/SceneCatalog.h"
@@ -132,9 +133,22 @@ int main(int argc, char** argv) {
     e.application().isEditor = o.dev;
     if (o.offline) e.application().OverrideReachability(engine::NetworkReachability::NotReachable);
     if (o.deviceMemoryMB) e.application().systemMemoryMB = *o.deviceMemoryMB;
-    if (!o.adsProfile.empty()) coinlume::AdSdkHost::Configure(e, sdk::LoadAdsProfile(o.adsProfile));
-    // A file that cannot be used is logged by its loader and the defaults stay.
-    if (!o.remoteConfig.empty()) firebase::LoadRemoteConfigFile(e, o.remoteConfig);
+    // A file named on the command line that cannot be used ends the run before it starts: running on
+    // defaults would measure something other than what was asked for.
+    if (!o.adsProfile.empty()) {
+        std::string reason;
+        std::optional<sdk::AdsProfile> profile = sdk::ReadAdsProfileFile(o.adsProfile, reason);
+        if (!profile) {
+            std::fprintf(stderr, "parkour: --ads-profile %s: %s\n", o.adsProfile.c_str(), reason.c_str());
+            return 2;
+        }
+        coinlume::AdSdkHost::Configure(e, std::move(*profile));
+    }
+    if (std::string reason;
+        !o.remoteConfig.empty() && !firebase::LoadRemoteConfigFile(e, o.remoteConfig, &reason)) {
+        std::fprintf(stderr, "parkour: --remote-config %s: %s\n", o.remoteConfig.c_str(), reason.c_str());
+        return 2;
+    }
 
     engine::RenderSystem* render = nullptr;
     engine::FramePacer pacer;
@@ -156,6 +170,8 @@ int main(int argc, char** argv) {
     for (const engine::SceneInfo& s : e.registeredScenes())
         catalogue += fmt::format("{}{} {}", catalogue.empty() ? "" : ", ", s.buildIndex, s.name);
     engine::Log::Info("scenes: {}", catalogue);
+    std::optional<app::SoakDriver> soak;
+    if (o.soak) soak.emplace(e, o.seed, *o.soak);
     if (!StartScene(e, o.scene)) {
         std::fprintf(stderr, "parkour: no scene '%s' (known: build indexes 0-%d and named scenes)\n",
                      o.scene.c_str(), e.sceneCountInBuildSettings() - 1);
@@ -178,6 +194,10 @@ int main(int argc, char** argv) {
     if (screenshot) render->SetDrawing(false);
     for (long long frame = 0; !e.application().quitRequested() && !g_interrupted; ++frame) {
         if (o.frames && frame >= *o.frames) break;
+        if (soak) {
+            if (soak->done()) break;
+            soak->BeforeFrame();
+        }
         if (walker) {
             walker->BeforeFrame();
             if (walker->done()) break;
@@ -216,6 +236,10 @@ int main(int argc, char** argv) {
     }
     e.prefs().Save();
     engine::Log::Info("parkour: ran {} frames, {:.2f} s of game time", e.frameCount(), e.time());
+    if (soak) {
+        fmt::print("{}\n", soak->SummaryLine());
+        return soak->unexpectedErrors() == 0 ? 0 : 1;
+    }
     if (walker) {
         fmt::print("{}\n", walker->ResultLine());
         return walker->won() ? 0 : 1;

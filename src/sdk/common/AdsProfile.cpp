@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <initializer_list>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 
 #include "engine/core/Log.h"
@@ -209,19 +211,22 @@ void ReadConsent(const json& object, const std::string& where, ConsentProfile& p
 
 }  // namespace
 
-AdsProfile ParseAdsProfile(std::string_view text, std::string_view source) {
-    AdsProfile profile = DefaultAdsProfile();
+namespace {
+
+// The profile of a JSON document, or none with `reason` when the document is not a JSON object.
+std::optional<AdsProfile> ParseDocument(std::string_view text, std::string_view source, std::string& reason) {
     json root;
     try {
         root = json::parse(text);
-    } catch (const json::parse_error& e) {
-        engine::Log::Error("{}: not valid JSON ({}); using the default ad profiles", source, e.what());
-        return profile;
+    } catch (const json::exception& e) {  // parse errors, and numbers too large for a double
+        reason = fmt::format("not valid JSON ({})", e.what());
+        return std::nullopt;
     }
     if (!root.is_object()) {
-        engine::Log::Error("{}: the top level must be a JSON object; using the default ad profiles", source);
-        return profile;
+        reason = "the top level must be a JSON object";
+        return std::nullopt;
     }
+    AdsProfile profile = DefaultAdsProfile();
     FieldReader r(root, std::string(source));
     if (const json* gma = r.Object("gma"))
         ReadNetwork(*gma, fmt::format("{}: gma", source), "AdMob", profile.gma);
@@ -233,15 +238,36 @@ AdsProfile ParseAdsProfile(std::string_view text, std::string_view source) {
     return profile;
 }
 
-AdsProfile LoadAdsProfile(const std::string& path) {
+}  // namespace
+
+AdsProfile ParseAdsProfile(std::string_view text, std::string_view source) {
+    std::string reason;
+    if (std::optional<AdsProfile> profile = ParseDocument(text, source, reason)) return *profile;
+    engine::Log::Error("{}: {}; using the default ad profiles", source, reason);
+    return DefaultAdsProfile();
+}
+
+std::optional<AdsProfile> ReadAdsProfileFile(const std::string& path, std::string& reason) {
+    std::error_code ec;
     std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        engine::Log::Error("ads profile {}: cannot be read; using the default ad profiles", path);
-        return DefaultAdsProfile();
+    if (!std::filesystem::is_regular_file(path, ec) || !in) {
+        reason = "cannot be read";
+        return std::nullopt;
     }
     std::ostringstream text;
     text << in.rdbuf();
-    return ParseAdsProfile(text.str(), fmt::format("ads profile {}", path));
+    if (in.bad()) {
+        reason = "cannot be read";
+        return std::nullopt;
+    }
+    return ParseDocument(text.str(), fmt::format("ads profile {}", path), reason);
+}
+
+AdsProfile LoadAdsProfile(const std::string& path) {
+    std::string reason;
+    if (std::optional<AdsProfile> profile = ReadAdsProfileFile(path, reason)) return *profile;
+    engine::Log::Error("ads profile {}: {}; using the default ad profiles", path, reason);
+    return DefaultAdsProfile();
 }
 
 }  // namespace sdk

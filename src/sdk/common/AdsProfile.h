@@ -10,6 +10,7 @@
 // "appOpen": { "fillRate", "revenue", "loadErrors", "noFillStreak", "displayFailures" } }.
 // "consent" may hold the fields of ConsentProfile under the same names. Missing keys keep their
 // defaults; a value of the wrong type or out of range is logged and keeps its default.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -32,6 +33,9 @@ AdsProfile DefaultAdsProfile();
 // Reads a profile file. An unreadable file or broken JSON writes one error line and returns the
 // defaults; a bad field writes a warning naming it and keeps that field's default.
 AdsProfile LoadAdsProfile(const std::string& path);
+// For a file named on the command line: none when the file cannot be read or is not a JSON object,
+// with `reason` saying which (nothing is logged for that); bad fields are warnings, as above.
+std::optional<AdsProfile> ReadAdsProfileFile(const std::string& path, std::string& reason);
 // The same from JSON text; `source` names it in log lines.
 AdsProfile ParseAdsProfile(std::string_view json, std::string_view source = "ads profile");
 

@@ -22,9 +22,10 @@ public:
 
     // Replaces the values with those of a JSON object of keys to strings; numbers and booleans are
     // taken as their JSON text. A file that cannot be read or does not hold such an object changes
-    // nothing and writes one error line naming the file and the reason. Returns whether it loaded.
-    bool LoadFromJsonFile(const std::string& path);
-    bool LoadFromJsonText(std::string_view text, std::string_view origin);
+    // nothing and writes one error line naming the file and the reason (or, given `reason`, puts the
+    // reason there and writes nothing). Returns whether it loaded.
+    bool LoadFromJsonFile(const std::string& path, std::string* reason = nullptr);
+    bool LoadFromJsonText(std::string_view text, std::string_view origin, std::string* reason = nullptr);
 
     // Fetches that reached the server (a fetch answered from the device's cache does not).
     int requests() const { return requests_; }

@@ -72,7 +72,8 @@ private:
 namespace firebase {
 // For the `--remote-config FILE.json` option: loads the simulated server's values from a JSON file
 // of keys to strings (SimulatedServer::LoadFromJsonFile). Main thread.
-inline bool LoadRemoteConfigFile(engine::Engine& engine, const std::string& path) {
-    return Simulation::Of(engine).server().LoadFromJsonFile(path);
+inline bool LoadRemoteConfigFile(engine::Engine& engine, const std::string& path,
+                                 std::string* reason = nullptr) {
+    return Simulation::Of(engine).server().LoadFromJsonFile(path, reason);
 }
 }  // namespace firebase

@@ -1,0 +1,104 @@
+// A file named on the command line is what the person asked for: when it cannot be used the program
+// says so in one line naming the file and exits 2 before anything runs.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Outcome {
+    int exitCode = -1;
+    std::string output;  // stdout and stderr
+};
+
+Outcome RunParkour(const std::string& arguments) {
+    std::string command = std::string(PARKOUR_EXECUTABLE) + " " + arguments + " 2>&1";
+    Outcome outcome;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return outcome;
+    char buffer[4096];
+    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) outcome.output.append(buffer, n);
+    int status = pclose(pipe);
+    outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return outcome;
+}
+
+class CommandLineFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("parkour-cli-" + std::to_string(getpid()));
+        fs::create_directories(dir_ / "data");
+        fs::create_directories(dir_ / "a-folder.json");
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    std::string Write(const std::string& name, const std::string& text) {
+        fs::path p = dir_ / name;
+        std::ofstream(p) << text;
+        return p.string();
+    }
+    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+    std::string Common() const { return "--headless --quiet --data-dir " + (dir_ / "data").string(); }
+    fs::path dir_;
+};
+
+TEST_F(CommandLineFiles, UnusableFilesEndTheRunWithOneLineNamingThem) {
+    struct Case {
+        const char* option;
+        std::string file;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"--ads-profile", Path("missing.json"), "cannot be read"},
+        {"--ads-profile", Path("a-folder.json"), "cannot be read"},
+        {"--ads-profile", Write("broken.json", "{\"gma\": {"), "not valid JSON"},
+        {"--ads-profile", Write("huge.json", "{\"gma\": {\"seed\": 1e999}}"), "not valid JSON"},
+        {"--ads-profile", Write("list.json", "[1, 2]"), "JSON object"},
+        {"--remote-config", Path("missing.json"), "cannot be opened"},
+        {"--remote-config", Write("rc-broken.json", "{\"AdsSettings\": "), "not valid JSON"},
+        {"--remote-config", Write("rc-nested.json", "{\"AdsSettings\": {\"ShowAllAds\": false}}"),
+         "is not a string, number or boolean"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.option) + " " + c.file);
+        Outcome out = RunParkour(Common() + " --frames 2 " + c.option + " " + c.file);
+        EXPECT_EQ(out.exitCode, 2);
+        EXPECT_NE(out.output.find(c.file), std::string::npos) << out.output;
+        EXPECT_NE(out.output.find(c.reason), std::string::npos) << out.output;
+        // One line, nothing of the run after it.
+        EXPECT_EQ(std::count(out.output.begin(), out.output.end(), '\n'), 1) << out.output;
+    }
+}
+
+TEST_F(CommandLineFiles, UsableFilesRunEvenWithBadFields) {
+    std::string profile = Write("profile.json", "{\"gma\": {\"formats\": {\"banner\": {\"fillRate\": 7}}}}");
+    std::string remote = Write("remote.json", "{\"AdsSettings\": \"{\\\"ShowAllAds\\\": true}\"}");
+    Outcome out =
+        RunParkour(Common() + " --frames 2 --ads-profile " + profile + " --remote-config " + remote);
+    EXPECT_EQ(out.exitCode, 0) << out.output;
+}
+
+}  // namespace
+
+namespace {
+
+// A short soak of every scene under faulty ad networks: no crash, no leak (the sanitizers end the
+// run with an error), and no error line that is not an injected fault's. Odd seeds keep AdMob from
+// ever initialising, even ones let both networks run.
+TEST_F(CommandLineFiles, AShortSoakEndsCleanly) {
+    for (const char* seed : {"1", "2"}) {
+        SCOPED_TRACE(seed);
+        Outcome out = RunParkour(Common() + " --soak 30 --seed " + seed);
+        EXPECT_EQ(out.exitCode, 0) << out.output;
+        EXPECT_NE(out.output.find("soak: frames 1800, scenes visited"), std::string::npos) << out.output;
+    }
+}
+
+}  // namespace

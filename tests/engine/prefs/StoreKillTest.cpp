@@ -1,0 +1,125 @@
+// The process of a phone game is killed at any moment. A child process runs the game's kind of
+// writes against one store file (gold earned, a character bought with it, the level reached, flushed
+// as the game flushes them) and reports every value once its flush returned; the parent kills it
+// with SIGKILL at a random point, from before the file is open to the middle of a commit, and
+// reopens the same file each time. The file always opens whole, nothing is set aside, gold never
+// goes back past the last flush, and what one transaction wrote is seen together.
+//
+// PARKOUR_STORE_KILL_RUNS sets the number of kills (scripts/fuzz runs many more).
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <thread>
+
+#include "engine/core/Log.h"
+#include "engine/prefs/PreferenceStore.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+int KillRuns() {
+    const char* text = std::getenv("PARKOUR_STORE_KILL_RUNS");
+    int runs = text ? std::atoi(text) : 0;
+    return runs > 0 ? runs : 300;
+}
+
+// What the child keeps in the store after writing gold value `gold`; a character is bought with
+// every tenth coin, and the level follows the gold.
+std::string Owned(int gold) {
+    return gold / 10 % 2 ? "True" : "False";
+}
+int Level(int gold) {
+    return 2 + gold % 10;
+}
+
+[[noreturn]] void Writer(const std::string& path, int reportFd) {
+    Log::SetConsole(false);
+    PreferenceStore store(path);
+    double now = 0;
+    for (int gold = store.GetInt("Gold", 0) + 1;; ++gold) {
+        store.SetInt("Gold", gold);
+        store.SetString("Boxer", Owned(gold));
+        store.SetInt("LevelProgression", Level(gold));
+        if (gold % 3 == 0) {
+            store.Save();  // the pause and quit path
+        } else {
+            now += PreferenceStore::kFlushSeconds;  // the frame-end path, 2 s after the change
+            store.Tick(now);
+        }
+        if (write(reportFd, &gold, sizeof gold) != sizeof gold) _exit(1);
+    }
+}
+
+TEST(StoreKill, KilledWritersNeverDamageTheFileOrLoseAFlushedValue) {
+    std::string pattern = (fs::temp_directory_path() / "prefs-kill-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const fs::path dir = pattern;
+    const std::string path = (dir / "prefs.sqlite").string();
+    std::mt19937 random(20261224);
+    std::uniform_int_distribution<int> delayMicros(0, 30'000);
+    const int runs = KillRuns();
+    int flushed = 0;  // the highest gold value whose flush returned, over every run
+    int killedInsideRun = 0;
+    for (int run = 0; run < runs; ++run) {
+        SCOPED_TRACE(fmt::format("kill {}", run));
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            close(fds[0]);
+            Writer(path, fds[1]);
+        }
+        close(fds[1]);
+        std::this_thread::sleep_for(std::chrono::microseconds(delayMicros(random)));
+        kill(pid, SIGKILL);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the writer ended by itself";
+        int gold = 0, reported = 0, last = 0;
+        while (read(fds[0], &gold, sizeof gold) == sizeof gold) {
+            last = gold;
+            ++reported;
+        }
+        close(fds[0]);
+        if (reported > 0) ++killedInsideRun;
+        flushed = std::max(flushed, last);
+
+        LogCapture log;
+        {
+            PreferenceStore reopened(path);
+            ASSERT_TRUE(reopened.persistent());
+            const int stored = reopened.GetInt("Gold", 0);
+            // A flush that had begun when the kill came may have landed: one past the report at most.
+            ASSERT_GE(stored, flushed);
+            ASSERT_LE(stored, flushed + 1);
+            flushed = stored;
+            if (stored > 0) {
+                ASSERT_EQ(reopened.GetString("Boxer"), Owned(stored))
+                    << "half a transaction at gold " << stored;
+                ASSERT_EQ(reopened.GetInt("LevelProgression"), Level(stored));
+            }
+        }
+        ASSERT_EQ(log.Count(LogLevel::Error), 0u) << (log.Texts().empty() ? "" : log.Texts().front());
+    }
+    for (const auto& entry : fs::directory_iterator(dir))
+        EXPECT_EQ(entry.path().filename().string().find("damaged"), std::string::npos) << entry.path();
+    // The kills must have landed across the writes, not only before the first one.
+    EXPECT_GT(killedInsideRun, runs / 2);
+    EXPECT_GT(flushed, runs);
+    fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace engine
