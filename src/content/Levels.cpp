@@ -30,7 +30,8 @@ std::vector<OpponentSpec> Field(float speed, std::initializer_list<float> offset
     return field;
 }
 // Moves the roofs after the start roof sideways (`xs`, one per roof, in order) and narrows them to
-// `width` (0: keep), so that later courses ask for more steering.
+// `width` (0: keep), so that later courses ask for more steering. A roof after a wall run keeps the
+// wall run's line: walls reaching over a landing roof set to one side stop the runners there.
 // Opponents steer only toward the landing pads of the last checkpoint they passed, so the start
 // roof gets one too.
 void Stagger(Course& c, std::initializer_list<float> xs, float width = 0.f) {
@@ -102,6 +103,7 @@ Course Level2Course() {
          .rise = 2.5f,
          .features = {Cp(), CoinsAt(8.f, 4), At(K::Hurdle, 18.f)}},
         {.length = 30.f, .gapBefore = 5.f, .features = {Cp(), At(K::SlideBar, 12.f), At(K::Glass, 22.f)}},
+        {.length = 26.f, .gapBefore = 4.f, .features = {Cp(), At(K::SideBooster, 10.f), At(K::Hurdle, 18.f)}},
         {.length = 34.f, .gapBefore = 4.5f, .features = {Cp(), CoinsAt(8.f, 4), At(K::Finish, 26.f)}},
     };
     return c;
@@ -171,7 +173,7 @@ Course Level4Course() {
         {.length = 30.f, .gapBefore = 7.5f, .features = {Cp(), At(K::Hurdle, 10.f), At(K::SlideBar, 20.f)}},
         {.length = 36.f, .gapBefore = 5.f, .features = {Cp(), CoinsAt(8.f, 5), At(K::Finish, 28.f)}},
     };
-    Stagger(c, {1.f, -1.f, 0.f, 1.5f, -1.f, 0.f}, 9.f);
+    Stagger(c, {1.f, -1.f, -1.f, 1.5f, -1.f, 0.f}, 9.f);
     return c;
 }
 
@@ -244,7 +246,7 @@ Course Level6Course() {
         {.length = 30.f, .gapBefore = 6.f, .features = {At(K::Checkpoint, 10.f), At(K::SlideBar, 16.f)}},
         {.length = 34.f, .gapBefore = 6.f, .features = {Cp(), CoinsAt(8.f, 5), At(K::Finish, 26.f)}},
     };
-    Stagger(c, {-2.f, 0.f, 2.f, -1.5f, 0.f, 2.f, 0.f}, 8.f);
+    Stagger(c, {-2.f, 0.f, 0.f, -1.5f, 0.f, 2.f, 0.f}, 8.f);
     return c;
 }
 
@@ -281,7 +283,7 @@ Course Level7Course() {
         {.length = 30.f, .gapBefore = 8.f, .features = {Cp(), At(K::Hurdle, 10.f), At(K::SideBooster, 18.f)}},
         {.length = 36.f, .gapBefore = 6.f, .features = {Cp(), CoinsAt(8.f, 5), At(K::Finish, 28.f)}},
     };
-    Stagger(c, {2.f, -1.f, 0.f, 2.5f, 0.f, -2.5f, 0.f}, 7.5f);
+    Stagger(c, {2.f, -1.f, 0.f, 2.5f, 0.f, 0.f, 0.f}, 7.5f);
     return c;
 }
 
@@ -316,7 +318,7 @@ Course Level8Course() {
         {.length = 28.f, .gapBefore = 7.f, .features = {Cp(), At(K::Glass, 12.f), At(K::Booster, 25.f)}},
         {.length = 36.f, .gapBefore = 9.f, .features = {Cp(), CoinsAt(8.f, 5), At(K::Finish, 28.f)}},
     };
-    Stagger(c, {2.f, 2.f, -1.5f, 1.f, 0.f, 0.f, -2.5f, 0.f}, 7.f);
+    Stagger(c, {2.f, 2.f, -1.5f, 1.f, 0.f, 0.f, 0.f, 0.f}, 7.f);
     return c;
 }
 
@@ -358,7 +360,7 @@ Course Level9Course() {
         {.length = 28.f, .gapBefore = 7.f, .features = {Cp(), At(K::Glass, 12.f), At(K::SideBooster, 20.f)}},
         {.length = 36.f, .gapBefore = 6.f, .features = {Cp(), CoinsAt(8.f, 5), At(K::Finish, 28.f)}},
     };
-    Stagger(c, {0.f, -2.5f, 1.f, 0.f, 0.f, 2.5f, 0.f, -2.5f, 0.f}, 6.5f);
+    Stagger(c, {0.f, 0.f, 2.5f, 0.f, 0.f, 2.5f, 0.f, 0.f, -2.f}, 6.5f);
     return c;
 }
 
@@ -367,7 +369,7 @@ Course Level10Course() {
     Course c;
     c.name = "Level10";
     c.speed = 8.6f;
-    c.opponents = Field(c.speed + 2.0f, {0.9f, 0.3f, 1.1f, -0.4f, 0.5f});
+    c.opponents = Field(c.speed + 1.8f, {0.9f, 0.3f, 1.1f, -0.4f, 0.5f});
     c.look = {.skyTop = {0.05f, 0.02f, 0.1f, 1.f},
               .skyHorizon = {0.3f, 0.12f, 0.32f, 1.f},
               .ambient = {0.36f, 0.3f, 0.45f, 1.f},
@@ -403,7 +405,7 @@ Course Level10Course() {
         {.length = 28.f, .gapBefore = 10.f, .features = {Cp(), At(K::Glass, 10.f), At(K::Booster, 25.f)}},
         {.length = 40.f, .gapBefore = 9.f, .features = {Cp(), CoinsAt(8.f, 6), At(K::Finish, 32.f)}},
     };
-    Stagger(c, {-2.5f, 0.5f, 0.f, 0.f, 0.f, -3.f, 0.f, 3.f, 0.5f, 0.f}, 6.f);
+    Stagger(c, {-2.5f, 0.5f, 0.f, 0.f, 0.f, -3.f, 0.f, 3.f, 3.f, 0.f}, 6.f);
     return c;
 }
 
