@@ -105,6 +105,11 @@ ParseResult ParseLaunchOptions(int argc, char** argv) {
         result.exitCode = 2;
         return result;
     }
+    if (!o.raceReport.empty() && !o.level) {
+        fmt::print(stderr, "parkour: --race-report needs --level\n");
+        result.exitCode = 2;
+        return result;
+    }
     if (secondsOpt->count()) o.seconds = seconds;
     if (memoryOpt->count()) o.deviceMemoryMB = deviceMemory;
     if (soakOpt->count()) o.soak = soak;
