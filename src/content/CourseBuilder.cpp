@@ -1,8 +1,11 @@
 #include "content/CourseBuilder.h"
 
+#include "content/CoinTriggerStandIn.h"
+#include "content/SoundBank.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"
+#include "engine/present/AudioSource.h"
 #include "engine/present/Renderer.h"
 
 namespace content {
@@ -67,6 +70,19 @@ engine::GameObject& CourseBuilder::Visual(std::string name, Vec3 center, Vec3 si
     mesh.isStatic = true;
     mesh.material().color = color;
     return o;
+}
+
+engine::GameObject& CourseBuilder::Coin(Vec3 center) {
+    engine::GameObject& volume = Volume("Coin", center, Vec3(0.9f));
+    auto& coin = volume.AddComponent<CoinTriggerStandIn>();
+    coin.audio = &volume.AddComponent<engine::AudioSource>();
+    coin.audioClip = SoundBank::Of(engine_).clips().coin;
+    engine::GameObject& disc = CourseBuilder(engine_, &volume.transform())
+                                   .Visual("CoinDisc", center, {0.5f, 0.06f, 0.5f},
+                                           engine::Color{1.f, 0.82f, 0.2f, 1.f}, engine::MeshKind::Cylinder);
+    disc.transform().SetEulerAngles({90.f, 0.f, 0.f});
+    disc.GetComponent<engine::MeshRenderer>()->isStatic = false;  // it vanishes when taken
+    return volume;
 }
 
 }  // namespace content

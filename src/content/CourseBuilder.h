@@ -43,6 +43,9 @@ public:
     engine::GameObject& Visual(std::string name, engine::Vec3 center, engine::Vec3 size, engine::Color color,
                                engine::MeshKind mesh = engine::MeshKind::Box);
 
+    // A coin to collect (CoinTriggerStandIn): a trigger volume holding an upright gold disc.
+    engine::GameObject& Coin(engine::Vec3 center);
+
     engine::Engine& engine() { return engine_; }
 
 private:

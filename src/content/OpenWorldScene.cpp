@@ -283,10 +283,7 @@ void Coins(CourseBuilder& b) {
     for (int line = -kGridReach; line <= kGridReach; ++line)
         for (float along = -70.f; along <= 70.f; along += 20.f) {
             float x = static_cast<float>(line) * kBlockPitch + 2.5f;
-            b.Visual("Coin", {x, 0.9f, along + 10.f}, {0.5f, 0.06f, 0.5f}, Color{1.f, 0.82f, 0.2f, 1.f},
-                     engine::MeshKind::Cylinder)
-                .transform()
-                .SetEulerAngles({90.f, 0.f, 0.f});
+            b.Coin({x, 0.9f, along + 10.f});
         }
 }
 

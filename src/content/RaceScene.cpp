@@ -210,11 +210,7 @@ private:
                 break;
             }
             case FeatureKind::Coins:
-                for (int c = 0; c < f.count; ++c)
-                    b_.Visual("Coin", {x, top + 0.9f, z + 1.5f * static_cast<float>(c)}, {0.5f, 0.06f, 0.5f},
-                              Color{1.f, 0.82f, 0.2f, 1.f}, engine::MeshKind::Cylinder)
-                        .transform()
-                        .SetEulerAngles({90.f, 0.f, 0.f});
+                for (int c = 0; c < f.count; ++c) b_.Coin({x, top + 0.9f, z + 1.5f * static_cast<float>(c)});
                 break;
             case FeatureKind::Finish: {
                 GameObject& v = b_.Volume("Finish", {x, top + 1.5f, z}, {w, 3.f, 1.f});

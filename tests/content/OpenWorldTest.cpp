@@ -4,13 +4,18 @@
 
 #include "content/ChallengeCountdownStandIn.h"
 #include "content/ChallengeInvitationStandIn.h"
+#include "content/CoinTriggerStandIn.h"
 #include "content/SceneCatalog.h"
 #include "engine/core/Engine.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/prefs/PreferenceStore.h"
 #include "engine/present/Button.h"
+#include "engine/present/Renderer.h"
 #include "gameplay/PlayerScript.h"
 #include "play/CheckPointTrigger.h"
 #include "play/GameManager.h"
 #include "play/LevelStats.h"
+#include "play/ProgressKeys.h"
 #include "play/UIManager.h"
 
 namespace {
@@ -92,6 +97,22 @@ TEST_F(OpenWorldTest, ALevelNotFinishedInTimeFailsAndTheNextSelectionGoesBackOne
     game->SelectLevel();
     EXPECT_FLOAT_EQ(countdown->currentTime(), countdown->levelTime);
     EXPECT_FALSE(countdown->failed());
+}
+
+TEST_F(OpenWorldTest, ACoinIsTakenOnceForAHundredGold) {
+    auto coins = e.FindObjectsOfType<content::CoinTriggerStandIn>();
+    ASSERT_GE(coins.size(), 10u);
+    content::CoinTriggerStandIn& coin = *coins.front();
+    int gold = e.prefs().GetInt(play::keys::Gold);
+    for (int visit = 0; visit < 2; ++visit) {
+        game->player->transform().SetPosition(coin.transform().position());
+        if (game->player->playerRigidbody) game->player->playerRigidbody->SetVelocity(engine::Vec3(0.f));
+        RunFor(0.2);
+        game->player->transform().SetPosition(coin.transform().position() + engine::Vec3(0.f, 0.f, 5.f));
+        RunFor(0.2);
+    }
+    EXPECT_EQ(e.prefs().GetInt(play::keys::Gold), gold + content::CoinTriggerStandIn::kGold);
+    EXPECT_FALSE(coin.gameObject().GetComponentInChildren<engine::MeshRenderer>()->enabled());
 }
 
 }  // namespace
