@@ -115,4 +115,15 @@ TEST_F(OpenWorldTest, ACoinIsTakenOnceForAHundredGold) {
     EXPECT_FALSE(coin.gameObject().GetComponentInChildren<engine::MeshRenderer>()->enabled());
 }
 
+TEST_F(OpenWorldTest, TheEnvironmentZoneLeadsBackToTheRoofsTheProgressionPointsAt) {
+    e.prefs().SetInt(play::keys::LevelProgression, play::scenes::LevelScene(4));
+    engine::GameObject* zone = e.Find("EnvironmentZone");
+    ASSERT_NE(zone, nullptr);
+    game->player->transform().SetPosition(zone->transform().position());
+    for (int frame = 0; frame < 30 && e.activeScene().buildIndex == play::scenes::OpenWorldIndustrial;
+         ++frame)
+        e.Tick();
+    EXPECT_EQ(e.activeScene().buildIndex, play::scenes::LevelScene(4));
+}
+
 }  // namespace
