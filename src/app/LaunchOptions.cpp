@@ -79,6 +79,10 @@ ParseResult ParseLaunchOptions(int argc, char** argv) {
                                    "networks that inject every fault, then print a summary (overrides "
                                    "--ads-profile)")
                         ->check(CLI::PositiveNumber);
+    cli.add_option("--promo-feed", o.promoFeed,
+                   "cross-promotion feed to fetch at the menu (http, https or file URL)");
+    cli.add_option("--audio-out", o.audioOut,
+                   "write the run's mix to this WAV (48 kHz 16-bit stereo, on the frame clock)");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {

@@ -31,6 +31,8 @@ struct LaunchOptions {
     bool autoplay = false;       // a bot plays the level and prints its result
     bool stats = false;          // with --autoplay: simulation speed and allocations per frame
     std::optional<double> soak;  // game seconds of random play over every scene, with faulty ad networks
+    std::string promoFeed;       // address of the cross-promotion feed (overrides the built-in setting)
+    std::string audioOut;        // WAV path: the run's mix on the frame clock instead of the device
     std::string raceReport;      // SVG path: each runner's distance to the flag over the race
 };
 

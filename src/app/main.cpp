@@ -12,10 +12,12 @@
 #include "app/OpenWorldBot.h"
 #include "app/SoakDriver.h"
 #include "content/FieldRunOn.h"
+#include "content/NetworkToggleKey.h"
 #include "content/RaceReport.h"
 #include "content/SceneCatalog.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/WavAudioBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/FramePacer.h"
@@ -24,6 +26,7 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/RenderSystem.h"
 #include "monetization/AdSdkHost.h"
+#include "promotion/PromoFeedLoader.h"
 #include "sdk/common/AdsProfile.h"
 #include "sdk/firebase/Simulation.h"
 
@@ -111,6 +114,16 @@ int main(int argc, char** argv) {
     }
     std::error_code ec;
     std::filesystem::create_directories(o.dataDir, ec);
+    std::unique_ptr<engine::AudioBackend> recording;
+    if (!o.audioOut.empty()) {
+        std::string why;
+        recording = engine::WavAudioBackend::Create(o.audioOut, why);
+        if (!recording) {
+            std::fprintf(stderr, "parkour: cannot write --audio-out %s (%s)\n", o.audioOut.c_str(),
+                         why.c_str());
+            return 2;
+        }
+    }
 
     bool screenshot = !o.screenshot.empty();
     if (screenshot && !o.seconds && !o.frames) {
@@ -149,12 +162,16 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "parkour: --remote-config %s: %s\n", o.remoteConfig.c_str(), reason.c_str());
         return 2;
     }
+    if (!o.promoFeed.empty()) promotion::SetCommandLineFeed(e, o.promoFeed);
 
+    // A recording takes the device's place: the same mixer, on the frame clock.
+    if (recording) e.AddSystem(std::make_unique<engine::AudioSystem>(e, std::move(recording)));
     engine::RenderSystem* render = nullptr;
     engine::FramePacer pacer;
     if (window) {
         e.AddSystem(std::make_unique<engine::PlatformSystem>(e, *window));
-        if (!screenshot) e.AddSystem(std::make_unique<engine::AudioSystem>(e, engine::OpenAudioBackend()));
+        if (!screenshot && o.audioOut.empty())
+            e.AddSystem(std::make_unique<engine::AudioSystem>(e, engine::OpenAudioBackend()));
         if (auto r = engine::RenderSystem::Create(e, *window)) {
             render = r.get();
             if (o.showFrameTimes) render->ShowFrameTimes(&pacer);
@@ -177,6 +194,9 @@ int main(int argc, char** argv) {
                      o.scene.c_str(), e.sceneCountInBuildSettings() - 1);
         return 2;
     }
+
+    // A person at the window can take the network away (F9) and watch the game react.
+    if (window) content::NetworkToggleKey::Ensure(e);
 
     std::optional<app::AutoplayBot> bot;
     if (o.level) bot.emplace(e, *o.level, /*steers=*/o.autoplay);

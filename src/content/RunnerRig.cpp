@@ -43,11 +43,12 @@ void AddRunnerSound(engine::Engine& e, engine::Transform& parent) {
     engine::GameObject& o = e.CreateObject("RunnerSound", &parent);
     auto& sound = o.AddComponent<menus::PlayerSound>();
     sound.audio = &o.AddComponent<engine::AudioSource>();
-    sound.walkSound = synth::Steps("walk", 4, 1.f);
-    sound.jumpSound = synth::Sweep("jump", 220.f, 440.f, 0.18f);
-    sound.FemaleJump = synth::Sweep("femaleJump", 440.f, 880.f, 0.18f);
-    sound.landSound = synth::Noise("land", 0.12f, 0.08f, 0.6f);
-    sound.slipSound = synth::Noise("slip", 0.4f, 0.5f, 0.3f);
+    // Levels matched by loudness: the steps a quiet bed under the music, the moves alike.
+    sound.walkSound = synth::Steps("walk", 4, 1.f, 0.9f);
+    sound.jumpSound = synth::Sweep("jump", 220.f, 440.f, 0.18f, 0.37f);
+    sound.FemaleJump = synth::Sweep("femaleJump", 440.f, 880.f, 0.18f, 0.36f);
+    sound.landSound = synth::Noise("land", 0.12f, 0.08f, 2.6f);
+    sound.slipSound = synth::Noise("slip", 0.4f, 0.5f, 0.49f);
 }
 
 }  // namespace

@@ -7,15 +7,18 @@
 #include "content/Levels.h"
 #include "content/OpenWorldScene.h"
 #include "content/RaceScene.h"
+#include "content/ServicePanels.h"
 #include "content/ShowcaseScene.h"
+#include "content/SplashScene.h"
 #include "play/ProgressKeys.h"
+#include "promotion/PromoSurfaces.h"
 
 namespace content {
 
 void RegisterScenes(engine::Engine& engine, const CatalogOptions& options) {
     // Scenes not built yet are empty and named, so loading any build index works.
     using namespace play::scenes;
-    engine.RegisterScene(Splash, "Splash", nullptr);
+    engine.RegisterScene(Splash, "Splash", BuildSplash);
     engine.RegisterScene(MainMenu, "MainMenu", nullptr);
     engine.RegisterScene(LevelScene(1), "Level1", [](engine::Engine& e) { BuildRace(e, Level1Course()); });
     for (int level = 2; level <= LevelCount; ++level)
@@ -32,8 +35,11 @@ void RegisterScenes(engine::Engine& engine, const CatalogOptions& options) {
     bool manual = options.arenaManual;
     engine.RegisterScene(-1, "arena", [manual](engine::Engine& e) { BuildArena(e, manual); });
     engine.RegisterScene(-1, kAdsLabScene, BuildAdsLab);
+    engine.RegisterScene(-1, "promo", promotion::BuildPromoScene);
 }
 
-void RegisterPrefabs(engine::Engine& /*engine*/) {}
+void RegisterPrefabs(engine::Engine& engine) {
+    EnsureServicePanels(engine);
+}
 
 }  // namespace content

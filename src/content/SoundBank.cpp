@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <vector>
+
+#include "engine/audio/AudioSystem.h"
 
 namespace content {
 namespace {
@@ -88,7 +91,7 @@ auto Voice(float pitch, float seconds) {
 }
 
 // Fades both ends over 4 ms (no clicks) and scales the peak to `peak`.
-Clip Finish(const char* name, Samples s, float peak, bool fadeEnds = true) {
+Samples Finish(Samples s, float peak, bool fadeEnds = true) {
     if (fadeEnds) {
         size_t fade = std::min<size_t>(s.size() / 2, kRate / 250);
         for (size_t i = 0; i < fade; ++i) {
@@ -100,7 +103,7 @@ Clip Finish(const char* name, Samples s, float peak, bool fadeEnds = true) {
     float max = 1e-6f;
     for (float v : s) max = std::max(max, std::abs(v));
     for (float& v : s) v *= peak / max;
-    return engine::AudioClip::Create(name, std::move(s));
+    return s;
 }
 
 Samples Footsteps() {
@@ -221,59 +224,113 @@ Samples Music(float bpm, const std::vector<std::vector<int>>& chords, bool drums
     return s;
 }
 
-}  // namespace
+// Menu: calm, 96 BPM, C - Am - F - G. Level: brighter, 124 BPM, with drums, Am - F - C - G.
+const std::vector<std::vector<int>> kMenuChords = {{3, 7, 10}, {0, 3, 7}, {-4, 0, 3}, {-2, 2, 5}};
+const std::vector<std::vector<int>> kLevelChords = {{0, 3, 7}, {-4, 0, 3}, {3, 7, 10}, {-2, 2, 5}};
+constexpr float kMenuBpm = 96.f, kLevelBpm = 124.f;
 
-SoundClips SynthesizeClips() {
+float MusicSeconds(float bpm, size_t bars) {
+    return 60.f / bpm * 4.f * static_cast<float>(bars);
+}
+
+Samples JumpVoice(float pitch, float seconds) {
+    Samples s = Silence(seconds);
+    Add(s, 0.f, seconds, Voice(pitch, seconds));
+    return s;
+}
+
+// One clip of the bank: where it goes, how long it is (known without making it) and how it is made.
+struct Recipe {
+    Clip SoundClips::*slot;
+    const char* name;
+    float seconds;
+    std::function<Samples()> make;
+};
+
+// The music first, then the interface and course sounds, so a worker making them ahead is rarely
+// waited for; the runner's own voice clips last (the runner plays its own synthesized set).
+std::vector<Recipe> Recipes() {
+    return {
+        {&SoundClips::levelMusic, "music_level", MusicSeconds(kLevelBpm, kLevelChords.size()),
+         [] { return Finish(Music(kLevelBpm, kLevelChords, true, 0.14f), 0.57f, false); }},
+        {&SoundClips::menuMusic, "music_menu", MusicSeconds(kMenuBpm, kMenuChords.size()),
+         [] { return Finish(Music(kMenuBpm, kMenuChords, false, 0.12f), 0.36f, false); }},
+        {&SoundClips::button, "button", 0.09f,
+         [] {
+             Samples s = Silence(0.09f);
+             Add(s, 0.f, 0.09f, Tone(Note(12), 0.002f, 0.02f, 1.f));
+             return Finish(std::move(s), 0.7f);
+         }},
+        {&SoundClips::boost, "boost", 0.6f, [] { return Finish(Boost(), 0.43f); }},
+        {&SoundClips::glass, "glass", 0.7f, [] { return Finish(Glass(), 0.7f); }},
+        {&SoundClips::levelEnd, "level_end", 2.2f, [] { return Finish(Fanfare(), 0.56f); }},
+        {&SoundClips::levelFailed, "level_failed", 2.f, [] { return Finish(Failed(), 0.49f); }},
+        {&SoundClips::checkpoint, "checkpoint", 0.09f * 3 + 0.3f,
+         [] {
+             return Finish(Arpeggio({3, 7, 10}, 0.09f, 0.12f, 0.3f), 0.53f);
+         }},
+        {&SoundClips::coin, "coin", 0.4f,
+         [] {
+             Samples s = Silence(0.4f);
+             Add(s, 0.f, 0.4f, Tone(Note(14), 0.002f, 0.05f, 0.7f));
+             Add(s, 0.07f, 0.33f, Tone(Note(19), 0.002f, 0.12f, 0.8f));
+             return Finish(std::move(s), 0.57f);
+         }},
+        {&SoundClips::revive, "revive", 0.08f * 5 + 0.5f,
+         [] {
+             return Finish(Arpeggio({-2, 3, 7, 10, 15}, 0.08f, 0.2f, 0.5f), 0.53f);
+         }},
+        {&SoundClips::footsteps, "walk", 0.56f, [] { return Finish(Footsteps(), 0.5f, false); }},
+        {&SoundClips::jumpMale, "jump", 0.26f, [] { return Finish(JumpVoice(150.f, 0.26f), 0.95f); }},
+        {&SoundClips::jumpFemale, "jump_female", 0.24f, [] { return Finish(JumpVoice(290.f, 0.24f), 0.9f); }},
+        {&SoundClips::landing, "land", 0.3f,
+         [] {
+             Samples s = Silence(0.3f);
+             Add(s, 0.f, 0.3f, Thud(70.f, 0.06f, 0.8f, 0.9f, 3));
+             return Finish(std::move(s), 0.95f);
+         }},
+        {&SoundClips::slide, "slide", 0.55f, [] { return Finish(Slide(), 0.37f); }},
+    };
+}
+
+SoundClips MakeClips(bool deferred) {
     SoundClips c;
-    c.footsteps = Finish("walk", Footsteps(), 0.5f, false);
-    {
-        Samples s = Silence(0.26f);
-        Add(s, 0.f, 0.26f, Voice(150.f, 0.26f));
-        c.jumpMale = Finish("jump", std::move(s), 0.55f);
+    for (Recipe& r : Recipes()) {
+        size_t frames = Silence(r.seconds).size();
+        c.*r.slot = deferred ? engine::AudioClip::Deferred(r.name, frames, std::move(r.make))
+                             : engine::AudioClip::Create(r.name, r.make());
     }
-    {
-        Samples s = Silence(0.24f);
-        Add(s, 0.f, 0.24f, Voice(290.f, 0.24f));
-        c.jumpFemale = Finish("jump_female", std::move(s), 0.55f);
-    }
-    {
-        Samples s = Silence(0.3f);
-        Add(s, 0.f, 0.3f, Thud(70.f, 0.06f, 0.8f, 0.9f, 3));
-        c.landing = Finish("land", std::move(s), 0.6f);
-    }
-    c.slide = Finish("slide", Slide(), 0.45f);
-    c.boost = Finish("boost", Boost(), 0.45f);
-    c.glass = Finish("glass", Glass(), 0.45f);
-    {
-        Samples s = Silence(0.4f);
-        Add(s, 0.f, 0.4f, Tone(Note(14), 0.002f, 0.05f, 0.7f));
-        Add(s, 0.07f, 0.33f, Tone(Note(19), 0.002f, 0.12f, 0.8f));
-        c.coin = Finish("coin", std::move(s), 0.45f);
-    }
-    {
-        Samples s = Silence(0.09f);
-        Add(s, 0.f, 0.09f, Tone(Note(12), 0.002f, 0.02f, 1.f));
-        c.button = Finish("button", std::move(s), 0.4f);
-    }
-    c.checkpoint = Finish("checkpoint", Arpeggio({3, 7, 10}, 0.09f, 0.12f, 0.3f), 0.5f);
-    c.revive = Finish("revive", Arpeggio({-2, 3, 7, 10, 15}, 0.08f, 0.2f, 0.5f), 0.5f);
-    c.levelEnd = Finish("level_end", Fanfare(), 0.55f);
-    c.levelFailed = Finish("level_failed", Failed(), 0.5f);
-    // Menu: calm, 96 BPM, C - Am - F - G. Level: brighter, 124 BPM, with drums, Am - F - C - G.
-    c.menuMusic =
-        Finish("music_menu", Music(96.f, {{3, 7, 10}, {0, 3, 7}, {-4, 0, 3}, {-2, 2, 5}}, false, 0.12f), 0.4f,
-               false);
-    c.levelMusic =
-        Finish("music_level", Music(124.f, {{0, 3, 7}, {-4, 0, 3}, {3, 7, 10}, {-2, 2, 5}}, true, 0.14f),
-               0.4f, false);
     return c;
 }
 
-SoundBank::SoundBank() : clips_(SynthesizeClips()) {}
+}  // namespace
+
+std::vector<Clip> SoundClips::all() const {
+    return {levelMusic, menuMusic, button,    boost,    glass,      levelEnd, levelFailed, checkpoint,
+            coin,       revive,    footsteps, jumpMale, jumpFemale, landing,  slide};
+}
+
+SoundClips SynthesizeClips() {
+    return MakeClips(/*deferred=*/false);
+}
+
+SoundBank::SoundBank(bool makeAhead) : clips_(MakeClips(/*deferred=*/true)) {
+    if (!makeAhead) return;
+    worker_ = std::thread([clips = clips_.all()] {
+        for (const Clip& clip : clips) clip->Samples();
+    });
+}
+
+SoundBank::~SoundBank() {
+    if (worker_.joinable()) worker_.join();
+}
 
 SoundBank& SoundBank::Of(engine::Engine& engine) {
     if (auto* bank = engine.GetSystem<SoundBank>()) return *bank;
-    auto bank = std::unique_ptr<SoundBank>(new SoundBank());
+    // Only a run that plays sound makes the clips, on a worker so start-up does not wait for them.
+    auto* audio = engine.GetSystem<engine::AudioSystem>();
+    bool audible = audio && !audio->backend().silent();
+    auto bank = std::unique_ptr<SoundBank>(new SoundBank(audible));
     SoundBank& ref = *bank;
     engine.AddSystem(std::move(bank));
     return ref;

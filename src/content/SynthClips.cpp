@@ -35,44 +35,51 @@ struct NoiseSource {
 
 Clip Sweep(std::string name, float fromHz, float toHz, float seconds, float volume) {
     int n = SampleCount(seconds);
-    std::vector<float> samples(static_cast<size_t>(n));
-    float phase = 0.f;
-    for (int i = 0; i < n; ++i) {
-        float t = static_cast<float>(i) / static_cast<float>(n);
-        phase += kTwoPi * (fromHz + (toHz - fromHz) * t) / static_cast<float>(engine::AudioClip::kFrequency);
-        samples[static_cast<size_t>(i)] = volume * Envelope(i, n) * std::sin(phase);
-    }
-    return engine::AudioClip::Create(std::move(name), std::move(samples));
+    return engine::AudioClip::Deferred(std::move(name), static_cast<size_t>(n), [=] {
+        std::vector<float> samples(static_cast<size_t>(n));
+        float phase = 0.f;
+        for (int i = 0; i < n; ++i) {
+            float t = static_cast<float>(i) / static_cast<float>(n);
+            phase +=
+                kTwoPi * (fromHz + (toHz - fromHz) * t) / static_cast<float>(engine::AudioClip::kFrequency);
+            samples[static_cast<size_t>(i)] = volume * Envelope(i, n) * std::sin(phase);
+        }
+        return samples;
+    });
 }
 
 Clip Noise(std::string name, float seconds, float cutoff, float volume) {
     int n = SampleCount(seconds);
-    std::vector<float> samples(static_cast<size_t>(n));
-    NoiseSource noise;
-    float low = 0.f;
-    for (int i = 0; i < n; ++i) {
-        low += cutoff * (noise.Next() - low);
-        float decay = 1.f - static_cast<float>(i) / static_cast<float>(n);
-        samples[static_cast<size_t>(i)] = volume * Envelope(i, n) * decay * low;
-    }
-    return engine::AudioClip::Create(std::move(name), std::move(samples));
+    return engine::AudioClip::Deferred(std::move(name), static_cast<size_t>(n), [=] {
+        std::vector<float> samples(static_cast<size_t>(n));
+        NoiseSource noise;
+        float low = 0.f;
+        for (int i = 0; i < n; ++i) {
+            low += cutoff * (noise.Next() - low);
+            float decay = 1.f - static_cast<float>(i) / static_cast<float>(n);
+            samples[static_cast<size_t>(i)] = volume * Envelope(i, n) * decay * low;
+        }
+        return samples;
+    });
 }
 
 Clip Steps(std::string name, int steps, float seconds, float volume) {
     int n = SampleCount(seconds);
-    std::vector<float> samples(static_cast<size_t>(n), 0.f);
-    NoiseSource noise;
-    int period = n / std::max(1, steps);
-    int tick = std::min(period, SampleCount(0.04f));
-    for (int s = 0; s < steps; ++s) {
-        float low = 0.f;
-        for (int i = 0; i < tick; ++i) {
-            low += 0.2f * (noise.Next() - low);
-            float decay = 1.f - static_cast<float>(i) / static_cast<float>(tick);
-            samples[static_cast<size_t>(s * period + i)] = volume * decay * low;
+    return engine::AudioClip::Deferred(std::move(name), static_cast<size_t>(n), [=] {
+        std::vector<float> samples(static_cast<size_t>(n), 0.f);
+        NoiseSource noise;
+        int period = n / std::max(1, steps);
+        int tick = std::min(period, SampleCount(0.04f));
+        for (int s = 0; s < steps; ++s) {
+            float low = 0.f;
+            for (int i = 0; i < tick; ++i) {
+                low += 0.2f * (noise.Next() - low);
+                float decay = 1.f - static_cast<float>(i) / static_cast<float>(tick);
+                samples[static_cast<size_t>(s * period + i)] = volume * decay * low;
+            }
         }
-    }
-    return engine::AudioClip::Create(std::move(name), std::move(samples));
+        return samples;
+    });
 }
 
 }  // namespace content::synth

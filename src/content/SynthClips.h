@@ -1,6 +1,7 @@
 #pragma once
-// Sounds synthesized at start-up (the game ships no audio files): short tones, sweeps and noise
-// bursts with a fade at both ends. Deterministic: the noise has its own fixed generator.
+// Sounds synthesized on demand (the game ships no audio files): short tones, sweeps and noise
+// bursts with a fade at both ends. The clips are deferred: made the first time they play, never in
+// a run that plays nothing. Deterministic: the noise has its own fixed generator.
 #include <memory>
 #include <string>
 

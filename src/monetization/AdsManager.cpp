@@ -13,13 +13,16 @@
 #include "services/FirebaseAnalytics.h"
 #include "services/FirebaseInitializer.h"
 #include "services/FirebaseRemote.h"
+#include "services/GR_CheckInternet.h"
 
 namespace coinlume {
 
-AdsManager::AdsManager() = default;
+// The connectivity checker is made with the manager and runs for as long as it does.
+AdsManager::AdsManager() : InternetChecker(std::make_unique<GR_CheckInternet>()) {}
 
 AdsManager::~AdsManager() {
     if (instance == this) instance = nullptr;
+    if (current() == this) SetCurrent(nullptr);
 }
 
 AdNetworkAdmob* AdsManager::admob() const {
@@ -46,6 +49,7 @@ void AdsManager::Awake() {
     }
     instance = this;
     SetLive(this);
+    SetCurrent(this);
     engine().DontDestroyOnLoad(gameObject());
 }
 
@@ -70,6 +74,7 @@ void AdsManager::OnDestroy() {
     m_Remote.reset();
     if (instance == this) instance = nullptr;
     if (live() == this) SetLive(nullptr);
+    if (current() == this) SetCurrent(nullptr);
 }
 
 // --- Start-up ------------------------------------------------------------------------------
@@ -355,6 +360,10 @@ void AdsManager::ShowInternetPanel(bool value) {
 
 void AdsManager::SetInternetCallback(std::function<void(bool)> onStatusChange) {
     if (InternetChecker) InternetChecker->SetCallback(std::move(onStatusChange));
+}
+
+AdmobConsentController* AdsManager::consentController() const {
+    return AdmobConsent.get();
 }
 
 void AdsManager::LogEvent(const std::string& Event) {

@@ -17,6 +17,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "monetization/AdsManagerHooks.h"
 #include "monetization/AdsManagerSettings.h"
 #include "monetization/BannerWidth.h"
 #include "monetization/ConnectivityHooks.h"
@@ -31,7 +32,7 @@ class AdNetworkAdmob;
 class AdNetworkAppLovin;
 class AdmobConsentController;
 
-class AdsManager : public engine::Component, public AdsManagerSettings {
+class AdsManager : public engine::Component, public AdsManagerSettings, public AdsManagerHooks {
 public:
     using UserReward = std::function<void()>;
     using MaxAdPosition = applovin::AdViewPosition;
@@ -74,8 +75,8 @@ public:
     bool flag = false;                  // the MAX start step has run
     bool BannerWasActive = false;
     bool MrecWasActive = false;
-    // The checker of the connectivity watch, ticked every frame after the queues; none until the watch
-    // is plugged in.
+    // The checker of the connectivity watch, made with the manager and ticked every frame after the
+    // queues.
     std::unique_ptr<InternetCheck> InternetChecker;
     ThreadDispatcher Dispatcher;
     MethodInvoker invoker;
@@ -100,7 +101,7 @@ public:
     void OnDestroy() override;
 
     // --- Start-up ----------------------------------------------------------------------------
-    void Initialize();
+    void Initialize() override;
     void GatherConsent();
     // Any thread while the manager lives. The first result starts MAX (through the main-thread queue).
     void OnConsentReceived(const std::string& message);
@@ -118,8 +119,8 @@ public:
     void HideRectBanners();
     void DestroyMREC();
     void RepositionMREC(MaxAdPosition pos);
-    void HideAllBanners();
-    void ResumeAllBanners();
+    void HideAllBanners() override;
+    void ResumeAllBanners() override;
     // Both adapters, when an app-open ad closes: the banner (not the MREC) comes back 1 s later.
     void OnAppOpenClosed();
 
@@ -144,8 +145,8 @@ public:
     bool IsAdmobRewardedVideoAvailable() const { return HasRewarded(); }
     // Runs the stored reward once and forgets it (the adapters' reward steps).
     void InvokeReward();
-    void ShowAppOpenAd();
-    void SetAppOpenAutoShow(bool value);
+    void ShowAppOpenAd() override;
+    void SetAppOpenAutoShow(bool value) override;
     void ExtendInterstitialTime();
     void ResetInterstitialTime();
     void ExtendRewardedTime();
@@ -153,12 +154,13 @@ public:
     void ExtendOtherAdFormatsTime();
     bool ReadyForNextInterstitial() const;
     bool ReadyForNextRewarded() const;
-    void VisitPrivacyPolicy();
+    void VisitPrivacyPolicy() override;
 
     // --- Utilities ---------------------------------------------------------------------------
     void ShowInternetPanel(bool value);
-    void SetInternetCallback(std::function<void(bool)> onStatusChange);
+    void SetInternetCallback(std::function<void(bool)> onStatusChange) override;
     void LogEvent(const std::string& Event);
+    AdmobConsentController* consentController() const override;
     // Logs the device's advertising id from a routine; returns none.
     std::optional<std::string> GetAdvertisingID();
     bool isTablet() const;

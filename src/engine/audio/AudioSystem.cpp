@@ -9,10 +9,12 @@
 namespace engine {
 
 AudioSystem::AudioSystem(Engine& engine, std::unique_ptr<AudioBackend> backend)
-    : engine_(engine), backend_(std::move(backend)) {}
+    : engine_(engine), backend_(std::move(backend)), lastRealTime_(engine.unscaledTime()) {}
 
 AudioSystem::~AudioSystem() {
     for (Track& t : tracks_) StopAll(t);
+    // A device mixes on its own thread from the clips' samples: it goes before the clips do.
+    backend_.reset();
 }
 
 AudioSystem::Track& AudioSystem::TrackFor(AudioSource& source) {
@@ -26,9 +28,10 @@ AudioSystem::Track& AudioSystem::TrackFor(AudioSource& source) {
 }
 
 VoiceId AudioSystem::Start(const std::shared_ptr<const AudioClip>& clip, float volume, bool loop) {
-    if (!clip || clip->samples.empty()) return -1;
+    if (!clip || clip->frameCount() == 0) return -1;
     if (std::find(heldClips_.begin(), heldClips_.end(), clip) == heldClips_.end()) heldClips_.push_back(clip);
-    PcmView view{clip->samples, clip->frequency, clip.get()};
+    // A deferred clip is made here at the latest (or is being made on a worker, then this waits).
+    PcmView view{clip->Samples(), clip->frequency, clip.get()};
     VoiceId v = backend_->Play(view, volume, loop);
     ++voicesStarted_;
     return v;
@@ -107,6 +110,9 @@ void AudioSystem::Render() {
     for (Track& t : tracks_)
         if (!t.seen || !t.source) StopAll(t);
     std::erase_if(tracks_, [](const Track& t) { return !t.seen || !t.source; });
+    double now = engine_.unscaledTime();
+    backend_->EndFrame(now - lastRealTime_);
+    lastRealTime_ = now;
 }
 
 }  // namespace engine

@@ -2,7 +2,8 @@
 // Plays what the AudioSource models say on an audio backend: the main clip (loop, volume every
 // frame so fades are heard, restarts), one-shots, stops, the source's own pause, the global audio
 // pause (AudioListener) and the application's pause. Runs in frame step 6, after every model
-// change of the frame. Main thread.
+// change of the frame, and then tells the backend how much real time the frame took (a recording
+// mixes that much). Main thread.
 #include <memory>
 #include <vector>
 
@@ -46,8 +47,10 @@ private:
     Engine& engine_;
     std::unique_ptr<AudioBackend> backend_;
     std::vector<Track> tracks_;
-    std::vector<std::shared_ptr<const AudioClip>> heldClips_;  // keeps converted clips' addresses unique
+    // Every clip played so far: a voice may still read its samples on the device's thread.
+    std::vector<std::shared_ptr<const AudioClip>> heldClips_;
     long long voicesStarted_ = 0;
+    double lastRealTime_ = 0.0;
 };
 
 }  // namespace engine

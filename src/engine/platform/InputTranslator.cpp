@@ -102,6 +102,9 @@ void InputTranslator::HandleKey(const SDL_KeyboardEvent& key) {
         case SDLK_DOWN:
             press(Key::Down);
             break;
+        case SDLK_F9:
+            press(Key::NetworkToggle);
+            break;
         default:
             break;
     }

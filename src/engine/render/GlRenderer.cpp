@@ -9,7 +9,7 @@ bool GlRenderer::Init() {
 RenderStats GlRenderer::Render(const DrawList& list, int width, int height) {
     RenderStats stats;
     scene_.Draw(list, textures_, width, height, stats);
-    ui_.Draw(list, width, height, stats);
+    ui_.Draw(list, textures_, width, height, stats);
     return stats;
 }
 

@@ -129,9 +129,16 @@ void UiRenderer::AddRadial(const UiQuad& q, const AtlasRegion& r) {
     }
 }
 
+void UiRenderer::UseTexture(TextureId texture) {
+    if (batches_.empty() || batches_.back().texture != texture)
+        batches_.push_back({texture, vertices_.size()});
+}
+
 void UiRenderer::AddQuad(const UiQuad& q) {
     if (q.color.w <= 0.f || q.max.x <= q.min.x || q.max.y <= q.min.y) return;
-    AtlasRegion r = atlas_.Sprite(q.sprite);
+    UseTexture(q.texture);
+    // A texture's region is drawn whole (no shape); fills cut it like an atlas region.
+    AtlasRegion r = q.texture ? AtlasRegion{q.uvMin, q.uvMax} : atlas_.Sprite(q.sprite);
     if (q.fill == UiFill::Radial) return AddRadial(q, r);
     if (q.fill == UiFill::Horizontal) {
         float amount = math::Clamp01(q.fillAmount);
@@ -149,12 +156,14 @@ void UiRenderer::AddQuad(const UiQuad& q) {
         }
         return AddRect(part.min, part.max, pr.uvMin, pr.uvMax, q.color);
     }
-    if (q.sprite == UiSprite::Rounded) return AddNineSlice(q, r);
+    if (q.sprite == UiSprite::Rounded && !q.texture) return AddNineSlice(q, r);
     AddRect(q.min, q.max, r.uvMin, r.uvMax, q.color);
 }
 
-void UiRenderer::Draw(const DrawList& list, int width, int height, RenderStats& stats) {
+void UiRenderer::Draw(const DrawList& list, TextureCache& textures, int width, int height,
+                      RenderStats& stats) {
     vertices_.clear();
+    batches_.clear();
     for (const UiItem& item : list.uiOrder) {
         if (item.kind == UiItem::Kind::Quad) {
             AddQuad(list.uiQuads[item.index]);
@@ -163,6 +172,7 @@ void UiRenderer::Draw(const DrawList& list, int width, int height, RenderStats& 
         const UiText& text = list.uiTexts[item.index];
         if (text.color.w <= 0.f) continue;
         glyphs_.clear();
+        UseTexture(0);
         atlas_.Layout(text, glyphs_);
         for (const PlacedGlyph& g : glyphs_)
             AddRect(g.min, g.max, g.region.uvMin, g.region.uvMax, text.color);
@@ -177,14 +187,23 @@ void UiRenderer::Draw(const DrawList& list, int width, int height, RenderStats& 
     program_.Use();
     glUniform2f(program_.Uniform("uScreen"), static_cast<float>(width), static_cast<float>(height));
     glUniform1i(program_.Uniform("uAtlas"), 0);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, texture_);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
                  vertices_.data(), GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
-    ++stats.drawCalls;
+    for (size_t i = 0; i < batches_.size(); ++i) {
+        size_t end = i + 1 < batches_.size() ? batches_[i + 1].first : vertices_.size();
+        if (end <= batches_[i].first) continue;
+        if (batches_[i].texture) {
+            textures.Bind(batches_[i].texture);
+        } else {
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, texture_);
+        }
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(batches_[i].first),
+                     static_cast<GLsizei>(end - batches_[i].first));
+        ++stats.drawCalls;
+    }
     glBindVertexArray(0);
     glDisable(GL_BLEND);
 }

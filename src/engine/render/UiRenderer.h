@@ -1,7 +1,8 @@
 #pragma once
 // Draws the UI part of a DrawList over the 3D scene: quads (solid, built-in sprite shapes,
-// horizontal and radial fills) and texts from the glyph atlas, in one batch and one draw call
-// while everything comes from the atlas. Needs a current GL context for its whole life.
+// horizontal and radial fills, images of named textures) and texts from the glyph atlas, in one
+// batch and one draw call while everything comes from the atlas; an image of a texture starts a
+// new batch. Needs a current GL context for its whole life.
 #include <epoxy/gl.h>
 
 #include <vector>
@@ -9,6 +10,7 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/GlProgram.h"
 #include "engine/render/GlyphAtlas.h"
+#include "engine/render/TextureCache.h"
 
 namespace engine {
 
@@ -22,7 +24,7 @@ public:
     UiRenderer& operator=(const UiRenderer&) = delete;
 
     bool Init();
-    void Draw(const DrawList& list, int width, int height, RenderStats& stats);
+    void Draw(const DrawList& list, TextureCache& textures, int width, int height, RenderStats& stats);
     GlyphAtlas& atlas() { return atlas_; }
 
 private:
@@ -36,12 +38,19 @@ private:
     void AddNineSlice(const UiQuad& quad, const AtlasRegion& region);
     void AddRadial(const UiQuad& quad, const AtlasRegion& region);
     void UploadAtlas();
+    // Vertices from here on sample this texture (0: the atlas).
+    void UseTexture(TextureId texture);
+    struct Batch {
+        TextureId texture;
+        size_t first;
+    };
 
     GlyphAtlas atlas_;
     GlProgram program_;
     GLuint vao_ = 0, vbo_ = 0, texture_ = 0;
     std::vector<Vertex> vertices_;
     std::vector<PlacedGlyph> glyphs_;
+    std::vector<Batch> batches_;
 };
 
 }  // namespace engine

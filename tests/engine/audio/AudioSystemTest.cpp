@@ -6,7 +6,7 @@
 
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/audio/MixerAudioBackend.h"
+#include "engine/audio/DeviceAudioBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/present/AudioListener.h"
@@ -55,7 +55,6 @@ struct RecordingBackend : AudioBackend {
     void SetPaused(VoiceId v, bool paused) override {
         if (v >= 0) voices.at(static_cast<size_t>(v)).paused = paused;
     }
-    void Forget(const void*) override {}
     int playingCount() const {
         int n = 0;
         for (const Voice& v : voices) n += v.playing;
@@ -156,23 +155,6 @@ TEST(AudioBackendTest, TheSystemPlaysWhatTheSourcesSay) {
     engine.Destroy(source.gameObject());
     engine.RunFrames(2);
     EXPECT_EQ(device.playingCount(), 0);
-}
-
-TEST(AudioBackendTest, MixerPlaysOnTheDummyDevice) {
-    ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
-    auto mixer = MixerAudioBackend::Open();
-    ASSERT_NE(mixer, nullptr);
-    auto clip = Tone(0.3f);
-    PcmView view{clip->samples, clip->frequency, clip.get()};
-    VoiceId v = mixer->Play(view, 0.8f, true);
-    ASSERT_GE(v, 0);
-    EXPECT_TRUE(mixer->IsPlaying(v));
-    mixer->Stop(v);
-    EXPECT_FALSE(mixer->IsPlaying(v));
-    VoiceId again = mixer->Play(view, 0.8f, false);
-    EXPECT_NE(again, v);
-    mixer->Stop(v);  // a stale id leaves the channel's new voice alone
-    EXPECT_TRUE(mixer->IsPlaying(again));
 }
 
 }  // namespace

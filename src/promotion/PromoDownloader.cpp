@@ -1,0 +1,246 @@
+#include "promotion/PromoDownloader.h"
+
+#include <curl/curl.h>
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <fstream>
+#include <mutex>
+
+// Only the two formats the feed promises; everything else is refused before decoding.
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#define STBI_ONLY_JPEG
+#define STBI_NO_STDIO
+#include <stb/stb_image.h>
+
+#include "engine/core/Log.h"
+
+namespace promotion {
+namespace {
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+    if (text.size() < prefix.size()) return false;
+    for (size_t i = 0; i < prefix.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
+    return true;
+}
+
+// curl_global_init is not safe to race with other threads: the first downloader does it on the
+// main thread before its worker exists.
+void InitCurlOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+struct Transfer {
+    std::string body;
+    size_t cap = 0;
+    bool tooLarge = false;
+    const std::atomic<bool>* cancel = nullptr;
+};
+
+size_t OnData(char* data, size_t size, size_t count, void* user) {
+    auto& t = *static_cast<Transfer*>(user);
+    size_t n = size * count;
+    if (t.body.size() + n > t.cap) {
+        t.tooLarge = true;
+        return 0;  // aborts the transfer
+    }
+    t.body.append(data, n);
+    return n;
+}
+
+int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    auto& t = *static_cast<Transfer*>(user);
+    return t.cancel && t.cancel->load(std::memory_order_relaxed) ? 1 : 0;
+}
+
+DownloadResult Failure(std::string why) {
+    DownloadResult r;
+    r.error = std::move(why);
+    return r;
+}
+
+}  // namespace
+
+bool IsDownloadableUrl(std::string_view url, bool allowFile) {
+    for (char c : url)
+        if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7f) return false;
+    if (StartsWithNoCase(url, "http://") || StartsWithNoCase(url, "https://")) return true;
+    return allowFile && StartsWithNoCase(url, "file://");
+}
+
+std::string ResolveLink(const std::string& base, const std::string& link) {
+    if (link.empty() || link.find("://") != std::string::npos || base.empty()) return link;
+    CURLU* u = curl_url();
+    std::string out = link;
+    if (u && curl_url_set(u, CURLUPART_URL, base.c_str(), 0) == CURLUE_OK &&
+        curl_url_set(u, CURLUPART_URL, link.c_str(), 0) == CURLUE_OK) {
+        char* joined = nullptr;
+        if (curl_url_get(u, CURLUPART_URL, &joined, 0) == CURLUE_OK && joined) out = joined;
+        curl_free(joined);
+    }
+    curl_url_cleanup(u);
+    return out;
+}
+
+DownloadResult DecodeImage(std::string_view bytes, const DownloadLimits& limits) {
+    if (bytes.size() > static_cast<size_t>(INT32_MAX)) return Failure("too large to decode");
+    const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
+    int length = static_cast<int>(bytes.size());
+    int width = 0, height = 0, channels = 0;
+    if (!stbi_info_from_memory(data, length, &width, &height, &channels))
+        return Failure(fmt::format("not a usable PNG or JPEG image ({})", stbi_failure_reason()));
+    // The header is checked before decoding: a small file may claim an enormous picture.
+    if (width <= 0 || height <= 0 || width > limits.maxImageSide || height > limits.maxImageSide ||
+        static_cast<long long>(width) * height > limits.maxImagePixels)
+        return Failure(fmt::format("{}x{} pixels is more than an image may have", width, height));
+    stbi_uc* pixels = stbi_load_from_memory(data, length, &width, &height, &channels, 4);
+    if (!pixels) return Failure(fmt::format("undecodable image ({})", stbi_failure_reason()));
+    DownloadResult r;
+    r.ok = true;
+    r.pixels.width = width;
+    r.pixels.height = height;
+    r.pixels.repeat = false;
+    size_t row = static_cast<size_t>(width) * 4;
+    r.pixels.rgba.resize(row * static_cast<size_t>(height));
+    // stb gives rows top-down; textures keep them bottom-up.
+    for (int y = 0; y < height; ++y)
+        std::memcpy(&r.pixels.rgba[static_cast<size_t>(height - 1 - y) * row],
+                    pixels + static_cast<size_t>(y) * row, row);
+    stbi_image_free(pixels);
+    return r;
+}
+
+DownloadResult LoadImageFile(const std::string& path, const DownloadLimits& limits) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in) return Failure(fmt::format("cannot open {}", path));
+    auto size = static_cast<long long>(in.tellg());
+    if (size < 0 || static_cast<size_t>(size) > limits.maxImageBytes)
+        return Failure(fmt::format("{} is larger than {} bytes", path, limits.maxImageBytes));
+    std::string bytes(static_cast<size_t>(size), '\0');
+    in.seekg(0);
+    if (!in.read(bytes.data(), size)) return Failure(fmt::format("cannot read {}", path));
+    return DecodeImage(bytes, limits);
+}
+
+DownloadResult Fetch(const std::string& url, DownloadKind kind, bool allowFile, const DownloadLimits& limits,
+                     const std::atomic<bool>* cancel) {
+    if (!IsDownloadableUrl(url, allowFile))
+        return Failure(allowFile ? "only http, https and file URLs are fetched"
+                                 : "only http and https URLs are fetched");
+    InitCurlOnce();
+    CURL* curl = curl_easy_init();
+    if (!curl) return Failure("no transfer handle");
+    Transfer t;
+    t.cap = kind == DownloadKind::Feed ? limits.maxFeedBytes : limits.maxImageBytes;
+    t.cancel = cancel;
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, allowFile ? "http,https,file" : "http,https");
+    // A redirect never leaves the web, whatever the first URL was.
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, static_cast<long>(limits.maxRedirects));
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, limits.connectTimeoutMs);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, limits.totalTimeoutMs);
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.cap));
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
+    curl_easy_setopt(curl, CURLOPT_USERAGENT, "ParkourRooftops/1.0");
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnData);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &t);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &t);
+    CURLcode code = curl_easy_perform(curl);
+    long status = 0;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    curl_easy_cleanup(curl);
+
+    if (t.tooLarge || code == CURLE_FILESIZE_EXCEEDED)
+        return Failure(fmt::format("larger than {} bytes", t.cap));
+    if (code == CURLE_HTTP_RETURNED_ERROR) return Failure(fmt::format("HTTP {}", status));
+    if (code != CURLE_OK) return Failure(curl_easy_strerror(code));
+    if (kind == DownloadKind::Image) return DecodeImage(t.body, limits);
+    DownloadResult r;
+    r.ok = true;
+    r.body = std::move(t.body);
+    return r;
+}
+
+PromoDownloader& PromoDownloader::Of(engine::Engine& engine) {
+    if (auto* d = engine.GetSystem<PromoDownloader>()) return *d;
+    auto d = std::unique_ptr<PromoDownloader>(new PromoDownloader(engine));
+    PromoDownloader& ref = *d;
+    engine.AddSystem(std::move(d));
+    return ref;
+}
+
+PromoDownloader::PromoDownloader(engine::Engine& engine) : engine_(engine) {
+    InitCurlOnce();
+    engine_.AddRealtimeService(this);
+}
+
+PromoDownloader::~PromoDownloader() {
+    engine_.RemoveRealtimeService(this);
+    {
+        std::lock_guard lock(mutex_);
+        stopping_.store(true);
+    }
+    wake_.notify_all();
+    if (worker_.joinable()) worker_.join();
+}
+
+std::shared_ptr<Download> PromoDownloader::Request(std::string url, DownloadKind kind, bool allowFile) {
+    auto download = std::make_shared<Download>();
+    {
+        std::lock_guard lock(mutex_);
+        jobs_.push_back({std::move(url), kind, allowFile, limits, download});
+        if (!worker_.joinable()) worker_ = std::thread([this] { Work(); });
+    }
+    wake_.notify_one();
+    return download;
+}
+
+void PromoDownloader::Work() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return stopping_.load() || !jobs_.empty(); });
+        if (stopping_.load()) return;
+        Job job = std::move(jobs_.front());
+        jobs_.pop_front();
+        busy_ = true;
+        lock.unlock();
+        DownloadResult result = Fetch(job.url, job.kind, job.allowFile, job.limits, &stopping_);
+        job.download->result_ = std::move(result);
+        job.download->done_.store(true, std::memory_order_release);
+        job = {};
+        lock.lock();
+        busy_ = false;
+        idle_.notify_all();
+    }
+}
+
+void PromoDownloader::SettleUntil(double /*realtime*/) {
+    std::unique_lock lock(mutex_);
+    if (!worker_.joinable()) return;
+    idle_.wait(lock, [this] { return (jobs_.empty() && !busy_) || stopping_.load(); });
+}
+
+engine::Sprite PromoDownloader::AddTexture(engine::TexturePixels pixels) {
+    engine::Sprite sprite;
+    if (pixels.width <= 0 || pixels.height <= 0) return sprite;
+    std::string key = fmt::format("promo/{}", ++textureSerial_);
+    sprite.rect = {0.f, 0.f, static_cast<float>(pixels.width), static_cast<float>(pixels.height)};
+    sprite.pivot = {0.f, 0.f};
+    if (!engine::TextureLibrary::Of(engine_).Add(key, std::move(pixels))) return {};
+    sprite.name = key;
+    sprite.texture = key;
+    return sprite;
+}
+
+}  // namespace promotion

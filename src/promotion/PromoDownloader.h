@@ -1,0 +1,116 @@
+#pragma once
+// Downloads for the cross-promotion catalogue: the feed document and its images. One worker
+// thread fetches through libcurl, strictly one request after the other in the order asked;
+// images are decoded there with stb_image into RGBA pixels. The main thread polls the returned
+// download and turns pixels into a texture (AddPromoTexture).
+//
+// Safety: http and https only, file URLs only where the caller vouches for them (a URL given on
+// the command line or bundled with the game), a few redirects and never to another scheme, a
+// connect and a total timeout, a size cap per kind, and a pixel cap read from the image header
+// before anything is decoded. Every failure is a result with a reason, never an exception.
+//
+// Headless runs settle every frame until the worker is idle, so a run repeats to the bit; in a
+// window the downloads finish whenever the network lets them.
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+
+#include "engine/core/Engine.h"
+#include "engine/present/Sprite.h"
+#include "engine/render/TextureLibrary.h"
+
+namespace promotion {
+
+enum class DownloadKind { Feed, Image };
+
+struct DownloadLimits {
+    long connectTimeoutMs = 5000;
+    long totalTimeoutMs = 15000;
+    int maxRedirects = 3;
+    size_t maxFeedBytes = 256 * 1024;
+    size_t maxImageBytes = 4 * 1024 * 1024;
+    int maxImageSide = 4096;
+    long long maxImagePixels = 2048LL * 2048LL;
+};
+
+struct DownloadResult {
+    bool ok = false;
+    std::string error;             // why it failed (empty when ok)
+    std::string body;              // the feed's text
+    engine::TexturePixels pixels;  // the decoded image, rows bottom-up
+};
+
+// One request. The worker fills it; the main thread reads the result once done() is true.
+class Download {
+public:
+    bool done() const { return done_.load(std::memory_order_acquire); }
+    // Only after done().
+    const DownloadResult& result() const { return result_; }
+    DownloadResult& result() { return result_; }
+
+private:
+    friend class PromoDownloader;
+    std::atomic<bool> done_{false};
+    DownloadResult result_;
+};
+
+// The scheme rule. File URLs pass only when allowFile is set.
+bool IsDownloadableUrl(std::string_view url, bool allowFile);
+// A link of a feed relative to the feed's own address ("icons/a.png" next to "file:///x/feed.xml");
+// absolute links come back as they are, and so does a link that cannot be resolved.
+std::string ResolveLink(const std::string& base, const std::string& link);
+
+// Fetches one URL on the calling thread (the worker's step; tests call it directly).
+DownloadResult Fetch(const std::string& url, DownloadKind kind, bool allowFile, const DownloadLimits& limits,
+                     const std::atomic<bool>* cancel = nullptr);
+// Decodes PNG or JPEG bytes, checking the header against the pixel cap first.
+DownloadResult DecodeImage(std::string_view bytes, const DownloadLimits& limits);
+// Reads and decodes an image file on the calling thread (the bundled catalogue).
+DownloadResult LoadImageFile(const std::string& path, const DownloadLimits& limits);
+
+class PromoDownloader : public engine::EngineSystem, public engine::RealtimeService {
+public:
+    static PromoDownloader& Of(engine::Engine& engine);
+    ~PromoDownloader() override;
+
+    // Main thread. Limits apply to requests made after the change.
+    DownloadLimits limits;
+
+    // Main thread: queues a request; the worker takes them in order.
+    std::shared_ptr<Download> Request(std::string url, DownloadKind kind, bool allowFile);
+
+    // Main thread: the pixels as a texture in the engine's library, and a sprite of all of it
+    // (pivot at its lower-left corner). Empty pixels give an empty sprite.
+    engine::Sprite AddTexture(engine::TexturePixels pixels);
+
+    void SettleUntil(double realtime) override;
+
+private:
+    explicit PromoDownloader(engine::Engine& engine);
+    struct Job {
+        std::string url;
+        DownloadKind kind;
+        bool allowFile;
+        DownloadLimits limits;
+        std::shared_ptr<Download> download;
+    };
+    void Work();
+
+    engine::Engine& engine_;
+    std::mutex mutex_;
+    std::condition_variable wake_, idle_;
+    std::deque<Job> jobs_;
+    bool busy_ = false;
+    std::atomic<bool> stopping_{false};
+    std::thread worker_;
+    uint64_t textureSerial_ = 0;
+};
+
+}  // namespace promotion
