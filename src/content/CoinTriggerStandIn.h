@@ -18,6 +18,8 @@ namespace content {
 class CoinTriggerStandIn : public engine::Component {
 public:
     static constexpr int kGold = 100;
+    // A row of coins is taken within a second; at full volume the chimes would bury the music.
+    static constexpr float kVolume = 0.4f;
     engine::Handle<engine::AudioSource> audio;  // may be empty
     std::shared_ptr<const engine::AudioClip> audioClip;
 

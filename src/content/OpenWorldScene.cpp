@@ -152,8 +152,7 @@ engine::Button& PanelButton(engine::Engine& e, engine::Transform& parent, const 
 class WorldBuilder {
 public:
     WorldBuilder(engine::Engine& e, const Theme& theme, OpenWorld world)
-        : e_(e),
-          theme_(theme),
+        : theme_(theme),
           world_(world),
           root_(e.CreateObject("World")),
           b_(e, &root_.transform()),
@@ -231,7 +230,6 @@ private:
         mesh->material().SetTextureScale(engine::Material::kBaseMap, scale);
     }
 
-    engine::Engine& e_;
     const Theme& theme_;
     OpenWorld world_;
     GameObject& root_;

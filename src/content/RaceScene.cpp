@@ -61,7 +61,6 @@ constexpr float kBuildingDepth = 14.f;  // roofs are building tops reaching this
 constexpr float kKillY = -10.f;
 constexpr float kHintLength = 7.f;
 constexpr float kBarClearance = 1.95f;  // slide bars hang above the runner's capsule
-constexpr Color kRoof{0.62f, 0.6f, 0.58f, 1.f};
 constexpr Color kWall{0.72f, 0.42f, 0.32f, 1.f};
 constexpr Color kHurdle{0.95f, 0.78f, 0.2f, 1.f};
 constexpr Color kBar{0.25f, 0.55f, 0.95f, 1.f};
