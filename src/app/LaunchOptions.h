@@ -21,6 +21,8 @@ struct LaunchOptions {
     bool dev = false;
     int windowWidth = 1280, windowHeight = 720;
     bool fullscreen = false;
+    bool gles = false;       // OpenGL ES 3.0, as on a phone
+    bool touch = false;      // touch only: no mouse pointer, the mouse acts as a finger
     std::string screenshot;  // PNG path: render --seconds of game time offscreen, write the last frame
     bool showFrameTimes = false;
     bool manual = false;       // the arena's runner in manual mode
@@ -34,6 +36,7 @@ struct LaunchOptions {
     std::string promoFeed;       // address of the cross-promotion feed (overrides the built-in setting)
     std::string audioOut;        // WAV path: the run's mix on the frame clock instead of the device
     std::string raceReport;      // SVG path: each runner's distance to the flag over the race
+    bool adsTour = false;        // a walk through the ads lab's buttons, written to the log
 };
 
 struct ParseResult {

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "content/AdBreakUi.h"
 #include "content/CharacterModels.h"
 #include "content/CityBuilder.h"
 #include "content/ContentTextures.h"
@@ -482,6 +483,7 @@ void BuildRace(engine::Engine& e, const Course& courseData) {
     follow.player = &player;
     cam.transform().SetPositionAndRotation(player.transform().position() + follow.offset,
                                            engine::math::Euler(17.f, 0.f, 0.f));
+    BuildAdBreaks(e);
     (void)ui;
 }
 

@@ -5,6 +5,7 @@
 #include "content/AdsLabScene.h"
 #include "content/ArenaScene.h"
 #include "content/Levels.h"
+#include "content/MenuScene.h"
 #include "content/OpenWorldScene.h"
 #include "content/RaceScene.h"
 #include "content/ServicePanels.h"
@@ -19,7 +20,7 @@ void RegisterScenes(engine::Engine& engine, const CatalogOptions& options) {
     // Scenes not built yet are empty and named, so loading any build index works.
     using namespace play::scenes;
     engine.RegisterScene(Splash, "Splash", BuildSplash);
-    engine.RegisterScene(MainMenu, "MainMenu", nullptr);
+    engine.RegisterScene(MainMenu, "MainMenu", BuildMainMenu);
     engine.RegisterScene(LevelScene(1), "Level1", [](engine::Engine& e) { BuildRace(e, Level1Course()); });
     for (int level = 2; level <= LevelCount; ++level)
         engine.RegisterScene(LevelScene(level), fmt::format("Level{}", level),
@@ -36,6 +37,9 @@ void RegisterScenes(engine::Engine& engine, const CatalogOptions& options) {
     engine.RegisterScene(-1, "arena", [manual](engine::Engine& e) { BuildArena(e, manual); });
     engine.RegisterScene(-1, kAdsLabScene, BuildAdsLab);
     engine.RegisterScene(-1, "promo", promotion::BuildPromoScene);
+    for (const char* screen : {"levels", "characters", "shop", "loading"})
+        engine.RegisterScene(-1, fmt::format("menu-{}", screen),
+                             [screen](engine::Engine& e) { BuildMenuScreen(e, screen); });
 }
 
 void RegisterPrefabs(engine::Engine& engine) {

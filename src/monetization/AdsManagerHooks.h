@@ -17,7 +17,9 @@ public:
     virtual void VisitPrivacyPolicy() = 0;
     virtual void ShowAppOpenAd() = 0;
     virtual void SetAppOpenAutoShow(bool value) = 0;
-    // Remembers which of banner and MREC were showing, then hides both; the resume brings those back.
+    // The popup's hold on the banners: remembers which of banner and MREC were showing (unless an
+    // app-open ad's hold already did), then hides both; the resume brings those back once no app-open
+    // ad holds them any more.
     virtual void HideAllBanners() = 0;
     virtual void ResumeAllBanners() = 0;
     // The connectivity checker's one listener.
