@@ -2,12 +2,12 @@
 
 #include <fmt/format.h>
 
-#include "content/ChallengeCountdownStandIn.h"
 #include "engine/core/Log.h"
 #include "gameplay/PlayerScript.h"
 #include "play/CheckPointTrigger.h"
 #include "play/GameManager.h"
 #include "play/LevelStats.h"
+#include "play/LevelTimer.h"
 #include "play/UIManager.h"
 
 namespace app {
@@ -54,8 +54,8 @@ void OpenWorldBot::BeforeFrame() {
     }
     auto* countdown = game->levels.empty() || !game->levels[0]
                           ? nullptr
-                          : game->levels[0]->GetComponent<content::ChallengeCountdownStandIn>();
-    if ((countdown && countdown->failed()) || e_.time() - startTime_ > kTimeLimit) {
+                          : game->levels[0]->GetComponent<play::LevelTimer>();
+    if ((countdown && countdown->isLevelFailed()) || e_.time() - startTime_ > kTimeLimit) {
         Finish(false);
         return;
     }

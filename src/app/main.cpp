@@ -205,7 +205,9 @@ int main(int argc, char** argv) {
     if (window) content::NetworkToggleKey::Ensure(e);
 
     std::optional<app::AutoplayBot> bot;
-    if (o.level) bot.emplace(e, *o.level, /*steers=*/o.autoplay);
+    if (o.level && o.autoplay)
+        bot.emplace(e, *o.level, o.levels,
+                    app::AutoplayBot::ParseHold(o.autoplayHold).value_or(app::AutoplayBot::Hold::None));
     engine::Handle<content::RaceRecorder> recorder;
     if (!o.raceReport.empty() && o.level)
         recorder = &e.CreateObject("RaceRecorder").AddComponent<content::RaceRecorder>();
@@ -231,7 +233,7 @@ int main(int argc, char** argv) {
         }
         if (bot) {
             bot->BeforeFrame();
-            if (bot->done() && o.autoplay) break;
+            if (bot->done() && o.autoplay && !screenshot) break;
             if (o.stats) stats.Frame(e);
         }
         if (o.seconds && (e.time() + 1e-9 >= targetTime || e.unscaledTime() >= realLimit)) break;
@@ -273,7 +275,8 @@ int main(int argc, char** argv) {
     }
     if (bot) {
         app::allocations::SetCounting(false);
-        fmt::print("{}\n", bot->ResultLine());
+        for (const std::string& line : bot->results()) fmt::print("{}\n", line);
+        if (bot->results().empty()) fmt::print("{}\n", bot->ResultLine());
         if (o.stats) stats.Print(e);
         if (o.autoplay && bot->finished()) {
             // The rest of the field runs on, to show how many opponents can finish this course.

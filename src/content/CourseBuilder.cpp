@@ -1,12 +1,12 @@
 #include "content/CourseBuilder.h"
 
-#include "content/CoinTriggerStandIn.h"
 #include "content/SoundBank.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"
 #include "engine/present/AudioSource.h"
 #include "engine/present/Renderer.h"
+#include "play/CoinTrigger.h"
 
 namespace content {
 
@@ -72,17 +72,17 @@ engine::GameObject& CourseBuilder::Visual(std::string name, Vec3 center, Vec3 si
     return o;
 }
 
-engine::GameObject& CourseBuilder::Coin(Vec3 center) {
-    engine::GameObject& volume = Volume("Coin", center, Vec3(0.9f));
-    auto& coin = volume.AddComponent<CoinTriggerStandIn>();
-    coin.audio = &volume.AddComponent<engine::AudioSource>();
-    coin.audioClip = SoundBank::Of(engine_).clips().coin;
-    engine::GameObject& disc = CourseBuilder(engine_, &volume.transform())
-                                   .Visual("CoinDisc", center, {0.5f, 0.06f, 0.5f},
-                                           engine::Color{1.f, 0.82f, 0.2f, 1.f}, engine::MeshKind::Cylinder);
-    disc.transform().SetEulerAngles({90.f, 0.f, 0.f});
-    disc.GetComponent<engine::MeshRenderer>()->isStatic = false;  // it vanishes when taken
-    return volume;
+engine::GameObject& CourseBuilder::Coin(Vec3 center, const engine::Handle<engine::AudioSource>& sound) {
+    engine::GameObject& coin = Visual("Coin", center, {0.5f, 0.06f, 0.5f},
+                                      engine::Color{1.f, 0.82f, 0.2f, 1.f}, engine::MeshKind::Cylinder);
+    coin.transform().SetEulerAngles({90.f, 0.f, 0.f});
+    coin.layer = kTriggerLayer;
+    coin.GetComponent<engine::MeshRenderer>()->isStatic = false;  // it vanishes when taken
+    coin.AddComponent<engine::BoxCollider>().SetIsTrigger(true);
+    auto& trigger = coin.AddComponent<play::CoinTrigger>();
+    trigger.audio = sound;
+    trigger.audioClip = SoundBank::Of(engine_).clips().coin;
+    return coin;
 }
 
 }  // namespace content

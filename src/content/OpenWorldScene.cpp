@@ -6,15 +6,15 @@
 
 #include <fmt/format.h>
 
-#include "content/ChallengeCountdownStandIn.h"
-#include "content/ChallengeInvitationStandIn.h"
 #include "content/CharacterModels.h"
 #include "content/ContentTextures.h"
 #include "content/CourseBuilder.h"
 #include "content/JoystickRig.h"
 #include "content/RoofsZoneStandIn.h"
 #include "content/RunnerRig.h"
+#include "content/SoundBank.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/present/AudioSource.h"
 #include "engine/present/Button.h"
 #include "engine/present/Canvas.h"
 #include "engine/present/EventSystem.h"
@@ -31,6 +31,7 @@
 #include "gameplay/PlayerScript.h"
 #include "play/CheckPointTrigger.h"
 #include "play/GameManager.h"
+#include "play/LevelPopupTimer.h"
 #include "play/LevelStats.h"
 #include "play/LevelTimer.h"
 #include "play/UIManager.h"
@@ -242,8 +243,7 @@ GameObject& Challenge(engine::Engine& e, CourseBuilder& b, int index, const std:
                       const Theme& theme, engine::Text* timerText) {
     GameObject& level = e.CreateObject(fmt::format("ChallengeLevel{}", index));
     auto& stats = level.AddComponent<play::LevelStats>();
-    level.AddComponent<play::LevelTimer>();
-    auto& countdown = level.AddComponent<ChallengeCountdownStandIn>();
+    auto& countdown = level.AddComponent<play::LevelTimer>();
     countdown.timerText = timerText;
     GameObject& start = e.CreateObject("Start", &level.transform());
     Vec3 from = At(path.front()), towards = At(path[1]);
@@ -277,11 +277,11 @@ GameObject& Challenge(engine::Engine& e, CourseBuilder& b, int index, const std:
     return level;
 }
 
-void Coins(CourseBuilder& b) {
+void Coins(CourseBuilder& b, const engine::Handle<engine::AudioSource>& sound) {
     for (int line = -kGridReach; line <= kGridReach; ++line)
         for (float along = -70.f; along <= 70.f; along += 20.f) {
             float x = static_cast<float>(line) * kBlockPitch + 2.5f;
-            b.Coin({x, 0.9f, along + 10.f});
+            b.Coin({x, 0.9f, along + 10.f}, sound);
         }
 }
 
@@ -316,7 +316,9 @@ void BuildOpenWorld(engine::Engine& e, OpenWorld world) {
     WorldBuilder(e, theme, world).Build();
     GameObject& extras = e.CreateObject("Extras");
     CourseBuilder b(e, &extras.transform());
-    Coins(b);
+    auto& coinSound = extras.AddComponent<engine::AudioSource>();
+    coinSound.SetVolume(0.5f);  // a street of coins rings over the music
+    Coins(b, &coinSound);
 
     GameObject& runners = e.CreateObject("Runners");
     gameplay::PlayerScript& player = BuildPlayerRunner(
@@ -383,13 +385,25 @@ void BuildOpenWorld(engine::Engine& e, OpenWorld world) {
         gameManager.levels.emplace_back(
             &Challenge(e, b, static_cast<int>(k), kChallenges[k], theme, &timerText));
 
-    auto& invitation = game.AddComponent<ChallengeInvitationStandIn>();
+    auto& invitation = game.AddComponent<play::LevelPopupTimer>();
     invitation.levelPopup = &popup.gameObject();
-    engine::Handle<ChallengeInvitationStandIn> invite(&invitation);
-    play.onClick.AddListener([invite] {
-        if (invite) invite->PlaySelected();
+    engine::Handle<play::LevelPopupTimer> invite(&invitation);
+    engine::Handle<engine::GameObject> popupObject(&popup.gameObject());
+    engine::Handle<play::GameManager> controller(&gameManager);
+    engine::Handle<engine::Text> progress = ui.checkPointReamaing;
+    play.onClick.AddListener([popupObject, controller, progress] {
+        if (popupObject) popupObject->SetActive(false);
+        if (!controller) return;
+        controller->SelectLevel();
+        // The chosen level's checkpoint progress, as the checkpoints write it.
+        auto i = static_cast<size_t>(controller->i);
+        if (progress && i < controller->levels.size() && controller->levels[i])
+            if (auto* stats = controller->levels[i]->GetComponent<play::LevelStats>())
+                progress->text = fmt::format("Progress : {} / {}", stats->checkPointCounterRemaining,
+                                             stats->totalCheckPointCounter);
     });
-    later.onClick.AddListener([invite] {
+    later.onClick.AddListener([invite, popupObject] {
+        if (popupObject) popupObject->SetActive(false);
         if (invite) invite->ClosePopUp();
     });
 

@@ -4,6 +4,7 @@
 
 #include "content/AdsLabScene.h"
 #include "content/ArenaScene.h"
+#include "content/LevelExtras.h"
 #include "content/Levels.h"
 #include "content/MenuScene.h"
 #include "content/OpenWorldScene.h"
@@ -21,10 +22,12 @@ void RegisterScenes(engine::Engine& engine, const CatalogOptions& options) {
     using namespace play::scenes;
     engine.RegisterScene(Splash, "Splash", BuildSplash);
     engine.RegisterScene(MainMenu, "MainMenu", BuildMainMenu);
-    engine.RegisterScene(LevelScene(1), "Level1", [](engine::Engine& e) { BuildRace(e, Level1Course()); });
+    engine.RegisterScene(LevelScene(1), "Level1",
+                         [](engine::Engine& e) { BuildRace(e, Level1Course(), Level1Extras()); });
     for (int level = 2; level <= LevelCount; ++level)
-        engine.RegisterScene(LevelScene(level), fmt::format("Level{}", level),
-                             [level](engine::Engine& e) { BuildRace(e, LevelCourse(level)); });
+        engine.RegisterScene(LevelScene(level), fmt::format("Level{}", level), [level](engine::Engine& e) {
+            BuildRace(e, LevelCourse(level), {.caption = fmt::format("LEVEL {}", level)});
+        });
     engine.RegisterScene(OpenWorldBricks, "bricks",
                          [](engine::Engine& e) { BuildOpenWorld(e, OpenWorld::Bricks); });
     engine.RegisterScene(OpenWorldIndustrial, "industrial",

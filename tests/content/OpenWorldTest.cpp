@@ -2,9 +2,6 @@
 // level, the countdown's failure, and the checkpoint chain's order.
 #include <gtest/gtest.h>
 
-#include "content/ChallengeCountdownStandIn.h"
-#include "content/ChallengeInvitationStandIn.h"
-#include "content/CoinTriggerStandIn.h"
 #include "content/SceneCatalog.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/Rigidbody.h"
@@ -13,8 +10,11 @@
 #include "engine/present/Renderer.h"
 #include "gameplay/PlayerScript.h"
 #include "play/CheckPointTrigger.h"
+#include "play/CoinTrigger.h"
 #include "play/GameManager.h"
+#include "play/LevelPopupTimer.h"
 #include "play/LevelStats.h"
+#include "play/LevelTimer.h"
 #include "play/ProgressKeys.h"
 #include "play/UIManager.h"
 
@@ -61,12 +61,12 @@ TEST_F(OpenWorldTest, FiveChallengeLevelsEachAChainShowingOneCheckpointAtATime) 
 }
 
 TEST_F(OpenWorldTest, TheInvitationSlowsTheGameAndItsPlayButtonStartsTheLevel) {
-    auto* invitation = e.FindObjectOfType<content::ChallengeInvitationStandIn>();
+    auto* invitation = e.FindObjectOfType<play::LevelPopupTimer>();
     ASSERT_NE(invitation, nullptr);
     EXPECT_FALSE(invitation->levelPopup->activeSelf());
     RunFor(invitation->popupInterval + 0.5);
     ASSERT_TRUE(invitation->levelPopup->activeSelf());
-    EXPECT_FLOAT_EQ(e.timeScale(), content::ChallengeInvitationStandIn::kSlowMotion);
+    EXPECT_FLOAT_EQ(e.timeScale(), play::LevelPopupTimer::kSlowMotion);
     EXPECT_TRUE(game->isLevelSelected);
     engine::Transform* play = invitation->levelPopup->transform().Find("PlayButton");
     ASSERT_NE(play, nullptr);
@@ -80,13 +80,13 @@ TEST_F(OpenWorldTest, TheInvitationSlowsTheGameAndItsPlayButtonStartsTheLevel) {
 TEST_F(OpenWorldTest, ALevelNotFinishedInTimeFailsAndTheNextSelectionGoesBackOne) {
     game->i = 1;
     game->SelectLevel();
-    auto* countdown = game->levels[1]->GetComponent<content::ChallengeCountdownStandIn>();
+    auto* countdown = game->levels[1]->GetComponent<play::LevelTimer>();
     ASSERT_NE(countdown, nullptr);
     RunFor(countdown->levelTime - 1.0);
     EXPECT_TRUE(game->levels[1]->activeSelf());
     EXPECT_FALSE(play::UIManager::Instance->LevelFailed->activeSelf());
     RunFor(2.0);
-    EXPECT_TRUE(countdown->failed());
+    EXPECT_TRUE(countdown->isLevelFailed());
     EXPECT_FALSE(game->levels[1]->activeSelf());
     EXPECT_TRUE(play::UIManager::Instance->LevelFailed->activeSelf());
     EXPECT_FALSE(play::UIManager::Instance->ShowTimer->activeSelf());
@@ -96,13 +96,13 @@ TEST_F(OpenWorldTest, ALevelNotFinishedInTimeFailsAndTheNextSelectionGoesBackOne
     game->i = 1;
     game->SelectLevel();
     EXPECT_FLOAT_EQ(countdown->currentTime(), countdown->levelTime);
-    EXPECT_FALSE(countdown->failed());
+    EXPECT_FALSE(countdown->isLevelFailed());
 }
 
 TEST_F(OpenWorldTest, ACoinIsTakenOnceForAHundredGold) {
-    auto coins = e.FindObjectsOfType<content::CoinTriggerStandIn>();
+    auto coins = e.FindObjectsOfType<play::CoinTrigger>();
     ASSERT_GE(coins.size(), 10u);
-    content::CoinTriggerStandIn& coin = *coins.front();
+    play::CoinTrigger& coin = *coins.front();
     int gold = e.prefs().GetInt(play::keys::Gold);
     for (int visit = 0; visit < 2; ++visit) {
         game->player->transform().SetPosition(coin.transform().position());
@@ -111,8 +111,8 @@ TEST_F(OpenWorldTest, ACoinIsTakenOnceForAHundredGold) {
         game->player->transform().SetPosition(coin.transform().position() + engine::Vec3(0.f, 0.f, 5.f));
         RunFor(0.2);
     }
-    EXPECT_EQ(e.prefs().GetInt(play::keys::Gold), gold + content::CoinTriggerStandIn::kGold);
-    EXPECT_FALSE(coin.gameObject().GetComponentInChildren<engine::MeshRenderer>()->enabled());
+    EXPECT_EQ(e.prefs().GetInt(play::keys::Gold), gold + play::CoinTrigger::kCoinGold);
+    EXPECT_FALSE(coin.gameObject().GetComponent<engine::MeshRenderer>()->enabled());
 }
 
 TEST_F(OpenWorldTest, TheEnvironmentZoneLeadsBackToTheRoofsTheProgressionPointsAt) {
