@@ -26,7 +26,7 @@ void RegisterScenes(engine::Engine& engine, const CatalogOptions& options) {
                          [](engine::Engine& e) { BuildRace(e, Level1Course(), Level1Extras()); });
     for (int level = 2; level <= LevelCount; ++level)
         engine.RegisterScene(LevelScene(level), fmt::format("Level{}", level), [level](engine::Engine& e) {
-            BuildRace(e, LevelCourse(level), {.caption = fmt::format("LEVEL {}", level)});
+            BuildRace(e, LevelCourse(level), LevelExtras(level));
         });
     engine.RegisterScene(OpenWorldBricks, "bricks",
                          [](engine::Engine& e) { BuildOpenWorld(e, OpenWorld::Bricks); });
