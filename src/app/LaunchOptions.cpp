@@ -117,6 +117,11 @@ ParseResult ParseLaunchOptions(int argc, char** argv) {
     rate("--player-buy", p.buyCharacter, "simulated player: chance of buying a character the shop offers");
     rate("--player-menu", p.menuAfterLevel,
          "simulated player: chance of going back to the menu after a level");
+    cli.add_option("--player-level", p.startLevel,
+                   "simulated player: the next level when the session begins (the ones before it won in "
+                   "earlier sessions)")
+        ->check(CLI::Range(1, 10))
+        ->capture_default_str();
     cli.add_option("--player-background", p.backgroundPerMinute,
                    "simulated player: trips to the background per minute")
         ->check(CLI::Range(0.0, 60.0))

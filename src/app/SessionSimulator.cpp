@@ -12,11 +12,13 @@
 #include "content/SceneCatalog.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/prefs/PreferenceStore.h"
 #include "monetization/AdSdkHost.h"
 #include "monetization/AnalyticsManager.h"
 #include "monetization/AvoidAppOpen.h"
 #include "monetization/MethodInvoker.h"
 #include "monetization/ThreadDispatcher.h"
+#include "play/ProgressKeys.h"
 #include "sdk/common/AdsProfile.h"
 #include "sdk/firebase/Simulation.h"
 #include "services/FirebaseAnalytics.h"
@@ -35,9 +37,13 @@ double CpuSeconds() {
 }
 
 std::string Describe(const LaunchOptions& o, const std::string& remoteConfig) {
-    return fmt::format("{:.0f} s session, seed {}, ads profile {}, remote config {}, start scene {}",
-                       *o.simulateSession, o.seed, o.adsProfile.empty() ? "(default)" : o.adsProfile,
-                       remoteConfig.empty() ? "(none)" : remoteConfig, o.scene);
+    std::string text =
+        fmt::format("{:.0f} s session, seed {}, ads profile {}, remote config {}, start scene {}",
+                    *o.simulateSession, o.seed, o.adsProfile.empty() ? "(default)" : o.adsProfile,
+                    remoteConfig.empty() ? "(none)" : remoteConfig, o.scene);
+    if (o.playerRates.startLevel > 1)
+        text += fmt::format(", the player at level {}", o.playerRates.startLevel);
+    return text;
 }
 
 std::string SummaryLine(const SessionLog& log) {
@@ -130,6 +136,11 @@ std::optional<SessionLog> PlaySession(const LaunchOptions& o, const std::string&
     if (!remoteConfig.empty() && !firebase::LoadRemoteConfigFile(e, remoteConfig, &why)) {
         why = "--remote-config " + remoteConfig + ": " + why;
         return std::nullopt;
+    }
+    // A returning player: the levels before the first one of this session were won earlier.
+    if (int won = o.playerRates.startLevel - 1; won > 0) {
+        e.prefs().SetInt(play::keys::LevelProgression, play::scenes::LevelScene(o.playerRates.startLevel));
+        e.prefs().SetInt(play::keys::LevelLockStatus, won);
     }
     content::RegisterPrefabs(e);
     content::RegisterScenes(e);

@@ -101,6 +101,7 @@ struct Case {
     const char* scene;
     double seconds;
     const char* mustHaveStep;  // a step the player must have reached
+    int startLevel = 1;
 };
 
 class SessionSimulatorTest : public ::testing::TestWithParam<Case> {};
@@ -109,6 +110,7 @@ TEST_P(SessionSimulatorTest, ASessionKeepsTheRulesAndWritesASelfContainedReport)
     const Case& c = GetParam();
     fs::path dir = TempDir(c.name);
     app::LaunchOptions o = Session(dir, c.seconds, c.scene, 7);
+    o.playerRates.startLevel = c.startLevel;
     ASSERT_EQ(app::RunSessionSimulation(o), 0);
     std::vector<json> lines = ReadLines(dir / "report.jsonl");
     ExpectRulesHold(lines);
@@ -131,6 +133,7 @@ TEST_P(SessionSimulatorTest, ASessionKeepsTheRulesAndWritesASelfContainedReport)
 
 INSTANTIATE_TEST_SUITE_P(Sessions, SessionSimulatorTest,
                          ::testing::Values(Case{"game", "0", 180.0, "level 1 started"},
+                                           Case{"returning", "0", 120.0, "level 3 started", 3},
                                            Case{"lab", "ads-lab", 120.0, "ads lab"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
