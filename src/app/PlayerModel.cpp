@@ -90,6 +90,8 @@ void PlayerModel::BeforeFrame() {
     play::GameManager* game = play::GameManager::Instance;
     play::UIManager* ui = play::UIManager::Instance;
     bool failed = ui && ui->LevelFailed && ui->LevelFailed->activeInHierarchy();
+    // A level-failed panel without buttons of its own (an older level UI) is left to the bot.
+    bool failedWithoutButtons = failed && !ui->LevelFailed->GetComponentInChildren<engine::Button>(true);
     // The level's controller sets itself up over its first moments; a person taps start after that.
     if (game && botLevel_ > 0 && now - sceneSince_ >= kLevelSettleSeconds) {
         if (!bot_) bot_.emplace(e_, botLevel_);
@@ -110,16 +112,15 @@ void PlayerModel::BeforeFrame() {
                         Shown(ui ? ui->EnvSelectionPopUp : nullptr) || (game->gameEnded && botSawEnd_);
         if (now < fallUntil_) {
             e_.input().QueuePointer({0, engine::PointerPhase::Move, kStickHardRight});
-        } else if (!choosing || (failed && Buttons(ui->LevelFailed.get()).empty())) {
+        } else if (!choosing || failedWithoutButtons) {
             bot_->BeforeFrame();
             if (game->gameEnded) botSawEnd_ = true;
         }
         if (failed && !failSeen_) {
             failSeen_ = true;
-            failSince_ = now;
             ++falls_;
             rec_.Step(fmt::format("fell in level {}", botLevel_));
-            if (Buttons(ui->LevelFailed.get()).empty())
+            if (failedWithoutButtons)
                 SkipOnce("revive", "the level-failed panel has no buttons: the bot put the runner back");
         }
         if (!failed) failSeen_ = false;

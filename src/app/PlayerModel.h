@@ -8,7 +8,6 @@
 // lets it. Where a screen it needs is not in the game yet it takes the shortest way on (loading
 // the scene the screen would have loaded) and tells the recorder, so the report says so.
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -81,7 +80,7 @@ private:
     int nextLevel_ = 1;
     int levelsStarted_ = 0, levelsFinished_ = 0, falls_ = 0, trips_ = 0;
     bool raceSeen_ = false, endSeen_ = false, failSeen_ = false, botSawEnd_ = false;
-    double endSince_ = 0, failSince_ = 0;
+    double endSince_ = 0;
     std::optional<std::string> endChoice_;  // "next" or "menu", chosen once per finish
     std::optional<double> fallAt_;
     double fallUntil_ = -1;
