@@ -38,6 +38,10 @@ struct LaunchOptions {
     std::string promoFeed;       // address of the cross-promotion feed (overrides the built-in setting)
     std::string audioOut;        // WAV path: the run's mix on the frame clock instead of the device
     bool adsTour = false;        // a walk through the ads lab's buttons, written to the log
+    // Safe-area insets in pixels, as a notch or rounded corners leave them (left, top, right, bottom).
+    struct Insets {
+        int left = 0, top = 0, right = 0, bottom = 0;
+    } safeArea;
 };
 
 struct ParseResult {
@@ -51,5 +55,7 @@ ParseResult ParseLaunchOptions(int argc, char** argv);
 std::string DefaultDataDir();
 // "1280x720": both sides from 160 to 8192 pixels.
 bool ParseWindowSize(const std::string& text, int& width, int& height);
+// "100,0,0,0": four whole numbers of pixels from 0 to 4096, left, top, right, bottom.
+bool ParseSafeArea(const std::string& text, LaunchOptions::Insets& insets);
 
 }  // namespace app
