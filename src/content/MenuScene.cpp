@@ -528,8 +528,8 @@ void BuildShop(Ui& ui, Transform& canvas, MenuParts& p, engine::Engine& e) {
     window.SetActive(false);
 }
 
-// A clear layer over the whole screen under a panel that opens over the home screen: the home
-// screen's buttons show beside a panel on a wide screen, and a tap there must not open a second one.
+// A clear layer over the safe area under a panel that opens over the home screen: the home screen's
+// buttons show beside the panel on a wide screen, and a tap there must not open a second one.
 GameObject& ModalBlocker(Ui& ui, const char* name, Transform& parent) {
     GameObject& o = ui.Full(name, parent);
     o.AddComponent<engine::Image>().color = Color::Clear();

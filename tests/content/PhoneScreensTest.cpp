@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,9 @@ struct Aspect {
     const char* name;
     int width, height;
 };
+void PrintTo(const Aspect& a, std::ostream* os) {
+    *os << a.name << " " << a.width << "x" << a.height;
+}
 constexpr Aspect kAspects[] = {
     {"16x9", 1920, 1080}, {"19_5x9", 2340, 1080}, {"20x9", 2400, 1080}, {"Tablet4x3", 2048, 1536}};
 // A camera cut-out on the left of a landscape phone.
