@@ -33,6 +33,16 @@ bool ParseWindowSize(const std::string& text, int& width, int& height) {
     return true;
 }
 
+bool ParseSafeArea(const std::string& text, LaunchOptions::Insets& insets) {
+    int v[4] = {};
+    char extra = 0;
+    if (std::sscanf(text.c_str(), "%d,%d,%d,%d%c", &v[0], &v[1], &v[2], &v[3], &extra) != 4) return false;
+    for (int x : v)
+        if (x < 0 || x > 4096) return false;
+    insets = {v[0], v[1], v[2], v[3]};
+    return true;
+}
+
 ParseResult ParseLaunchOptions(int argc, char** argv) {
     ParseResult result;
     LaunchOptions& o = result.options;
@@ -139,6 +149,9 @@ ParseResult ParseLaunchOptions(int argc, char** argv) {
                    "session report: warn of a banner or MREC asked for and off screen this many seconds")
         ->check(CLI::NonNegativeNumber)
         ->capture_default_str();
+    std::string safeArea;
+    cli.add_option("--safe-area", safeArea,
+                   "safe-area insets of a notch in pixels, L,T,R,B (controls stay inside, e.g. 100,0,0,0)");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -151,6 +164,11 @@ ParseResult ParseLaunchOptions(int argc, char** argv) {
     }
     if (!window.empty() && !ParseWindowSize(window, o.windowWidth, o.windowHeight)) {
         fmt::print(stderr, "parkour: --window: '{}' is not WxH with sides from 160 to 8192\n", window);
+        result.exitCode = 2;
+        return result;
+    }
+    if (!safeArea.empty() && !ParseSafeArea(safeArea, o.safeArea)) {
+        fmt::print(stderr, "parkour: --safe-area: '{}' is not L,T,R,B in pixels from 0 to 4096\n", safeArea);
         result.exitCode = 2;
         return result;
     }

@@ -47,6 +47,10 @@ struct LaunchOptions {
     std::vector<std::string> compareRemoteConfig;  // two remote-config files, one session under each
     PlayerRates playerRates;
     SessionRules sessionRules;
+    // Safe-area insets in pixels, as a notch or rounded corners leave them (left, top, right, bottom).
+    struct Insets {
+        int left = 0, top = 0, right = 0, bottom = 0;
+    } safeArea;
 };
 
 struct ParseResult {
@@ -62,5 +66,7 @@ std::string DefaultDataDir();
 bool IsOpenWorldScene(const std::string& scene);
 // "1280x720": both sides from 160 to 8192 pixels.
 bool ParseWindowSize(const std::string& text, int& width, int& height);
+// "100,0,0,0": four whole numbers of pixels from 0 to 4096, left, top, right, bottom.
+bool ParseSafeArea(const std::string& text, LaunchOptions::Insets& insets);
 
 }  // namespace app

@@ -151,6 +151,9 @@ int main(int argc, char** argv) {
     e.application().isEditor = o.dev;
     if (o.offline) e.application().OverrideReachability(engine::NetworkReachability::NotReachable);
     if (o.deviceMemoryMB) e.application().systemMemoryMB = *o.deviceMemoryMB;
+    e.application().safeAreaInsets = {static_cast<float>(o.safeArea.left), static_cast<float>(o.safeArea.top),
+                                      static_cast<float>(o.safeArea.right),
+                                      static_cast<float>(o.safeArea.bottom)};
     // A file named on the command line that cannot be used ends the run before it starts: running on
     // defaults would measure something other than what was asked for.
     if (!o.adsProfile.empty()) {

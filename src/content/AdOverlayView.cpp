@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/present/Gui.h"
+#include "engine/present/SafeArea.h"
 #include "monetization/AdSdkHost.h"
 #include "services/MobileToast.h"
 
@@ -40,33 +41,39 @@ void DrawBanners(sdk::OverlaySource& source, float w, float h) {
     (void)w;
 }
 
-void DrawFullScreen(sdk::OverlaySource& source, float w, float h) {
+// The ad's backdrop covers the whole screen; its texts and close button keep to the safe area
+// (`safe`, in GUI coordinates), out of a notch.
+void DrawFullScreen(sdk::OverlaySource& source, const Rect& safe, float screenW, float screenH) {
     auto ad = source.CurrentFullScreen();
     if (!ad) return;
     engine::GUI::SetColor({0.06f, 0.07f, 0.12f, 0.96f});
-    Box(Rect{0, 0, w, h});
+    Box(Rect{0, 0, screenW, screenH});
+    float w = safe.width, h = safe.height;
+    auto At = [&safe](Rect r) { return Rect{r.x + safe.x, r.y + safe.y, r.width, r.height}; };
     engine::GUI::SetColor(Color::White());
-    engine::GUI::Label(Rect{0, h * 0.30f, w, h * 0.12f}, fmt::format("{} ad", ad->format),
+    engine::GUI::Label(At(Rect{0, h * 0.30f, w, h * 0.12f}), fmt::format("{} ad", ad->format),
                        Style(static_cast<int>(h * 0.07f)));
-    engine::GUI::Label(Rect{0, h * 0.44f, w, h * 0.08f}, fmt::format("{} · {}", ad->network, ad->unitId),
+    engine::GUI::Label(At(Rect{0, h * 0.44f, w, h * 0.08f}), fmt::format("{} · {}", ad->network, ad->unitId),
                        Style(static_cast<int>(h * 0.035f), Color{0.7f, 0.75f, 0.85f, 1.f}));
     std::string countdown =
         ad->countdownSeconds > 0 ? fmt::format("{:.0f}", std::ceil(ad->countdownSeconds)) : "done";
     if (ad->closingForfeitsReward && ad->countdownSeconds > 0) countdown += " · closing now gives no reward";
-    engine::GUI::Label(Rect{0, h * 0.56f, w, h * 0.08f}, countdown,
+    engine::GUI::Label(At(Rect{0, h * 0.56f, w, h * 0.08f}), countdown,
                        Style(static_cast<int>(h * 0.04f), Color{1.f, 0.8f, 0.3f, 1.f}));
     if (ad->closeButton) {
         float s = h * 0.09f;
         engine::GUI::SetColor({0.85f, 0.25f, 0.25f, 1.f});
-        if (engine::GUI::Button(Rect{w - s * 1.3f, s * 0.3f, s, s}, "X", Style(static_cast<int>(s * 0.5f))))
+        if (engine::GUI::Button(At(Rect{w - s * 1.3f, s * 0.3f, s, s}), "X",
+                                Style(static_cast<int>(s * 0.5f))))
             source.CloseFullScreenAd();
     }
 }
 
-void DrawPanel(sdk::OverlaySource& source, float w, float h) {
+void DrawPanel(sdk::OverlaySource& source, const Rect& safe) {
     auto panel = source.CurrentPanel();
     if (!panel) return;
-    float pw = w * 0.6f, ph = h * 0.7f, x = (w - pw) / 2, y = (h - ph) / 2;
+    float w = safe.width, h = safe.height;
+    float pw = w * 0.6f, ph = h * 0.7f, x = safe.x + (w - pw) / 2, y = safe.y + (h - ph) / 2;
     engine::GUI::SetColor({0.1f, 0.1f, 0.16f, 0.97f});
     Box(Rect{x, y, pw, ph});
     engine::GUI::SetColor(Color::White());
@@ -116,12 +123,14 @@ void AdOverlayView::OnGUI() {
     engine::Engine& e = engine();
     float w = static_cast<float>(e.application().screenWidth);
     float h = static_cast<float>(e.application().screenHeight);
+    Rect safe = engine::SafeArea::ScreenSafeRect(e.application());
+    safe.y = h - safe.y - safe.height;  // the GUI counts from the top
     engine::Color previous = engine::GUI::color();
     if (auto* host = e.GetSystem<coinlume::AdSdkHost>()) {
         auto sources = host->overlays();
         for (sdk::OverlaySource* s : sources) DrawBanners(*s, w, h);
-        for (sdk::OverlaySource* s : sources) DrawFullScreen(*s, w, h);
-        for (sdk::OverlaySource* s : sources) DrawPanel(*s, w, h);
+        for (sdk::OverlaySource* s : sources) DrawFullScreen(*s, safe, w, h);
+        for (sdk::OverlaySource* s : sources) DrawPanel(*s, safe);
     }
     DrawToast(e, w, h);
     engine::GUI::SetColor(previous);

@@ -13,6 +13,7 @@
 #include "engine/present/Image.h"
 #include "engine/present/ParticleSystem.h"
 #include "engine/present/RectTransform.h"
+#include "engine/present/SafeArea.h"
 #include "engine/present/Text.h"
 #include "gameplay/FloatingJoystickAuto.h"
 #include "gameplay/FloatingJoystickManual.h"
@@ -148,9 +149,8 @@ engine::AnimatorController StartScreenController() {
     return c;
 }
 
-void BuildHud(Builder& b, engine::Engine& e, play::UIManager& ui, GameObject& canvas, LevelInterface& out,
-              bool openWorld) {
-    engine::Transform& root = canvas.transform();
+void BuildHud(Builder& b, engine::Engine& e, play::UIManager& ui, engine::Transform& root,
+              LevelInterface& out, bool openWorld) {
     GameObject& hud = e.CreateObject("Hud", &root);
     hud.AddComponent<engine::RectTransform>().Stretch();
     hud.AddComponent<engine::CanvasGroup>();
@@ -213,14 +213,15 @@ void BuildStartScreen(Builder& b, engine::Engine& e, play::UIManager& ui, engine
     screen.AddComponent<engine::CanvasGroup>();
     screen.AddComponent<engine::Animator>().SetController(StartScreenController());
     ui.UImanagerAnimator = screen.GetComponent<engine::Animator>();
-    engine::Transform& s = screen.transform();
-    ui.Bg = &b.FullScreen("Bg", s, Color{0.f, 0.f, 0.f, 0.35f});
+    ui.Bg = &b.FullScreen("Bg", screen.transform(), Color{0.f, 0.f, 0.f, 0.35f});
+    engine::Transform& s = engine::SafeArea::Create(e, screen.transform()).transform();
     ui.levelCaption =
         &b.Label(s, "LevelCaption", o.caption, 120, kCentre, {0.f, 130.f}, {1200.f, 160.f}, kGold)
              .gameObject();
-    // The first tap anywhere on the screen.
+    // The first tap anywhere on the screen (that a finger can reach).
     engine::Button& anywhere = b.Button(s, "GameStartButton", "", kCentre, {0.f, 0.f}, Color::Clear(),
-                                        &play::UIManager::StartGamePressed, {1920.f, 1080.f});
+                                        &play::UIManager::StartGamePressed);
+    anywhere.gameObject().GetComponent<engine::RectTransform>()->Stretch();
     anywhere.tintEnabled = false;
     ui.gameStartButton = &anywhere.gameObject();
     GameObject& hand =
@@ -402,21 +403,24 @@ LevelInterface BuildLevelInterface(engine::Engine& e, const LevelInterfaceOption
     canvasObject.AddComponent<engine::Canvas>();
     auto& ui = canvasObject.AddComponent<play::UIManager>();
     out.ui = &ui;
-    Joysticks sticks = BuildJoysticks(e, canvasObject, options.openWorld);
+    // Controls and touch areas keep out of a notch; the screens' shades still cover all of it.
+    GameObject& hudSafe = engine::SafeArea::Create(e, canvasObject.transform()).gameObject();
+    Joysticks sticks = BuildJoysticks(e, hudSafe, options.openWorld);
     ui.AutoJoyStick = sticks.autoStick;
     ui.ManualJoystick = sticks.manualStick;
     Builder b(e, ui);
-    BuildHud(b, e, ui, canvasObject, out, options.openWorld);
+    BuildHud(b, e, ui, hudSafe.transform(), out, options.openWorld);
 
     // The screens lie above the HUD and the joysticks, whose touch areas cover half the screen.
     GameObject& screens = e.CreateObject("ScreensCanvas");
     screens.AddComponent<engine::Canvas>().sortingOrder = 5;
     engine::Transform& root = screens.transform();
     BuildStartScreen(b, e, ui, root, options);
-    BuildZonePopUps(b, ui, root);
-    BuildPause(b, ui, root);
-    BuildFailed(b, ui, root);
-    BuildEndWindow(b, e, ui, root);
+    engine::Transform& windows = engine::SafeArea::Create(e, root, "Windows").transform();
+    BuildZonePopUps(b, ui, windows);
+    BuildPause(b, ui, windows);
+    BuildFailed(b, ui, windows);
+    BuildEndWindow(b, e, ui, windows);
     BuildLoading(b, ui, root);
     return out;
 }

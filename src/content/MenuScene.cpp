@@ -24,6 +24,8 @@
 #include "engine/present/Light.h"
 #include "engine/present/RectTransform.h"
 #include "engine/present/RenderSettings.h"
+#include "engine/present/SafeArea.h"
+#include "engine/present/ShrinkToFit.h"
 #include "engine/present/Text.h"
 #include "engine/render/Camera.h"
 #include "menus/AutoDisable.h"
@@ -319,9 +321,10 @@ void BuildHome(Ui& ui, Transform& canvas, MenuParts& p) {
                                         "PRIVACY POLICY", 30, Call(menu, &menus::MainMenu::PP));
     engine::Button& quit = ui.Button("QuitButton", w, {0.f, 0.f}, {470.f, 40.f}, {170.f, 70.f}, kGrey, "QUIT",
                                      30, Call(menu, &menus::MainMenu::QuitGame));
-    // The maker's other games: the more-games panel, and an icon beside the gold.
+    // The maker's other games: the more-games panel, and an icon beside the gold. The panel keeps to
+    // the right of the buttons' column, which a 4:3 tablet's narrower canvas brings closer.
     promotion::BuildMoreGamesPanel(
-        ui.e, ui.Rect("MoreGamesPanel", w, kBottom, {-20.f, 20.f}, {580.f, 330.f}).transform());
+        ui.e, ui.Rect("MoreGamesPanel", w, {0.f, 0.f}, {650.f, 20.f}, {580.f, 330.f}).transform());
     promotion::BuildInGameIcon(ui.e, w, kTopRight, {-460.f, -50.f}, 120.f);
     p.homeButtons = {&play, &levels, &world, &characters, &shopButton, &privacy, &quit};
 }
@@ -384,6 +387,7 @@ void BuildCharacterWindow(Ui& ui, Transform& canvas, MenuParts& p) {
         .color = Color{0.85f, 0.9f, 1.f, 0.9f};
 
     engine::Image& strip = ui.Panel("RosterStrip", w, kBottom, {0.f, 30.f}, {1800.f, 200.f}, kDark);
+    strip.gameObject().AddComponent<engine::ShrinkToFit>();  // a tablet's canvas is narrower than 1800
     for (int k = 0; k < menus::MainMenu::kModelCount; ++k) BuildRosterEntry(ui, strip.transform(), k, p);
 
     engine::Button& unlock =
@@ -460,6 +464,7 @@ void BuildShop(Ui& ui, Transform& canvas, MenuParts& p, engine::Engine& e) {
                                         {380.f, 100.f}, engine::TextAnchor::MiddleLeft);
 
     engine::Image& strip = ui.Panel("ShopStrip", w, kBottom, {0.f, 30.f}, {1800.f, 200.f}, kDark);
+    strip.gameObject().AddComponent<engine::ShrinkToFit>();
     Handle<menus::CharacterSelection> h(&shop);
     for (int k = 0; k < menus::MainMenu::kModelCount; ++k) {
         float x = (static_cast<float>(k) - 8.f) * 104.f;
@@ -523,10 +528,18 @@ void BuildShop(Ui& ui, Transform& canvas, MenuParts& p, engine::Engine& e) {
     window.SetActive(false);
 }
 
+// A clear layer over the safe area under a panel that opens over the home screen: the home screen's
+// buttons show beside the panel on a wide screen, and a tap there must not open a second one.
+GameObject& ModalBlocker(Ui& ui, const char* name, Transform& parent) {
+    GameObject& o = ui.Full(name, parent);
+    o.AddComponent<engine::Image>().color = Color::Clear();
+    return o;
+}
+
 void BuildLevelGrid(Ui& ui, Transform& canvas, MenuParts& p) {
-    engine::Image& panel = ui.Panel("LevelGrid", canvas, kCenter, {0.f, 0.f}, {1400.f, 820.f},
+    GameObject& o = ModalBlocker(ui, "LevelGrid", canvas);
+    engine::Image& panel = ui.Panel("LevelGridPanel", o.transform(), kCenter, {0.f, 0.f}, {1400.f, 820.f},
                                     Color{0.06f, 0.09f, 0.16f, 0.96f});
-    GameObject& o = panel.gameObject();
     p.gridPanel = &o;
     auto& grid = o.AddComponent<menus::LevelSelection>();
     p.grid = &grid;
@@ -565,9 +578,9 @@ void BuildLevelGrid(Ui& ui, Transform& canvas, MenuParts& p) {
 }
 
 void BuildOpenWorldPanel(Ui& ui, Transform& canvas, MenuParts& p) {
-    engine::Image& panel = ui.Panel("OpenWorldPanel", canvas, kCenter, {0.f, 0.f}, {1200.f, 600.f},
+    GameObject& o = ModalBlocker(ui, "OpenWorldPanel", canvas);
+    engine::Image& panel = ui.Panel("OpenWorldWindow", o.transform(), kCenter, {0.f, 0.f}, {1200.f, 600.f},
                                     Color{0.1f, 0.06f, 0.16f, 0.96f});
-    GameObject& o = panel.gameObject();
     p.openWorldPanel = &o;
     Transform& t = panel.transform();
     ui.Label("Heading", t, "OPEN WORLD", 72, {0.5f, 1.f}, {0.f, -30.f}, {1000.f, 100.f});
@@ -650,9 +663,10 @@ void BuildMainMenu(engine::Engine& e) {
     // canvas above the home and character windows, the loading screen on one above all.
     GameObject& windows = e.CreateObject("Windows");
     windows.AddComponent<engine::Canvas>().sortingOrder = -1;
-    p.homeWindow = &ui.Full("MainMenuWindow", windows.transform());
-    GameObject& overlay = ui.Full("Overlay", canvas);
-    overlay.GetComponent<engine::RectTransform>()->Stretch();
+    // Every screen's controls keep out of a notch; the loading screen's backdrop covers all of it.
+    Transform& safeWindows = engine::SafeArea::Create(e, windows.transform()).transform();
+    p.homeWindow = &ui.Full("MainMenuWindow", safeWindows);
+    GameObject& overlay = engine::SafeArea::Create(e, canvas, "Overlay").gameObject();
     GameObject& loadingCanvas = e.CreateObject("LoadingCanvas");
     loadingCanvas.AddComponent<engine::Canvas>().sortingOrder = 5;
     BuildLoadingScreen(ui, loadingCanvas.transform(), p);
@@ -661,11 +675,11 @@ void BuildMainMenu(engine::Engine& e) {
     BuildShop(ui, overlay.transform(), p, e);
     stage.SetActive(false);
 
-    BuildHome(ui, windows.transform(), p);
-    BuildCharacterWindow(ui, windows.transform(), p);
+    BuildHome(ui, safeWindows, p);
+    BuildCharacterWindow(ui, safeWindows, p);
     GameObject& popups = e.CreateObject("PopUps");
     popups.AddComponent<engine::Canvas>().sortingOrder = 1;
-    BuildPopUps(ui, popups.transform(), p);
+    BuildPopUps(ui, engine::SafeArea::Create(e, popups.transform()).transform(), p);
 
     // Keys: the screen on top takes them.
     auto& keys = canvasObject.AddComponent<menus::MenuKeyboard>();

@@ -1,6 +1,7 @@
 #include "content/ServicePanels.h"
 
 #include "content/SplashUi.h"
+#include "engine/present/SafeArea.h"
 #include "services/NoInternetPanel.h"
 #include "services/SplashPolicyPanel.h"
 
@@ -20,8 +21,9 @@ constexpr Color kSecondary{0.2f, 0.34f, 0.62f, 1.f};
 engine::GameObject& PolicyPanel(engine::Engine& e, engine::Transform* parent) {
     engine::GameObject& root = CanvasObject(e, "PolicyPanel (Landscape)", 20, parent);
     Fill(e, "Dim", root.transform(), kDim);
+    engine::Transform& safe = engine::SafeArea::Create(e, root.transform()).transform();
     engine::Transform& card =
-        Panel(e, "Card", root.transform(), {0.5f, 0.5f}, {0.f, 0.f}, {1240.f, 680.f}, kCard).transform();
+        Panel(e, "Card", safe, {0.5f, 0.5f}, {0.f, 0.f}, {1240.f, 680.f}, kCard).transform();
     Label(e, "Title", card, "Privacy Policy", 64, kGold, {0.5f, 1.f}, {0.f, -80.f}, {1100.f, 80.f});
     const char* lines[] = {
         "Parkour Rooftops is free to play and shows ads.",
@@ -52,8 +54,9 @@ engine::GameObject& InternetPanel(engine::Engine& e, engine::Transform* parent) 
     root.SetActive(false);
     root.AddComponent<engine::Canvas>().sortingOrder = 30;
     Fill(e, "Dim", root.transform(), kDim);
+    engine::Transform& safe = engine::SafeArea::Create(e, root.transform()).transform();
     engine::Transform& card =
-        Panel(e, "Card", root.transform(), {0.5f, 0.5f}, {0.f, 0.f}, {1000.f, 560.f}, kCard).transform();
+        Panel(e, "Card", safe, {0.5f, 0.5f}, {0.f, 0.f}, {1000.f, 560.f}, kCard).transform();
     Label(e, "Title", card, "No Internet", 68, kGold, {0.5f, 1.f}, {0.f, -90.f}, {900.f, 84.f});
     Label(e, "Body", card, "Check your connection, then try again.", 38, kBody, {0.5f, 1.f}, {0.f, -200.f},
           {920.f, 52.f});

@@ -8,6 +8,7 @@
 #include "engine/present/EventSystem.h"
 #include "engine/present/Image.h"
 #include "engine/present/RectTransform.h"
+#include "engine/present/SafeArea.h"
 #include "engine/present/Text.h"
 #include "engine/render/Camera.h"
 #include "promotion/AdManager.h"
@@ -73,7 +74,8 @@ void BuildMenuAdPage(engine::Engine& e) {
     GameObject& page = Stretched(e, "MenuAdPage", canvasObject.transform());
     page.SetActive(false);
     AddImage(page, {0.02f, 0.03f, 0.06f, 0.78f});  // the backdrop takes the taps around the banner
-    GameObject& banner = Rect(e, "MenuAdImg", page.transform(), {0.5f, 0.5f}, {0.f, -20.f}, {1180.f, 800.f});
+    Transform& safe = engine::SafeArea::Create(e, page.transform()).transform();  // out of a notch
+    GameObject& banner = Rect(e, "MenuAdImg", safe, {0.5f, 0.5f}, {0.f, -20.f}, {1180.f, 800.f});
     auto& bannerImage = AddImage(banner, Color::White());
     auto& adPage = page.AddComponent<MenuAdPage>();
     adPage.MenuAdImg = engine::Handle<engine::Image>(&bannerImage);
@@ -81,7 +83,7 @@ void BuildMenuAdPage(engine::Engine& e) {
     banner.AddComponent<engine::Button>().onClick.AddListener([pageHandle] {
         if (pageHandle) pageHandle->Openad();
     });
-    GameObject& close = Rect(e, "Close", page.transform(), {1.f, 1.f}, {-60.f, -60.f}, {96.f, 96.f});
+    GameObject& close = Rect(e, "Close", safe, {1.f, 1.f}, {-60.f, -60.f}, {96.f, 96.f});
     AddImage(close, {0.9f, 0.25f, 0.2f, 1.f}, "circle");
     close.AddComponent<engine::Button>().onClick.AddListener([pageHandle] {
         if (pageHandle) pageHandle->Close();

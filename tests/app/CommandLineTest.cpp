@@ -131,4 +131,15 @@ TEST_F(CommandLineFiles, SessionOptionsThatCannotWorkEndTheRunWithOneLine) {
     }
 }
 
+// The safe-area insets take four whole pixel counts; anything else ends the run with one line.
+TEST_F(CommandLineFiles, SafeAreaTakesFourPixelCounts) {
+    EXPECT_EQ(RunParkour(Common() + " --frames 2 --safe-area 100,0,0,24").exitCode, 0);
+    for (const char* bad :
+         {"100", "100,0,0", "100,0,0,0,5", "-1,0,0,0", "a,b,c,d", "100,0,0,0x", "5000,0,0,0"}) {
+        Outcome out = RunParkour(Common() + " --frames 2 --safe-area " + bad);
+        EXPECT_EQ(out.exitCode, 2) << bad << ": " << out.output;
+        EXPECT_NE(out.output.find("--safe-area"), std::string::npos) << out.output;
+    }
+}
+
 }  // namespace

@@ -6,6 +6,12 @@
 
 namespace engine {
 
+// The edges of the screen that a notch, rounded corners or the system bars cover, in pixels.
+struct SafeAreaInsets {
+    float left = 0.f, top = 0.f, right = 0.f, bottom = 0.f;
+    bool operator==(const SafeAreaInsets&) const = default;
+};
+
 enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork, ReachableViaLocalAreaNetwork };
 
 class Application {
@@ -21,6 +27,8 @@ public:
     int screenHeight = 1080;
     float screenDpi = 160.f;
     std::string platformName = "Android";
+    // Controls stay inside the screen minus these (SafeArea); full-screen backgrounds ignore them.
+    SafeAreaInsets safeAreaInsets;
 
     void Quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
