@@ -118,6 +118,7 @@ TEST(FrameContractTest, ADelayedDestroyWaitsForItsGameTime) {
     doomed.AddComponent<Doomed>(log);
     Handle<GameObject> handle(&doomed);
     e.SetTimeScale(0.5f);
+    e.RunFrames(50);  // game time now lags real time by half a second
     e.Destroy(doomed, 0.5f);  // half a second of game time: one real second
     e.RunFrames(45);
     EXPECT_TRUE(handle);
