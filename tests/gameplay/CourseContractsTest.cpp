@@ -210,7 +210,8 @@ TEST(PlayerLeanTest, TheModelLeansOnlyBeyondTwoTenthsOfTheStick) {
         w.runner->forwardMoveSpeed = 0.f;
         w.ui->AutoJoyStick->input = {c.x, 0.f};
         w.e.RunSeconds(0.5f);
-        float lean = engine::math::Angle(w.runner->playerBody->transform().rotation(), engine::math::kIdentity);
+        float lean =
+            engine::math::Angle(w.runner->playerBody->transform().rotation(), engine::math::kIdentity);
         if (c.leans)
             EXPECT_GT(lean, 20.f);
         else

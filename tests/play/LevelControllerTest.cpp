@@ -88,7 +88,8 @@ TEST(LevelControllerTest, AnOpenWorldLevelOutOfRangeWrapsToTheFirst) {
         w.game->i = c.index;
         w.game->SelectLevel();
         EXPECT_EQ(w.game->i, c.shown);
-        for (int k = 0; k < 3; ++k) EXPECT_EQ(levels[static_cast<size_t>(k)]->activeSelf(), k == c.shown) << k;
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(levels[static_cast<size_t>(k)]->activeSelf(), k == c.shown) << k;
         EXPECT_TRUE(w.game->isLevelSelected);
         EXPECT_EQ(w.e.timeScale(), 1.f);
     }

@@ -22,7 +22,8 @@ protected:
 TEST_F(RemoteListenersTest, RemovingOneListenerLeavesTheOthers) {
     int calls[4] = {};
     int ids[4];
-    for (int k = 0; k < 4; ++k) ids[k] = FirebaseRemote::AddFetchCompleteListener([&calls, k] { ++calls[k]; });
+    for (int k = 0; k < 4; ++k)
+        ids[k] = FirebaseRemote::AddFetchCompleteListener([&calls, k] { ++calls[k]; });
     for (int a = 0; a < 4; ++a)
         for (int b = a + 1; b < 4; ++b) EXPECT_NE(ids[a], ids[b]);
     FirebaseRemote::RemoveFetchCompleteListener(ids[1]);

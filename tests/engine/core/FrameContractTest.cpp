@@ -85,12 +85,13 @@ TEST(FrameContractTest, StepsRunInTheFramesOrder) {
     // A wait of zero started in Update resumes in the next frame, never in this one; the delayed
     // call made beside it falls due in the next frame too, and runs before it.
     e.Tick();
-    EXPECT_EQ(log, (std::vector<std::string>{"FixedUpdate", "FixedStep", "Update", "LateUpdate", "OnGUI", "Render"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"FixedUpdate", "FixedStep", "Update", "LateUpdate", "OnGUI",
+                                             "Render"}));
     log.clear();
     e.Destroy(doomed);
     e.Tick();
-    EXPECT_EQ(log, (std::vector<std::string>{"FixedUpdate", "FixedStep", "Update", "Invoke", "Routine", "LateUpdate",
-                                             "OnGUI", "Render", "OnDestroy"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"FixedUpdate", "FixedStep", "Update", "Invoke", "Routine",
+                                             "LateUpdate", "OnGUI", "Render", "OnDestroy"}));
     EXPECT_TRUE(quiet.empty()) << "a disabled component gets no step";
 }
 
@@ -118,7 +119,7 @@ TEST(FrameContractTest, ADelayedDestroyWaitsForItsGameTime) {
     doomed.AddComponent<Doomed>(log);
     Handle<GameObject> handle(&doomed);
     e.SetTimeScale(0.5f);
-    e.RunFrames(50);  // game time now lags real time by half a second
+    e.RunFrames(50);          // game time now lags real time by half a second
     e.Destroy(doomed, 0.5f);  // half a second of game time: one real second
     e.RunFrames(45);
     EXPECT_TRUE(handle);

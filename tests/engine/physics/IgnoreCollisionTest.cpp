@@ -15,14 +15,16 @@ using engine::Vec3;
 using namespace physics_test;
 
 // A runner (a capsule and a small hat on one body) dropped 2 m onto a floor whose top is y = 0,
-// through a trigger volume that both its colliders enter and stay in on landing, beside two far-away boxes that take
-// no part in the fall.
+// through a trigger volume that both its colliders enter and stay in on landing, beside two far-away boxes
+// that take no part in the fall.
 struct Drop {
     engine::Engine e{StepPerFrame()};
-    Collider* floor = &*MakeBox(e, "floor", Vec3(0, -0.5f, 0), Vec3(10, 1, 10)).GetComponent<engine::BoxCollider>();
+    Collider* floor =
+        &*MakeBox(e, "floor", Vec3(0, -0.5f, 0), Vec3(10, 1, 10)).GetComponent<engine::BoxCollider>();
     Collider* volume = nullptr;
     Collider* farA = &*MakeBox(e, "far a", Vec3(50, 0, 0), Vec3(1, 1, 1)).GetComponent<engine::BoxCollider>();
-    Collider* farB = &*MakeBox(e, "far b", Vec3(-50, 0, 0), Vec3(1, 1, 1)).GetComponent<engine::BoxCollider>();
+    Collider* farB =
+        &*MakeBox(e, "far b", Vec3(-50, 0, 0), Vec3(1, 1, 1)).GetComponent<engine::BoxCollider>();
     engine::GameObject* runner = &MakeRunner(e, "runner", Vec3(0, 3, 0));
     Collider* capsule = runner->GetComponent<engine::CapsuleCollider>();
     Collider* hat = &runner->AddComponent<engine::SphereCollider>(Vec3(0, 1.1f, 0), 0.1f);

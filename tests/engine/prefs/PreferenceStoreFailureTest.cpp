@@ -50,7 +50,8 @@ TEST_F(PreferenceStoreFailureTest, EveryRefusedStatementIsReportedAndRetried) {
     } cases[] = {
         {"new key", "CREATE TRIGGER refuse BEFORE INSERT ON prefs BEGIN SELECT RAISE(ABORT, 'refused'); END;",
          [](PreferenceStore& s) { s.SetInt("Gold", 7); }, 7, 1},
-        {"overwrite", "CREATE TRIGGER refuse BEFORE INSERT ON prefs BEGIN SELECT RAISE(ABORT, 'refused'); END;",
+        {"overwrite",
+         "CREATE TRIGGER refuse BEFORE INSERT ON prefs BEGIN SELECT RAISE(ABORT, 'refused'); END;",
          [](PreferenceStore& s) { s.SetInt("Old", 8); }, -1, 8},
         {"delete of a key",
          "CREATE TRIGGER refuse BEFORE DELETE ON prefs BEGIN SELECT RAISE(ABORT, 'refused'); END;",
