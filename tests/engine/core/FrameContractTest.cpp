@@ -198,4 +198,27 @@ TEST(FrameContractTest, PauseAndFocusReachOnlyActiveEnabledComponentsInTheNextFr
     }
 }
 
+// Headless, every real-time service added settles once a frame to the frame's real time; one
+// added twice settles once, and one removed no more.
+struct Settler : RealtimeService {
+    std::vector<double> settled;
+    void SettleUntil(double realtime) override { settled.push_back(realtime); }
+};
+
+TEST(FrameContractTest, RealtimeServicesSettleEachFrameUntilRemoved) {
+    Engine e(OneStepPerFrame());
+    Settler first, second;
+    e.AddRealtimeService(&first);
+    e.AddRealtimeService(&first);
+    e.AddRealtimeService(&second);
+    e.Tick();
+    ASSERT_EQ(first.settled.size(), 1u);
+    EXPECT_DOUBLE_EQ(first.settled[0], e.realtimeSinceStartup());
+    EXPECT_EQ(second.settled.size(), 1u);
+    e.RemoveRealtimeService(&first);
+    e.Tick();
+    EXPECT_EQ(first.settled.size(), 1u);
+    EXPECT_EQ(second.settled.size(), 2u);
+}
+
 }  // namespace

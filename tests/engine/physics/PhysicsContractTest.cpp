@@ -264,4 +264,20 @@ TEST(PhysicsContractTest, ADestroyedColliderTakesItsIgnoredPairsWithIt) {
     EXPECT_TRUE(world.IsIgnoringCollision(runnerCapsule, *far.GetComponent<engine::BoxCollider>()));
 }
 
+// Without its body (the Rigidbody disabled) the object's collider stays as static geometry.
+TEST(PhysicsContractTest, ADisabledBodyLeavesItsColliderAsStaticGeometry) {
+    engine::Engine e(StepPerFrame());
+    engine::GameObject& crate = MakeBox(e, "crate", Vec3(0, 5, 0), Vec3(1.f));
+    auto& body = crate.AddComponent<engine::Rigidbody>();
+    e.Tick();
+    body.SetEnabled(false);
+    float y = crate.transform().position().y;
+    e.RunFrames(25);
+    EXPECT_EQ(crate.transform().position().y, y) << "no longer falls";
+    auto hit = engine::Physics::Raycast(Vec3(0, 10, 0), engine::math::kDown, 10.f);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider->gameObject().name, "crate");
+    EXPECT_EQ(hit->collider->attachedRigidbody(), nullptr);
+}
+
 }  // namespace
