@@ -82,7 +82,6 @@ public:
 
     // --- Read-only views of private state (tests, debug displays) ---
     bool autoMoveMode() const { return autoMove; }
-    bool CanClimb() const { return canClimb; }
     bool CanPuff() const { return canPuff; }
     float LookAheadDistance() const { return jumpRayCastMaxDistance; }
 

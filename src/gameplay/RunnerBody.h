@@ -82,6 +82,7 @@ public:
     bool CanJump() const { return canJump; }
     bool CanSlide() const { return canSlide; }
     bool CanVault() const { return canVault; }
+    bool CanClimb() const { return canClimb; }
 
 protected:
     // Jump directions: straight up from the ground or a wall ahead, away from a side wall.

@@ -87,6 +87,8 @@ TEST(JoystickTest, DeflectionDeadZoneAxesSnappingAndRange) {
         {"past the dead zone",       false, 0.2f,  1,  kBoth,       false, {0.25f, 0},   {0.25f, 0},    {0.25f, 0}},
         {"snapped near up",          false, 0,     1,  kBoth,       true,  {0.3f, 0.9f}, {0.3f, 0.9f},  {0, 1}},
         {"snapped diagonal",         false, 0,     1,  kBoth,       true,  {-0.5f, -0.5f}, {-0.5f, -0.5f}, {-1, -1}},
+        {"snapped 29 degrees off up", false, 0,    1,  kBoth,       true,  {0.45f, 0.8f}, {0.45f, 0.8f}, {1, 1}},
+        {"snapped 72 degrees off up", false, 0,    1,  kBoth,       true,  {0.9f, 0.3f}, {0.9f, 0.3f},  {1, 0}},
         {"horizontal only, snapped", false, 0,     1,  kHorizontal, true,  {0.3f, 0.9f}, {0.3f, 0},     {1, 0}},
         {"vertical only",            false, 0,     1,  kVertical,   false, {0.3f, 0.9f}, {0, 0.9f},     {0, 0.9f}},
         {"negative range",           false, 0,     -1, kBoth,       false, {0.5f, 0},    {0.5f, 0},     {0.5f, 0}},

@@ -38,6 +38,7 @@ TEST(ZiplineTest, FiftyUnitsAtSpeedTenEndHalfAUnitBeforeTheEnd) {
     w.Init();
     ride.StartZipline();
     EXPECT_FALSE(w.runner->enabled());
+    EXPECT_TRUE(w.animator->GetBool(runner_animation::isOnZipline));
     double started = w.e.time();
     while (ride.isOnZipline() && w.e.time() - started < 10.0) w.e.Tick();
     double seconds = w.e.time() - started;
@@ -45,6 +46,7 @@ TEST(ZiplineTest, FiftyUnitsAtSpeedTenEndHalfAUnitBeforeTheEnd) {
     EXPECT_NEAR(50.f - w.body->position().z, 0.5f, 0.2f);
     EXPECT_TRUE(w.runner->enabled());
     EXPECT_TRUE(w.body->useGravity());
+    EXPECT_FALSE(w.animator->GetBool(runner_animation::isOnZipline));
 }
 
 TEST(ZiplineTest, EqualPointsEndInTheFirstStep) {

@@ -143,8 +143,11 @@ void WorldImpl::Deliver(const PendingEvent& e) {
     auto live = [&] { return Live(e.a.get(), e.aId) && Live(e.b.get(), e.bId); };
     switch (e.kind) {
         case EventKind::TriggerExit:
-            if ((e.sides & 1) && live()) SendTriggerExit(e.a->gameObject(), *e.b);
-            if ((e.sides & 2) && live()) SendTriggerExit(e.b->gameObject(), *e.a);
+            // The pair is already gone, so a collider an earlier callback took out of the
+            // simulation could give this exit no more: the sides that had the enter hear it while
+            // both colliders exist.
+            if ((e.sides & 1) && e.a && e.b) SendTriggerExit(e.a->gameObject(), *e.b);
+            if ((e.sides & 2) && e.a && e.b) SendTriggerExit(e.b->gameObject(), *e.a);
             break;
         case EventKind::TriggerEnter: {
             // A side is marked as told before its callbacks run, so that a collider removed by

@@ -13,6 +13,10 @@ namespace {
 constexpr int kRayTransparent = 1;  // see WorldImpl.cpp
 // Longer rays are cut to this (metres): the broadphase works in single precision.
 constexpr btScalar kMaxRayLength = 1e6f;
+// The broadphase walk reaches this far past the best distance: its box test excludes a box the
+// ray only touches at its end, which would lose a hit exactly at the maximum distance. The exact
+// shape tests still cut at the best distance.
+constexpr btScalar kBroadphaseReach = Physics::kSurfaceSkin;
 
 bool RayShape(const ShapeGeometry& g, const btVector3& o, const btVector3& d, btScalar maxT,
               LocalRayHit& hit) {
@@ -57,7 +61,7 @@ struct ClosestRay : btBroadphaseRayCallback {
             collider = c;
         }
         // Lets the walk of the second tree skip boxes beyond the best hit so far.
-        m_lambda_max = best;
+        m_lambda_max = best + kBroadphaseReach;
         return true;
     }
 };
@@ -80,8 +84,8 @@ std::optional<RaycastHit> WorldImpl::Raycast(Vec3 origin, Vec3 direction, float 
             ray.dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / ray.dir[i];
         ray.m_signs[i] = ray.m_rayDirectionInverse[i] < 0;
     }
-    ray.m_lambda_max = ray.best;
-    broadphase_.rayTest(ray.from, ray.from + ray.dir * ray.best, ray);
+    ray.m_lambda_max = ray.best + kBroadphaseReach;
+    broadphase_.rayTest(ray.from, ray.from + ray.dir * ray.m_lambda_max, ray);
     if (!ray.found) return std::nullopt;
 
     RaycastHit hit;

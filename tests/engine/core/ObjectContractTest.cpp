@@ -1,0 +1,133 @@
+// What objects and transforms promise callers: lookups by tag skip inactive and destroyed objects,
+// DontDestroyOnLoad keeps the whole hierarchy, a parent's change is seen in its children's version,
+// sibling order, cycles refused, inactive children skipped, scene listeners removed one by one.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/core/Engine.h"
+
+using namespace engine;
+
+namespace {
+
+class Marker : public Component {};
+
+TEST(ObjectContractTest, TagLookupsSkipInactiveAndDestroyedObjects) {
+    Engine e;
+    GameObject& destroyed = e.CreateObject("destroyed");
+    GameObject& inactive = e.CreateObject("inactive");
+    GameObject& underInactive = e.CreateObject("under inactive", &inactive.transform());
+    GameObject& live = e.CreateObject("live");
+    for (GameObject* o : {&destroyed, &inactive, &underInactive, &live}) o->tag = "Coin";
+    e.Tick();
+    e.Destroy(destroyed);  // pending until the end of the frame: already gone for lookups
+    inactive.SetActive(false);
+    EXPECT_EQ(e.FindWithTag("Coin"), &live);
+    EXPECT_EQ(e.FindGameObjectsWithTag("Coin"), std::vector<GameObject*>{&live});
+    EXPECT_EQ(e.Find("destroyed"), nullptr);
+    EXPECT_EQ(e.Find("under inactive"), nullptr);
+    EXPECT_EQ(e.FindWithTag("Gem"), nullptr);
+}
+
+TEST(ObjectContractTest, DontDestroyOnLoadOnAChildKeepsItsWholeHierarchy) {
+    Engine e;
+    e.RegisterScene(0, "a", [](Engine&) {});
+    e.RegisterScene(1, "b", [](Engine&) {});
+    e.LoadSceneImmediate(0);
+    GameObject& root = e.CreateObject("root");
+    GameObject& child = e.CreateObject("child", &root.transform());
+    GameObject& other = e.CreateObject("other");
+    Handle<GameObject> rootHandle(&root), childHandle(&child), otherHandle(&other);
+    e.DontDestroyOnLoad(child);
+    e.LoadSceneImmediate(1);
+    EXPECT_TRUE(rootHandle);
+    EXPECT_TRUE(childHandle);
+    EXPECT_FALSE(otherHandle);
+}
+
+TEST(ObjectContractTest, RemovingASceneListenerStopsOnlyThatOne) {
+    Engine e;
+    e.RegisterScene(0, "a", [](Engine&) {});
+    int calls[3] = {};
+    int ids[3];
+    for (int k = 0; k < 3; ++k)
+        ids[k] = e.OnActiveSceneChanged([&calls, k](const SceneInfo&, const SceneInfo&) { ++calls[k]; });
+    e.RemoveSceneListener(ids[1]);
+    e.LoadSceneImmediate(0);
+    EXPECT_EQ(calls[0], 1);
+    EXPECT_EQ(calls[1], 0);
+    EXPECT_EQ(calls[2], 1);
+}
+
+TEST(ObjectContractTest, AnAncestorsChangeBumpsTheVersionOfItsDescendants) {
+    Engine e;
+    Transform& grandparent = e.CreateObject("grandparent").transform();
+    Transform& parent = e.CreateObject("parent", &grandparent).transform();
+    Transform& child = e.CreateObject("child", &parent).transform();
+    unsigned before = child.version();
+    grandparent.SetPosition(Vec3(1, 0, 0));
+    unsigned afterMove = child.version();
+    EXPECT_NE(afterMove, before);
+    parent.SetLocalRotation(math::Euler(0, 10, 0));
+    EXPECT_NE(child.version(), afterMove);
+    unsigned settled = child.version();
+    EXPECT_EQ(child.version(), settled);  // nothing changed: same version
+}
+
+TEST(ObjectContractTest, SiblingIndexPlacesTheChildAndClampsTheIndex) {
+    Engine e;
+    Transform& parent = e.CreateObject("parent").transform();
+    std::vector<Transform*> kids;
+    for (int k = 0; k < 4; ++k) kids.push_back(&e.CreateObject("kid", &parent).transform());
+    kids[3]->SetSiblingIndex(1);
+    EXPECT_EQ(parent.children(), (std::vector<Transform*>{kids[0], kids[3], kids[1], kids[2]}));
+    EXPECT_EQ(kids[3]->GetSiblingIndex(), 1);
+    kids[0]->SetSiblingIndex(99);
+    EXPECT_EQ(parent.GetChild(3), kids[0]);
+    kids[0]->SetSiblingIndex(-4);
+    EXPECT_EQ(parent.GetChild(0), kids[0]);
+}
+
+TEST(ObjectContractTest, ParentingUnderADescendantIsRefused) {
+    Engine e;
+    Transform& a = e.CreateObject("a").transform();
+    Transform& b = e.CreateObject("b", &a).transform();
+    Transform& c = e.CreateObject("c", &b).transform();
+    a.SetParent(&c);
+    EXPECT_EQ(a.parent(), nullptr);
+    EXPECT_EQ(c.parent(), &b);
+    EXPECT_EQ(c.childCount(), 0);
+    a.SetParent(&a);
+    EXPECT_EQ(a.parent(), nullptr);
+}
+
+TEST(ObjectContractTest, SetParentKeepsTheWorldPoseIncludingScale) {
+    Engine e;
+    Transform& parent = e.CreateObject("parent").transform();
+    parent.SetPosition(Vec3(5, 0, 0));
+    parent.SetLocalScale(Vec3(2.f));
+    Transform& child = e.CreateObject("child").transform();
+    child.SetPosition(Vec3(7, 0, 0));
+    child.SetParent(&parent);
+    EXPECT_NEAR(glm::length(child.position() - Vec3(7, 0, 0)), 0.f, 1e-5f);
+    EXPECT_NEAR(glm::length(child.lossyScale() - Vec3(1.f)), 0.f, 1e-5f);
+    EXPECT_NEAR(glm::length(child.localPosition() - Vec3(1, 0, 0)), 0.f, 1e-5f);
+    child.SetParent(nullptr, /*worldPositionStays=*/false);
+    EXPECT_NEAR(glm::length(child.position() - Vec3(1, 0, 0)), 0.f, 1e-5f);
+}
+
+TEST(ObjectContractTest, ChildLookupsSkipInactiveObjectsUnlessAsked) {
+    Engine e;
+    GameObject& root = e.CreateObject("root");
+    GameObject& off = e.CreateObject("off", &root.transform());
+    Marker& hidden = off.AddComponent<Marker>();
+    off.SetActive(false);
+    EXPECT_EQ(root.GetComponentInChildren<Marker>(), nullptr);
+    EXPECT_EQ(root.GetComponentInChildren<Marker>(true), &hidden);
+    EXPECT_TRUE(root.GetComponentsInChildren<Marker>().empty());
+    EXPECT_EQ(off.GetComponentInChildren<Marker>(), nullptr);  // itself inactive
+    EXPECT_EQ(off.GetComponentInParent<Marker>(), &hidden);
+}
+
+}  // namespace

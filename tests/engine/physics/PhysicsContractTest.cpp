@@ -1,0 +1,283 @@
+// Promises of the physics headers not pinned elsewhere: poses written back, round and scaled
+// shapes, the surface skin, layers and their names, callbacks that take colliders out of the
+// simulation, kinematic bodies, ignored pairs of a destroyed collider.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsTestSupport.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace {
+
+using engine::Vec3;
+using namespace physics_test;
+
+TEST(PhysicsContractTest, ABodyTurningInPlaceHasItsRotationWrittenBack) {
+    engine::Engine e(StepPerFrame());
+    engine::GameObject& top = e.CreateObject("top");
+    auto& body = top.AddComponent<engine::Rigidbody>();
+    top.AddComponent<engine::SphereCollider>();
+    body.SetUseGravity(false);
+    body.SetAngularVelocity(Vec3(0, 1, 0));
+    e.RunFrames(50);  // one second at 1 rad/s
+    EXPECT_EQ(top.transform().position(), Vec3(0.f));
+    EXPECT_GT(engine::math::Angle(top.transform().rotation(), engine::math::kIdentity), 30.f);
+    EXPECT_NEAR(engine::math::Angle(top.transform().rotation(), body.rotation()), 0.f, 1e-3f);
+}
+
+TEST(PhysicsContractTest, RoundShapesAreHitWithinTheReachOnly) {
+    engine::Engine e(StepPerFrame());
+    // A sphere whose top is y = 0 at x = 0; an upright capsule whose rounded top is y = 1.5 at x = 10.
+    e.CreateObject("sphere").AddComponent<engine::SphereCollider>(Vec3(0, -0.5f, 0), 0.5f);
+    engine::GameObject& capsule = e.CreateObject("capsule");
+    capsule.transform().SetPosition(Vec3(10, 0, 0));
+    capsule.AddComponent<engine::CapsuleCollider>(Vec3(0.f), 0.5f, 3.f);
+    e.Tick();
+    struct Case {
+        const char* name;
+        Vec3 origin;
+        float reach;
+        bool hit;
+    } cases[] = {
+        {"sphere, exactly in reach", Vec3(0, 1, 0), 1.f, true},
+        {"sphere, just beyond", Vec3(0, 1, 0), 0.99f, false},
+        {"capsule end, exactly in reach", Vec3(10, 2.5f, 0), 1.f, true},
+        {"capsule end, just beyond", Vec3(10, 2.5f, 0), 0.99f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto hit = engine::Physics::Raycast(c.origin, engine::math::kDown, c.reach);
+        EXPECT_EQ(hit.has_value(), c.hit);
+        if (hit) {
+            EXPECT_NEAR(hit->distance, 1.f, 1e-5f);
+        }
+    }
+}
+
+TEST(PhysicsContractTest, ARayStartingWithinTheSkinBelowAFaceHitsIt) {
+    engine::Engine e(StepPerFrame());
+    MakeBox(e, "box", Vec3(0, -0.5f, 0), Vec3(1.f));
+    e.Tick();
+    // The skin is 5 mm: 3 mm inside still starts on the face, 7 mm inside is inside the box.
+    auto within = engine::Physics::Raycast(Vec3(0, -0.003f, 0), engine::math::kDown, 1.f);
+    ASSERT_TRUE(within);
+    EXPECT_EQ(within->distance, 0.f);
+    EXPECT_FALSE(engine::Physics::Raycast(Vec3(0, -0.007f, 0), engine::math::kDown, 1.f));
+}
+
+TEST(PhysicsContractTest, LayerZeroTakesPartInTheLayerMatrix) {
+    engine::Engine e(StepPerFrame());
+    MakeBox(e, "floor", Vec3(0, -0.5f, 0), Vec3(10, 1, 10));
+    engine::Physics::IgnoreLayerCollision(8, 0);
+    EXPECT_TRUE(engine::Physics::GetIgnoreLayerCollision(8, 0));
+    EXPECT_TRUE(engine::Physics::GetIgnoreLayerCollision(0, 8));
+    EXPECT_FALSE(engine::Physics::GetIgnoreLayerCollision(0, 0));
+    EXPECT_FALSE(engine::Physics::GetIgnoreLayerCollision(8, 9));
+    EXPECT_FALSE(engine::Physics::GetIgnoreLayerCollision(0, 32));  // out of range: meets
+}
+
+// A volume that takes the entering runner's collider out of the simulation in its enter callback.
+class Repeller : public engine::Component {
+public:
+    void OnTriggerEnter(engine::Collider& other) override {
+        ++enters;
+        other.SetEnabled(false);
+    }
+    void OnTriggerExit(engine::Collider&) override { ++exits; }
+    int enters = 0, exits = 0;
+};
+
+TEST(PhysicsContractTest, AColliderRemovedByACallbackHearsNoEnterItCannotLeave) {
+    engine::Engine e(StepPerFrame());
+    engine::GameObject& volume = MakeBox(e, "volume", Vec3(0, 1, 0), Vec3(4, 2, 4));
+    volume.GetComponent<engine::BoxCollider>()->SetIsTrigger(true);
+    auto& repeller = volume.AddComponent<Repeller>();
+    engine::GameObject& runner = MakeRunner(e, "runner", Vec3(0, 1, 0));
+    runner.GetComponent<engine::Rigidbody>()->SetUseGravity(false);
+    auto& events = runner.AddComponent<EventRecorder>();
+    e.RunFrames(5);
+    EXPECT_EQ(repeller.enters, 1);
+    EXPECT_EQ(repeller.exits, 1);
+    EXPECT_EQ(events.enters.size(), events.exits.size()) << "every enter heard is left again";
+}
+
+// Takes the other volume out of the simulation when the runner first leaves this one.
+class Partner : public engine::Component {
+public:
+    engine::Collider* other = nullptr;
+    int exits = 0;
+    void OnTriggerExit(engine::Collider&) override {
+        if (++exits == 1 && other) other->SetEnabled(false);
+    }
+};
+
+TEST(PhysicsContractTest, AnExitAlreadyGivenByARemovalIsNotGivenAgain) {
+    engine::Engine e(StepPerFrame());
+    engine::GameObject& a = MakeBox(e, "a", Vec3(0, 1, 0), Vec3(4, 2, 4));
+    engine::GameObject& b = MakeBox(e, "b", Vec3(0, 1, 0.5f), Vec3(4, 2, 4));
+    auto* boxA = a.GetComponent<engine::BoxCollider>();
+    auto* boxB = b.GetComponent<engine::BoxCollider>();
+    boxA->SetIsTrigger(true);
+    boxB->SetIsTrigger(true);
+    auto& partnerA = a.AddComponent<Partner>();
+    auto& partnerB = b.AddComponent<Partner>();
+    partnerA.other = boxB;
+    partnerB.other = boxA;
+    engine::GameObject& runner = MakeRunner(e, "runner", Vec3(0, 1, 0));
+    runner.GetComponent<engine::Rigidbody>()->SetUseGravity(false);
+    auto& events = runner.AddComponent<EventRecorder>();
+    e.RunFrames(3);
+    ASSERT_EQ(events.enters.size(), 2u);
+    runner.transform().SetPosition(Vec3(0, 1, 50));  // leaves both in one step
+    e.RunFrames(3);
+    // The first exit removes the other volume, which gives its exit at once; its pending exit of
+    // the same step must not follow.
+    EXPECT_EQ(partnerA.exits, 1);
+    EXPECT_EQ(partnerB.exits, 1);
+    std::sort(events.exits.begin(), events.exits.end());
+    EXPECT_EQ(events.exits, (std::vector<std::string>{"a", "b"}));
+}
+
+TEST(PhysicsContractTest, ScaledRoundShapesTakeTheirSizeFromTheLargestAxisAcross) {
+    engine::Engine e(StepPerFrame());
+    // A sphere of radius 0.5 on an object scaled 3 along Y: radius 1.5 every way.
+    engine::GameObject& sphere = e.CreateObject("sphere");
+    sphere.transform().SetLocalScale(Vec3(1, 3, 1));
+    sphere.AddComponent<engine::SphereCollider>(Vec3(0.f), 0.5f);
+    // An upright capsule of radius 0.5 at x = 10 scaled 3 along Z: 1.5 across in X and Z.
+    engine::GameObject& capsule = e.CreateObject("capsule");
+    capsule.transform().SetPosition(Vec3(10, 0, 0));
+    capsule.transform().SetLocalScale(Vec3(1, 1, 3));
+    capsule.AddComponent<engine::CapsuleCollider>(Vec3(0.f), 0.5f, 4.f);
+    e.Tick();
+    struct Case {
+        const char* name;
+        Vec3 origin, direction;
+        float distance;
+    } cases[] = {
+        {"sphere from the side", Vec3(-5, 0, 0), Vec3(1, 0, 0), 3.5f},
+        {"sphere from above", Vec3(0, 5, 0), Vec3(0, -1, 0), 3.5f},
+        {"capsule from the side", Vec3(5, 0, 0), Vec3(1, 0, 0), 3.5f},
+        {"capsule from the front", Vec3(10, 0, -5), Vec3(0, 0, 1), 3.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto hit = engine::Physics::Raycast(c.origin, c.direction, 10.f);
+        ASSERT_TRUE(hit);
+        EXPECT_NEAR(hit->distance, c.distance, 1e-4f);
+    }
+}
+
+TEST(PhysicsContractTest, MovePositionPlacesADynamicBodyAndKeepsItsVelocity) {
+    engine::Engine e(StepPerFrame());
+    engine::GameObject& ball = e.CreateObject("ball");
+    auto& body = ball.AddComponent<engine::Rigidbody>();
+    ball.AddComponent<engine::SphereCollider>();
+    body.SetUseGravity(false);
+    body.SetVelocity(Vec3(0, 0, 5));
+    e.Tick();
+    body.MovePosition(Vec3(3, 0, 0));
+    e.Tick();
+    EXPECT_NEAR(ball.transform().position().x, 3.f, 1e-4f);
+    EXPECT_NEAR(body.velocity().z, 5.f, 1e-4f);
+}
+
+TEST(PhysicsContractTest, LayerNamesBuiltInAndAtTheTopLayer) {
+    engine::Engine e;
+    e.CreateObject("floor").AddComponent<engine::BoxCollider>();  // makes the world
+    struct Case {
+        const char* name;
+        int layer;
+    } builtIn[] = {{"Default", 0}, {"TransparentFX", 1}, {"Ignore Raycast", 2}, {"Water", 4}, {"UI", 5}};
+    for (const Case& c : builtIn) {
+        EXPECT_EQ(engine::LayerMask::NameToLayer(c.name), c.layer) << c.name;
+        EXPECT_EQ(engine::LayerMask::LayerToName(c.layer), c.name);
+    }
+    engine::LayerMask::SetLayerName(31, "top");
+    EXPECT_EQ(engine::LayerMask::LayerToName(31), "top");
+    EXPECT_EQ(engine::LayerMask::NameToLayer("top"), 31);
+    EXPECT_EQ(engine::LayerMask::LayerToName(32), "");
+    EXPECT_EQ(engine::LayerMask::LayerToName(3), "");
+}
+
+TEST(PhysicsContractTest, WithoutAPhysicsWorldNoLayersAreIgnoredAndNoRayHits) {
+    engine::Engine e;  // no collider or body: no world
+    EXPECT_FALSE(engine::Physics::GetIgnoreLayerCollision(1, 2));
+    EXPECT_FALSE(engine::Physics::Raycast(Vec3(0.f), engine::math::kDown));
+}
+
+TEST(PhysicsContractTest, ResizingASphereChangesWhatRaysHit) {
+    engine::Engine e(StepPerFrame());
+    auto& sphere = e.CreateObject("sphere").AddComponent<engine::SphereCollider>(Vec3(0.f), 0.5f);
+    e.Tick();
+    sphere.SetRadius(1.f);
+    auto hit = engine::Physics::Raycast(Vec3(0, 5, 0), engine::math::kDown, 10.f);
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->distance, 4.f, 1e-4f);
+    EXPECT_EQ(sphere.radius(), 1.f);
+}
+
+// Solid against solid needs a dynamic side: a kinematic body passing through static geometry
+// raises no contact on either.
+TEST(PhysicsContractTest, AKinematicBodyMeetsStaticGeometryWithoutContacts) {
+    engine::Engine e(StepPerFrame());
+    engine::GameObject& wall = MakeBox(e, "wall", Vec3(0, 1, 5), Vec3(4, 2, 1));
+    auto& wallEvents = wall.AddComponent<EventRecorder>();
+    engine::GameObject& mover = MakeRunner(e, "mover", Vec3(0, 1, 0));
+    auto& body = *mover.GetComponent<engine::Rigidbody>();
+    body.SetIsKinematic(true);
+    auto& moverEvents = mover.AddComponent<EventRecorder>();
+    for (int k = 1; k <= 50; ++k) {
+        body.MovePosition(Vec3(0, 1, 0.2f * static_cast<float>(k)));
+        e.Tick();
+    }
+    EXPECT_GT(mover.transform().position().z, 9.f) << "nothing stops a kinematic body";
+    EXPECT_TRUE(moverEvents.contacts.empty());
+    EXPECT_TRUE(wallEvents.contacts.empty());
+}
+
+// A destroyed collider leaves no ignored pair behind: the body it ignored meets a new collider.
+TEST(PhysicsContractTest, ADestroyedColliderTakesItsIgnoredPairsWithIt) {
+    engine::Engine e(StepPerFrame());
+    engine::GameObject& runner = MakeRunner(e, "runner", Vec3(0, 3, 0));
+    auto& runnerCapsule = *runner.GetComponent<engine::CapsuleCollider>();
+    engine::GameObject& old = MakeBox(e, "old", Vec3(50, 0, 0), Vec3(1.f));
+    engine::Physics::IgnoreCollision(runnerCapsule, *old.GetComponent<engine::BoxCollider>());
+    engine::PhysicsWorld& world = engine::PhysicsWorld::Of(e);
+    // Another ignored pair of the runner's keeps its count above zero.
+    engine::GameObject& far = MakeBox(e, "far", Vec3(-50, 0, 0), Vec3(1.f));
+    engine::Physics::IgnoreCollision(runnerCapsule, *far.GetComponent<engine::BoxCollider>());
+    e.Destroy(*old.GetComponent<engine::BoxCollider>());
+    e.Tick();
+    // New colliders until one takes the freed address (or none does, which proves nothing).
+    std::vector<engine::Collider*> fresh;
+    for (int k = 0; k < 8; ++k) {
+        fresh.push_back(&e.CreateObject("new").AddComponent<engine::BoxCollider>());
+        EXPECT_FALSE(world.IsIgnoringCollision(runnerCapsule, *fresh.back()));
+    }
+    EXPECT_TRUE(world.IsIgnoringCollision(runnerCapsule, *far.GetComponent<engine::BoxCollider>()));
+}
+
+// Without its body (the Rigidbody disabled) the object's collider stays as static geometry.
+TEST(PhysicsContractTest, ADisabledBodyLeavesItsColliderAsStaticGeometry) {
+    engine::Engine e(StepPerFrame());
+    engine::GameObject& crate = MakeBox(e, "crate", Vec3(0, 5, 0), Vec3(1.f));
+    auto& body = crate.AddComponent<engine::Rigidbody>();
+    e.Tick();
+    body.SetEnabled(false);
+    float y = crate.transform().position().y;
+    e.RunFrames(25);
+    EXPECT_EQ(crate.transform().position().y, y) << "no longer falls";
+    auto hit = engine::Physics::Raycast(Vec3(0, 10, 0), engine::math::kDown, 10.f);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider->gameObject().name, "crate");
+    EXPECT_EQ(hit->collider->attachedRigidbody(), nullptr);
+}
+
+}  // namespace

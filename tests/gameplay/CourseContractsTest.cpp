@@ -1,0 +1,241 @@
+// What the kill volume, the edge volumes, slow motion and the opponent's own moves promise a
+// caller, each pinned where a changed constant or a dropped gate would show.
+#include <gtest/gtest.h>
+
+#include "engine/physics/Physics.h"
+#include "gameplay/EdgeWall.h"
+#include "gameplay/Ground.h"
+#include "gameplay/OpponentRig.h"
+#include "gameplay/TimeScalTrigger.h"
+
+namespace gameplay::testing {
+namespace {
+
+engine::Collider& CapsuleOf(engine::Component& c) {
+    return *c.gameObject().GetComponent<engine::CapsuleCollider>();
+}
+
+// No forward run and no jump, also after a move restores the speeds: only the move under test
+// changes the opponent's height.
+void NoRunNoJump(Enemy& enemy) {
+    enemy.forwardMoveSpeed = enemy.defaultForwardMoveSpeed = 0.f;
+    enemy.jumpStrength = enemy.defaultJumpStrength = 0.f;
+}
+
+struct CourseWorld : RunnerWorld {
+    Enemy* enemy = nullptr;
+    explicit CourseWorld(RunnerOptions o = {.raceStarted = true}) : RunnerWorld(o) {
+        enemy = &MakeOpponent(e, {3.f, 0.f, 0.f});
+        Init();
+    }
+    template <class T>
+    T& Volume() {
+        engine::GameObject& o = e.CreateObject("Volume");
+        o.transform().SetPosition({20.f, 0.f, -20.f});  // away from the runners: entries are the test's
+        o.AddComponent<engine::BoxCollider>().SetIsTrigger(true);
+        T& v = o.AddComponent<T>();
+        e.Tick();  // started
+        return v;
+    }
+};
+
+TEST(GroundTest, TheRunnerFallingInPausesTheRaceAndShowsTheFailedPanel) {
+    CourseWorld w;
+    engine::GameObject& panel = w.e.CreateObject("LevelFailed");
+    panel.SetActive(false);
+    w.ui->LevelFailed = &panel;
+    Ground& ground = w.Volume<Ground>();
+    EXPECT_EQ(ground.player.get(), w.runner);
+    ground.OnTriggerEnter(CapsuleOf(*w.runner));
+    EXPECT_TRUE(w.game->gamePaused);
+    EXPECT_TRUE(panel.activeSelf());
+}
+
+TEST(GroundTest, AnOpponentFallingInIsPutBackAtItsCheckpointWithItsSpeedsResetAndItsVelocityKept) {
+    CourseWorld w;
+    Enemy& enemy = *w.enemy;
+    engine::GameObject& checkpoint = w.e.CreateObject("Checkpoint");
+    checkpoint.transform().SetPosition({2.f, 5.f, 40.f});
+    enemy.lastCheckpoint = &checkpoint;
+    float speed = enemy.defaultForwardMoveSpeed, jump = enemy.defaultJumpStrength;
+    enemy.forwardMoveSpeed = speed + 2.f;  // boosted on the way
+    enemy.jumpStrength = jump + 1.f;
+    Ground& ground = w.Volume<Ground>();
+    enemy.playerRigidbody->SetVelocity({0.f, -9.f, 7.f});
+    ground.OnTriggerEnter(CapsuleOf(enemy));
+    EXPECT_EQ(ground.enemy.get(), &enemy);
+    EXPECT_EQ(enemy.transform().position(), engine::Vec3(2.f, 5.f, 40.f));
+    EXPECT_EQ(enemy.forwardMoveSpeed, speed);
+    EXPECT_EQ(enemy.jumpStrength, jump);
+    EXPECT_EQ(enemy.playerRigidbody->velocity(), engine::Vec3(0.f, -9.f, 7.f));
+    EXPECT_FALSE(w.game->gamePaused);  // an opponent's fall does not stop the race
+}
+
+TEST(EdgeWallTest, LeavingTheEdgeJumpsOnlyInTheAutoRunRace) {
+    struct Case {
+        const char* name;
+        RunnerOptions options;
+        bool playerJumps;
+    } cases[] = {
+        {"auto-run race", {.raceStarted = true}, true},
+        {"manual test switch", {.testManual = true, .raceStarted = true}, false},
+        {"open world", {.storedOpenWorld = true, .raceStarted = true}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CourseWorld w(c.options);
+        EdgeWall& edge = w.Volume<EdgeWall>();
+        ASSERT_TRUE(w.runner->CanJump());
+        edge.OnTriggerExit(CapsuleOf(*w.runner));
+        EXPECT_EQ(!w.runner->CanJump(), c.playerJumps);
+        edge.OnTriggerExit(CapsuleOf(*w.enemy));
+        EXPECT_FALSE(w.enemy->CanJump());  // opponents jump in every mode
+    }
+}
+
+TEST(TimeScalTriggerTest, ThePlayerEnteringSlowsTimeToThreeTenthsUntilItLeaves) {
+    CourseWorld w;
+    TimeScalTrigger& slow = w.Volume<TimeScalTrigger>();
+    slow.isTimescale = false;
+    slow.OnTriggerEnter(CapsuleOf(*w.runner));
+    EXPECT_EQ(w.e.timeScale(), 1.f);  // switched off
+    slow.isTimescale = true;
+    slow.OnTriggerEnter(CapsuleOf(*w.runner));
+    EXPECT_FLOAT_EQ(w.e.timeScale(), 0.3f);
+    slow.OnTriggerExit(CapsuleOf(*w.runner));
+    EXPECT_EQ(w.e.timeScale(), 1.f);
+}
+
+// --- The opponent's own moves -----------------------------------------------------------------
+
+TEST(EnemyMovesTest, AJumpCanBeRepeatedAfterTwoTenthsOfASecond) {
+    CourseWorld w;
+    Enemy& enemy = *w.enemy;
+    enemy.StartCoroutine(enemy.Jump());
+    EXPECT_FALSE(enemy.CanJump());
+    w.e.RunSeconds(0.15f);
+    EXPECT_FALSE(enemy.CanJump());
+    w.e.RunSeconds(0.1f);
+    EXPECT_TRUE(enemy.CanJump());
+}
+
+// A wall low enough that only the foot ray finds it: a climb started there goes on while the foot
+// ray sees the wall (the top ray sees nothing), and ends once the wall is gone. Its face is 0.32
+// ahead of the opponent's centre, within the 0.35 of the wall rays.
+TEST(EnemyMovesTest, AClimbEndsWhenTheFootRayClearsTheWall) {
+    CourseWorld w;
+    Enemy& enemy = *w.enemy;
+    enemy.canMove = false;
+    NoRunNoJump(enemy);
+    engine::Vec3 feet = enemy.transform().position() - engine::Vec3(0.f, kHalfHeight, 0.f);
+    engine::GameObject& wall = w.Box(feet + engine::Vec3(0.f, 0.5f, 0.42f), {2.f, 1.f, 0.2f});
+    w.e.RunSeconds(0.1f);
+    ASSERT_FALSE(enemy.onFrontWallSecondary);
+    enemy.StartCoroutine(enemy.ClimbUp());
+    w.e.RunSeconds(0.3f);
+    EXPECT_TRUE(enemy.onFrontWall);
+    EXPECT_FALSE(enemy.CanClimb()) << "still climbing";
+    EXPECT_FALSE(enemy.playerRigidbody->useGravity());
+    float y = enemy.transform().position().y;
+    wall.SetActive(false);
+    w.e.RunSeconds(0.1f);
+    EXPECT_TRUE(enemy.CanClimb());
+    EXPECT_TRUE(enemy.playerRigidbody->useGravity());
+    EXPECT_GT(enemy.transform().position().y, y + 0.3f) << "the climb's end lifts it over the edge";
+}
+
+// Facing a tall wall within reach of both wall rays, only a free opponent is moved up it.
+TEST(EnemyMovesTest, AHeldOpponentFacingAWallIsNotLifted) {
+    for (bool held : {true, false}) {
+        SCOPED_TRACE(held ? "held" : "free");
+        CourseWorld w;
+        Enemy& enemy = *w.enemy;
+        enemy.canMove = !held;
+        NoRunNoJump(enemy);
+        enemy.upMoveSpeed = 4.f;
+        engine::Vec3 feet = enemy.transform().position() - engine::Vec3(0.f, kHalfHeight, 0.f);
+        w.Box(feet + engine::Vec3(0.f, 3.f, 0.42f), {2.f, 6.f, 0.2f});
+        float y = enemy.transform().position().y;
+        w.e.RunSeconds(0.5f);
+        if (held)
+            EXPECT_NEAR(enemy.transform().position().y, y, 0.05f);
+        else
+            EXPECT_GT(enemy.transform().position().y, y + 1.f);
+    }
+}
+
+TEST(EnemyMovesTest, SteeringActsOnlyWhileNavigationIsAllowed) {
+    // In the air an opponent steers toward its platform, unless the race has ended; on the ground
+    // it does not steer at all.
+    struct Case {
+        const char* name;
+        float feetY;
+        bool raceEnded, steers;
+    } cases[] = {
+        {"airborne", 20.f, false, true},
+        {"airborne after the race ended", 20.f, true, false},
+        {"grounded", 0.f, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CourseWorld w;
+        Enemy& enemy = *w.enemy;
+        enemy.forwardMoveSpeed = 0.f;
+        w.game->gameEnded = c.raceEnded;
+        enemy.transform().SetPosition({3.f, c.feetY + kHalfHeight, 0.f});
+        engine::GameObject& platform = w.e.CreateObject("Platform");
+        platform.transform().SetPosition({-7.f, c.feetY, 5.f});
+        enemy.nearestPlatform = &platform;
+        w.e.RunSeconds(0.3f);
+        EXPECT_EQ(enemy.canNavigate, c.steers);
+        float sideSpeed = enemy.playerRigidbody->velocity().x;
+        if (c.steers)
+            EXPECT_LT(sideSpeed, -0.1f);
+        else
+            EXPECT_NEAR(sideSpeed, 0.f, 1e-3f);
+    }
+}
+
+// --- The player's runner ----------------------------------------------------------------------
+
+TEST(PlayerLeanTest, TheModelLeansOnlyBeyondTwoTenthsOfTheStick) {
+    struct Case {
+        float x;
+        bool leans;
+    } cases[] = {{0.15f, false}, {-0.15f, false}, {0.25f, true}, {-0.25f, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.x);
+        RunnerWorld w;
+        w.Init();
+        w.runner->forwardMoveSpeed = 0.f;
+        w.ui->AutoJoyStick->input = {c.x, 0.f};
+        w.e.RunSeconds(0.5f);
+        float lean =
+            engine::math::Angle(w.runner->playerBody->transform().rotation(), engine::math::kIdentity);
+        if (c.leans)
+            EXPECT_GT(lean, 20.f);
+        else
+            EXPECT_NEAR(lean, 0.f, 1e-3f);
+    }
+}
+
+TEST(PlayerFootstepsTest, ManualFootstepsPlayOnlyAboveTheWalkDeflection) {
+    struct Case {
+        float deflection;
+        bool walking;
+    } cases[] = {{0.3f, false}, {0.6f, false}, {0.7f, true}, {1.f, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.deflection);
+        RunnerWorld w({.testManual = true, .raceStarted = true});
+        w.Init();
+        w.ui->ManualJoystick->input = {0.f, c.deflection};
+        w.e.RunSeconds(0.2f);
+        EXPECT_EQ(w.audio->clip == w.sound->walkSound, c.walking);
+        w.ui->ManualJoystick->input = {0.f, 0.f};
+        w.e.RunSeconds(0.1f);
+        EXPECT_FALSE(w.audio->clip == w.sound->walkSound) << "a released stick stops them";
+    }
+}
+
+}  // namespace
+}  // namespace gameplay::testing
