@@ -76,6 +76,8 @@ ParseResult ParseLaunchOptions(int argc, char** argv) {
                    "cross-promotion feed to fetch at the menu (http, https or file URL)");
     cli.add_option("--audio-out", o.audioOut,
                    "write the run's mix to this WAV (48 kHz 16-bit stereo, on the frame clock)");
+    cli.add_flag("--digest", o.digest,
+                 "at the end, print a hash of the exact pose of every object with a component");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {

@@ -33,6 +33,7 @@ struct LaunchOptions {
     std::optional<double> soak;  // game seconds of random play over every scene, with faulty ad networks
     std::string promoFeed;       // address of the cross-promotion feed (overrides the built-in setting)
     std::string audioOut;        // WAV path: the run's mix on the frame clock instead of the device
+    bool digest = false;         // print a hash of every object's pose at the end (determinism checks)
 };
 
 struct ParseResult {
