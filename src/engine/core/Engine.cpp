@@ -39,6 +39,8 @@ Engine::~Engine() {
     ProcessDestroys();
     for (RoutineSlot& slot : routineSlots_)
         if (slot.active) slot.root.destroy();
+    // Lookups from the systems' own teardown walk the list as it empties, never a kept answer.
+    systemsClosing_ = true;
     systems_.clear();
     prefs_->Save();
     if (g_current == this) g_current = nullptr;
@@ -682,6 +684,7 @@ void Engine::RemoveRealtimeService(RealtimeService* service) {
 
 void Engine::AddSystem(std::unique_ptr<EngineSystem> system) {
     systems_.push_back(std::move(system));
+    systemLookups_.fill({});
 }
 
 }  // namespace engine
