@@ -60,6 +60,12 @@ void Engine::Tick(double realDt) {
     deltaTime_ = std::min(static_cast<float>(realDt), maximumDeltaTime) * timeScale_;
     time_ += deltaTime_;
 
+    // isActiveAndEnabled, inline: the passes ask it of every component that has the hook.
+    auto runs = [](const Component* c) {
+        return c->started_ && c->enabled_ && !c->destroyPending_ && c->owner_ &&
+               c->owner_->activeInHierarchy();
+    };
+
     // 1. Platform events.
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->PollInput();
     input_.BeginFrame();
@@ -81,9 +87,9 @@ void Engine::Tick(double realDt) {
         accumulator_ -= fixedDeltaTime;
         fixedTime_ += fixedDeltaTime;
         inFixedStep_ = true;
-        for (size_t i = 0, n = components_.size(); i < n; ++i) {
-            Component* c = components_[i];
-            if (c && c->started_ && c->isActiveAndEnabled()) c->FixedUpdate();
+        for (size_t i = 0, n = hookUsers_[0].size(); i < n; ++i) {
+            Component* c = hookUsers_[0][i];
+            if (runs(c)) c->FixedUpdate();
         }
         for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->FixedStep(fixedDeltaTime);
         inFixedStep_ = false;
@@ -91,9 +97,9 @@ void Engine::Tick(double realDt) {
 
     // 3. Update.
     RunPendingStarts();
-    for (size_t i = 0, n = components_.size(); i < n; ++i) {
-        Component* c = components_[i];
-        if (c && c->started_ && c->isActiveAndEnabled()) c->Update();
+    for (size_t i = 0, n = hookUsers_[1].size(); i < n; ++i) {
+        Component* c = hookUsers_[1][i];
+        if (runs(c)) c->Update();
     }
 
     // 4. Delayed calls, then routines.
@@ -101,13 +107,13 @@ void Engine::Tick(double realDt) {
     ResumeDueRoutines();
 
     // 5. LateUpdate, OnGUI.
-    for (size_t i = 0, n = components_.size(); i < n; ++i) {
-        Component* c = components_[i];
-        if (c && c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
+    for (size_t i = 0, n = hookUsers_[2].size(); i < n; ++i) {
+        Component* c = hookUsers_[2][i];
+        if (runs(c)) c->LateUpdate();
     }
-    for (size_t i = 0, n = components_.size(); i < n; ++i) {
-        Component* c = components_[i];
-        if (c && c->started_ && c->isActiveAndEnabled()) c->OnGUI();
+    for (size_t i = 0, n = hookUsers_[3].size(); i < n; ++i) {
+        Component* c = hookUsers_[3][i];
+        if (runs(c)) c->OnGUI();
     }
 
     // 6. Rendering.
@@ -223,6 +229,8 @@ std::vector<GameObject*> Engine::FindGameObjectsWithTag(std::string_view tag) co
 
 void Engine::RegisterComponent(Component& c) {
     components_.push_back(&c);
+    for (size_t hook = 0; hook < hookUsers_.size(); ++hook)
+        if (c.hooks_ & (1u << hook)) hookUsers_[hook].push_back(&c);
     pendingStart_.push_back(&c);
     if (c.gameObject().activeInHierarchy()) ActivateComponent(c);
 }
@@ -339,6 +347,7 @@ void Engine::SweepComponents() {
     componentsDirty_ = false;
     auto dead = [](Component* c) { return !c || !c->lifeline_->target; };
     std::erase_if(components_, dead);
+    for (auto& users : hookUsers_) std::erase_if(users, dead);
     std::erase_if(pendingStart_, dead);
     // Free the memory only now that no list points at it.
     std::vector<std::unique_ptr<GameObject>> graveyard;

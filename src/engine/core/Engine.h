@@ -281,6 +281,9 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;
+    // The components whose type overrides FixedUpdate, Update, LateUpdate, OnGUI (in that order),
+    // each in the order of components_.
+    std::array<std::vector<Component*>, 4> hookUsers_;
     std::vector<Component*> pendingStart_;
     std::vector<GameObject*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;

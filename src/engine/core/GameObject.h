@@ -36,6 +36,7 @@ public:
     template <class T, class... Args>
     T& AddComponent(Args&&... args) {
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
+        component->hooks_ = HooksOf<T>();
         T& ref = *component;
         Attach(std::move(component));
         return ref;
