@@ -31,6 +31,14 @@ Engine::Engine(EngineOptions options)
     g_current = this;
     application_.isHeadless = options_.headless;
     prefs_ = std::make_unique<PreferenceStore>(options_.prefsPath);
+    // Routines start and end all through a race: their slots and lists are made up front, so that
+    // starting one allocates nothing until this many run at once.
+    constexpr size_t kRoutineSlots = 128;
+    routineSlots_.resize(kRoutineSlots);
+    freeRoutineSlots_.reserve(kRoutineSlots);
+    for (size_t i = kRoutineSlots; i-- > 0;) freeRoutineSlots_.push_back(&routineSlots_[i]);
+    activeRoutines_.reserve(kRoutineSlots);
+    routineScratch_.reserve(kRoutineSlots);
 }
 
 Engine::~Engine() {
@@ -460,6 +468,7 @@ bool Engine::RoutineDue(const RoutineRecord& r) const {
 }
 
 void Engine::ResumeDueRoutines() {
+    if (routineScratch_.capacity() < activeRoutines_.size()) routineScratch_.reserve(2 * activeRoutines_.size());
     routineScratch_.assign(activeRoutines_.begin(), activeRoutines_.end());
     for (RoutineSlot* slot : routineScratch_) {
         if (!slot->active || slot->stopRequested || !RoutineDue(slot->record)) continue;
