@@ -279,6 +279,7 @@ int main(int argc, char** argv) {
         e.Tick(dt);
         pacer.EndFrame(e.application().targetFrameRate);
     }
+    app::allocations::SetCounting(false);  // the frames are over: the teardown is not one
     if (screenshot && (!render->capturedFrame() || render->captureFailed())) {
         std::fprintf(stderr, "parkour: the screenshot was not written\n");
         return 1;

@@ -24,6 +24,7 @@
 
 namespace engine {
 
+class Canvas;
 class Engine;
 class Graphic;
 
@@ -60,6 +61,7 @@ private:
 
     std::vector<PointerState> pointers_;
     mutable std::vector<Graphic*> drawOrder_;  // scratch, back to front
+    mutable std::vector<Canvas*> rootCanvases_;  // scratch
 };
 
 }  // namespace engine

@@ -61,6 +61,9 @@ WorldImpl::WorldImpl(Engine& engine)
     }
     removedMembers_.reserve(16);
     exitScratch_.reserve(16);
+    dirty_.reserve(64);
+    flushBatch_.reserve(64);
+    flushStatics_.reserve(64);
     // Static objects never move by themselves: their bounding boxes are updated when we move them.
     world_.setForceUpdateAllAabbs(false);
     broadphase_.getOverlappingPairCache()->setOverlapFilterCallback(&filter_);
