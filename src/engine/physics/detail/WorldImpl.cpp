@@ -60,6 +60,7 @@ WorldImpl::WorldImpl(Engine& engine)
         spareSims_.back()->colliders.reserve(1);
     }
     removedMembers_.reserve(16);
+    rayStack_.reserve(256);
     exitScratch_.reserve(16);
     dirty_.reserve(64);
     flushBatch_.reserve(64);
