@@ -5,6 +5,8 @@
 #include <memory>
 #include <span>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 
 #include "engine/core/Handle.h"
 #include "engine/core/Routine.h"
@@ -130,6 +132,17 @@ constexpr bool Inherits(M Component::*) {
     return true;
 }
 }  // namespace detail
+
+// c as a T, or nullptr: dynamic_cast, or for a final T (nothing derives from it) the cheaper
+// comparison of the exact type.
+template <class T>
+T* ComponentAs(Component* c) {
+    if constexpr (std::is_final_v<T>) {
+        return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+    } else {
+        return dynamic_cast<T*>(c);
+    }
+}
 
 template <class T>
 constexpr uint8_t HooksOf() {
