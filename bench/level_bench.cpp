@@ -66,8 +66,8 @@ void BM_LevelSecond(benchmark::State& state) {
     state.counters["player_m_per_s"] = metres / static_cast<double>(state.iterations());
     state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(frames);
     // Simulated seconds per second of the benchmark's own clock.
-    state.counters["sim_speed"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                                     benchmark::Counter::kIsRate);
+    state.counters["sim_speed"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_LevelSecond)->Unit(benchmark::kMillisecond);
 

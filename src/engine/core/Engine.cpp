@@ -468,7 +468,8 @@ bool Engine::RoutineDue(const RoutineRecord& r) const {
 }
 
 void Engine::ResumeDueRoutines() {
-    if (routineScratch_.capacity() < activeRoutines_.size()) routineScratch_.reserve(2 * activeRoutines_.size());
+    if (routineScratch_.capacity() < activeRoutines_.size())
+        routineScratch_.reserve(2 * activeRoutines_.size());
     routineScratch_.assign(activeRoutines_.begin(), activeRoutines_.end());
     for (RoutineSlot* slot : routineScratch_) {
         if (!slot->active || slot->stopRequested || !RoutineDue(slot->record)) continue;

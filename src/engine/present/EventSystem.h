@@ -60,7 +60,7 @@ private:
     void CollectDrawOrder() const;
 
     std::vector<PointerState> pointers_;
-    mutable std::vector<Graphic*> drawOrder_;  // scratch, back to front
+    mutable std::vector<Graphic*> drawOrder_;    // scratch, back to front
     mutable std::vector<Canvas*> rootCanvases_;  // scratch
 };
 

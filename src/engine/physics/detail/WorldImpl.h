@@ -231,7 +231,7 @@ private:
     std::vector<StaticEntry> statics_;
     std::vector<SimObject*> dirty_;  // waiting for a rebuild, in the order they changed
     std::vector<SimObject*> flushBatch_, flushStatics_;
-    std::vector<const btDbvtNode*> rayStack_;  // the ray walk's, kept between rays
+    std::vector<const btDbvtNode*> rayStack_;            // the ray walk's, kept between rays
     std::vector<std::unique_ptr<SimObject>> spareSims_;  // taken out, ready for reuse
     std::vector<ColliderState*> removedMembers_;
     struct ColliderExit {
