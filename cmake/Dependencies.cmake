@@ -7,6 +7,7 @@ find_package(pugixml REQUIRED)
 find_package(glm REQUIRED)
 find_package(fmt REQUIRED)
 find_package(Threads REQUIRED)
+find_package(ZLIB REQUIRED)
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 pkg_check_modules(SQLITE3 REQUIRED IMPORTED_TARGET sqlite3)
@@ -16,7 +17,7 @@ pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 add_library(parkour_deps INTERFACE)
 target_link_libraries(parkour_deps INTERFACE
   SDL2::SDL2 SDL2_mixer::SDL2_mixer SDL2_ttf::SDL2_ttf
-  nlohmann_json::nlohmann_json pugixml::pugixml glm::glm fmt::fmt Threads::Threads
+  nlohmann_json::nlohmann_json pugixml::pugixml glm::glm fmt::fmt Threads::Threads ZLIB::ZLIB
   PkgConfig::BULLET PkgConfig::EPOXY PkgConfig::SQLITE3 PkgConfig::CURL PkgConfig::STB)
 # Bullet, glm and stb headers are not ours: keep their warnings out of -Werror.
 target_include_directories(parkour_deps SYSTEM INTERFACE ${BULLET_INCLUDE_DIRS} ${STB_INCLUDE_DIRS})

@@ -21,6 +21,8 @@ struct LaunchOptions {
     bool dev = false;
     int windowWidth = 1280, windowHeight = 720;
     bool fullscreen = false;
+    bool gles = false;       // OpenGL ES 3.0, as on a phone
+    bool touch = false;      // touch only: no mouse pointer, the mouse acts as a finger
     std::string screenshot;  // PNG path: render --seconds of game time offscreen, write the last frame
     bool showFrameTimes = false;
     bool manual = false;       // the arena's runner in manual mode
@@ -33,6 +35,7 @@ struct LaunchOptions {
     std::optional<double> soak;  // game seconds of random play over every scene, with faulty ad networks
     std::string promoFeed;       // address of the cross-promotion feed (overrides the built-in setting)
     std::string audioOut;        // WAV path: the run's mix on the frame clock instead of the device
+    bool adsTour = false;        // a walk through the ads lab's buttons, written to the log
     bool digest = false;         // print a hash of every object's pose at the end (determinism checks)
 };
 

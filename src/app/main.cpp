@@ -10,6 +10,8 @@
 #include "app/AutoplayBot.h"
 #include "app/LaunchOptions.h"
 #include "app/SoakDriver.h"
+#include "content/AdsLabTour.h"
+#include "content/NetworkToggleKey.h"
 #include "content/SceneCatalog.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioSystem.h"
@@ -136,6 +138,8 @@ std::unique_ptr<engine::SdlWindow> OpenWindow(const app::LaunchOptions& o) {
     wo.height = o.windowHeight;
     wo.fullscreen = o.fullscreen && o.screenshot.empty();
     wo.hidden = !o.screenshot.empty();
+    wo.gles = o.gles;
+    wo.touchOnly = o.touch;
     if (wo.hidden && !std::getenv("SDL_VIDEODRIVER")) {
         engine::LogCapture quiet;  // the first try may fail for want of a display; the second says why
         if (auto w = engine::SdlWindow::Open(wo)) return w;
@@ -215,7 +219,9 @@ int main(int argc, char** argv) {
     engine::RenderSystem* render = nullptr;
     engine::FramePacer pacer;
     if (window) {
-        e.AddSystem(std::make_unique<engine::PlatformSystem>(e, *window));
+        auto platform = std::make_unique<engine::PlatformSystem>(e, *window);
+        platform->translator().SetTouchOnly(o.touch);
+        e.AddSystem(std::move(platform));
         if (!screenshot && o.audioOut.empty())
             e.AddSystem(std::make_unique<engine::AudioSystem>(e, engine::OpenAudioBackend()));
         if (auto r = engine::RenderSystem::Create(e, *window)) {
@@ -241,6 +247,10 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    if (o.adsTour) content::AdsLabTour::Begin(e);
+    // A person at the window can take the network away (F9) and watch the game react.
+    if (window) content::NetworkToggleKey::Ensure(e);
+
     std::optional<app::AutoplayBot> bot;
     if (o.level) bot.emplace(e, *o.level, /*steers=*/o.autoplay);
 
@@ -249,7 +259,8 @@ int main(int argc, char** argv) {
     double targetTime = o.seconds ? e.time() + *o.seconds : -1;
     double realLimit = o.seconds ? 10.0 * *o.seconds + 60.0 : -1;
     if (screenshot) render->SetDrawing(false);
-    for (long long frame = 0; !e.application().quitRequested() && !g_interrupted; ++frame) {
+    // A soak taps the menu's quit button too; its session runs on through a quit.
+    for (long long frame = 0; (soak || !e.application().quitRequested()) && !g_interrupted; ++frame) {
         if (o.frames && frame >= *o.frames) break;
         if (soak) {
             if (soak->done()) break;

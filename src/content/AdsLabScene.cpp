@@ -5,19 +5,15 @@
 
 #include "content/AdOverlayView.h"
 #include "content/AdsLabStarter.h"
+#include "content/AdsPackage.h"
 #include "engine/present/Button.h"
 #include "engine/present/Canvas.h"
 #include "engine/present/EventSystem.h"
 #include "engine/present/Image.h"
 #include "engine/present/RectTransform.h"
 #include "engine/present/Text.h"
-#include "monetization/AdNetworkAdmob.h"
-#include "monetization/AdNetworkAppLovin.h"
-#include "monetization/AdsManager.h"
 #include "monetization/MonetizationDebugger.h"
 #include "monetization/TestAds.h"
-#include "services/AdmobConsentController.h"
-#include "services/AttributionBridge.h"
 #include "services/ConsentSettings.h"
 
 namespace content {
@@ -29,23 +25,6 @@ using engine::Vec2;
 constexpr float kButtonWidth = 360.f;
 constexpr float kButtonHeight = 72.f;
 constexpr float kGap = 12.f;
-
-void ConfigureManager(coinlume::AdsManager& m) {
-    // Google's public test units stand in for the AdMob units; the MAX units are the lab's own.
-    m.BannerID = "ca-app-pub-3940256099942544/6300978111";
-    m.MrecID = "ca-app-pub-3940256099942544/6300978111";
-    m.InterstitialID = "ca-app-pub-3940256099942544/1033173712";
-    m.RewardedID = "ca-app-pub-3940256099942544/5224354917";
-    m.AppOpenID = "ca-app-pub-3940256099942544/9257395921";
-    m.MaxBanner = "lab-max-banner";
-    m.MaxMrec = "lab-max-mrec";
-    m.MaxInterstitial = "lab-max-interstitial";
-    m.MaxRewarded = "lab-max-rewarded";
-    m.MaxAppopen = "lab-max-appopen";
-    m.BannerPos = coinlume::AdsManager::MaxAdPosition::BottomCenter;
-    m.MrecPos = coinlume::AdsManager::MaxAdPosition::Centered;
-    m.PrivacyPolicy = "https://example.com/privacy-policy";
-}
 
 GameObject& MakeRect(engine::Engine& e, std::string name, GameObject& parent, Vec2 anchor, Vec2 position,
                      Vec2 size) {
@@ -82,26 +61,10 @@ engine::Button& AddButton(engine::Engine& e, GameObject& panel, const std::strin
     return button;
 }
 
-void BuildPackage(engine::Engine& e) {
-    GameObject& package = e.CreateObject("AdsManager");
-    auto& manager = package.AddComponent<coinlume::AdsManager>();
-    auto& admob = package.AddComponent<coinlume::AdNetworkAdmob>();
-    auto& max = package.AddComponent<coinlume::AdNetworkAppLovin>();
-    auto& consent = package.AddComponent<coinlume::AdmobConsentController>();
-    auto& bridge = package.AddComponent<coinlume::AttributionBridge>();
-    ConfigureManager(manager);
-    manager.Admob = &admob;
-    manager.Applovin = &max;
-    manager.AdmobConsent = &consent;
-    bridge.AppKey = "5f3a9c0e7b2d4168";
-}
-
 }  // namespace
 
 void BuildAdsLab(engine::Engine& e) {
-    // The package outlives the scene: a reload keeps the running one instead of building a second
-    // copy (whose attribution bridge would start, then go with its object).
-    if (!coinlume::AdsManager::instance) BuildPackage(e);
+    EnsureAdsPackage(e, Attribution::AtOnce);
 
     e.CreateObject("AdsLab").AddComponent<AdsLabStarter>();
     AdOverlayView::Ensure(e);

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "content/AdBreakUi.h"
 #include "content/CharacterModels.h"
 #include "content/ContentTextures.h"
 #include "content/CourseBuilder.h"
@@ -474,6 +475,7 @@ void BuildRace(engine::Engine& e, const Course& course) {
     follow.player = &player;
     cam.transform().SetPositionAndRotation(player.transform().position() + follow.offset,
                                            engine::math::Euler(17.f, 0.f, 0.f));
+    BuildAdBreaks(e);
     (void)ui;
 }
 

@@ -5,8 +5,11 @@
 #include "content/AdsLabScene.h"
 #include "content/ArenaScene.h"
 #include "content/Levels.h"
+#include "content/MenuScene.h"
 #include "content/RaceScene.h"
+#include "content/ServicePanels.h"
 #include "content/ShowcaseScene.h"
+#include "content/SplashScene.h"
 #include "play/ProgressKeys.h"
 #include "promotion/PromoSurfaces.h"
 
@@ -15,8 +18,8 @@ namespace content {
 void RegisterScenes(engine::Engine& engine, const CatalogOptions& options) {
     // Scenes not built yet are empty and named, so loading any build index works.
     using namespace play::scenes;
-    engine.RegisterScene(Splash, "Splash", nullptr);
-    engine.RegisterScene(MainMenu, "MainMenu", nullptr);
+    engine.RegisterScene(Splash, "Splash", BuildSplash);
+    engine.RegisterScene(MainMenu, "MainMenu", BuildMainMenu);
     engine.RegisterScene(LevelScene(1), "Level1", [](engine::Engine& e) { BuildRace(e, Level1Course()); });
     for (int level = 2; level <= LevelCount; ++level)
         engine.RegisterScene(LevelScene(level), fmt::format("Level{}", level), nullptr);
@@ -30,8 +33,13 @@ void RegisterScenes(engine::Engine& engine, const CatalogOptions& options) {
     engine.RegisterScene(-1, "arena", [manual](engine::Engine& e) { BuildArena(e, manual); });
     engine.RegisterScene(-1, kAdsLabScene, BuildAdsLab);
     engine.RegisterScene(-1, "promo", promotion::BuildPromoScene);
+    for (const char* screen : {"levels", "characters", "shop", "loading"})
+        engine.RegisterScene(-1, fmt::format("menu-{}", screen),
+                             [screen](engine::Engine& e) { BuildMenuScreen(e, screen); });
 }
 
-void RegisterPrefabs(engine::Engine& /*engine*/) {}
+void RegisterPrefabs(engine::Engine& engine) {
+    EnsureServicePanels(engine);
+}
 
 }  // namespace content

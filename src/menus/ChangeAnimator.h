@@ -1,8 +1,10 @@
 #pragma once
-// The model component of a character (its animation controllers, trails, price and voice). Only the
-// voice flag that the runner's jumps read and the hand trails the level switches on are here so
-// far; the rest comes with the character shop.
+// The component on every character model, in the menus and in the levels: it gives the model its
+// menu look (the menu's controller playing the idle numbered `animationID`) or keeps its in-level
+// controller, switches the hand trails on a moment after the model is placed, shows the roster
+// entry's lock icon or unlocked banner, and carries the character's price and voice.
 #include <array>
+#include <memory>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -10,24 +12,45 @@
 #include "engine/core/Routine.h"
 #include "engine/present/TrailRenderer.h"
 
+namespace engine {
+class Animator;
+class AnimatorController;
+class Image;
+}  // namespace engine
+
 namespace menus {
 
 class ChangeAnimator : public engine::Component {
 public:
     static constexpr float kTrailDelay = 0.1f;  // seconds after the model is placed
 
-    bool FemalJumpAudio = false;  // scene value: jumps and vaults use the female jump clip
-    std::array<engine::Handle<engine::TrailRenderer>, 2> trails;  // scene value: the hand trails
+    // --- Scene values ---
+    // The controller used in the menu scene; none keeps the model's own (which has the same
+    // parameters).
+    std::shared_ptr<const engine::AnimatorController> mainMenuAnimator;
+    int animationID = 0;                   // the idle played in the menu ("AnimationID")
+    engine::Handle<engine::Image> locker;  // the roster entry's lock icon
+    engine::Handle<engine::GameObject> unlockedBanner;
+    int costToUnlock = 0;                                         // price in the main-menu roster
+    bool FemalJumpAudio = false;                                  // jumps and vaults use the female jump clip
+    std::array<engine::Handle<engine::TrailRenderer>, 2> trails;  // the left and right hand trails
+
+    // The model's own controller, taken when it starts.
+    engine::Handle<engine::Animator> currentAnimator;
+
+    void Start() override;
 
     // Switches the hand trails on a moment after the model is placed, so that they do not draw a
     // streak from where the model was made to where it stands.
-    engine::Routine EnableTrails() {
-        engine::Handle<ChangeAnimator> self(this);
-        co_await engine::WaitForSeconds{kTrailDelay};
-        if (!self) co_return;
-        for (auto& trail : trails)
-            if (trail) trail->gameObject().SetActive(true);
-    }
+    engine::Routine EnableTrails();
+
+    void LockThisCharacter();
+    void UnlockThisCharacter();  // after a purchase in the roster
+    void AlreadyUnlocked();      // from the roster's start-up pass
+    int GetCostToUnlock() const { return costToUnlock; }
+
+private:
+    void ShowLock(bool locked);
 };
 
 }  // namespace menus

@@ -275,8 +275,18 @@ bool AdNetworkAdmob::HasInterstitial(bool doRequest) {
 }
 
 void AdNetworkAdmob::ShowInterstitial() {
-    if (interstitialAd) interstitialAd->Show();
+    if (!interstitialAd) return;
+    if (AdsManager* m = AdsManager::instance)
+        m->FullScreenStarted(AdNetworkId::Admob, FullScreenKind::Interstitial);
+    interstitialAd->Show();
 }
+
+namespace {
+// Posted when a full-screen ad of this adapter has closed or failed to show.
+void EndFullScreen(FullScreenKind kind) {
+    if (AdsManager* m = AdsManager::instance) m->FullScreenEnded(AdNetworkId::Admob, kind);
+}
+}  // namespace
 
 void AdNetworkAdmob::RequestInterstitial() {
     interAdUnitId = UnitFor(Format::Interstitial);
@@ -297,7 +307,14 @@ void AdNetworkAdmob::OnInterstitialLoaded(const std::shared_ptr<gma::Interstitia
     interstitialAd = ad;
     ad->OnAdPaid += [slot = interImp](const gma::AdValue& value) { ReportPaid(slot, value); };
     ad->OnAdFullScreenContentClosed += [self = Self()] {
-        ThreadDispatcher::EnqueueFor(self, [](AdNetworkAdmob& a) { a.RequestInterstitial(); });
+        ThreadDispatcher::EnqueueFor(self, [](AdNetworkAdmob& a) {
+            EndFullScreen(FullScreenKind::Interstitial);
+            a.RequestInterstitial();
+        });
+    };
+    ad->OnAdFullScreenContentFailed += [self = Self()](const gma::AdError&) {
+        ThreadDispatcher::EnqueueFor(self,
+                                     [](AdNetworkAdmob&) { EndFullScreen(FullScreenKind::Interstitial); });
     };
 }
 
@@ -312,9 +329,13 @@ bool AdNetworkAdmob::HasRewarded(bool doRequest) {
 
 void AdNetworkAdmob::ShowRewardedAd() {
     if (!rewardedAd) return;
-    rewardedAd->Show([self = Self()](const gma::Reward&) {
-        ThreadDispatcher::EnqueueFor(self, [](AdNetworkAdmob&) {
-            if (AdsManager::instance) AdsManager::instance->InvokeReward();
+    AdsManager* m = AdsManager::instance;
+    if (m) m->FullScreenStarted(AdNetworkId::Admob, FullScreenKind::Rewarded);
+    // The reward callback belongs to this show: it pays the request that asked for it, and only that.
+    std::uint64_t request = m ? m->RewardRequest() : 0;
+    rewardedAd->Show([self = Self(), request](const gma::Reward&) {
+        ThreadDispatcher::EnqueueFor(self, [request](AdNetworkAdmob&) {
+            if (AdsManager::instance) AdsManager::instance->InvokeReward(request);
         });
     });
 }
@@ -338,7 +359,13 @@ void AdNetworkAdmob::OnRewardedLoaded(const std::shared_ptr<gma::RewardedAd>& ad
     rewardedAd = ad;
     ad->OnAdPaid += [slot = rewardedImp](const gma::AdValue& value) { ReportPaid(slot, value); };
     ad->OnAdFullScreenContentClosed += [self = Self()] {
-        ThreadDispatcher::EnqueueFor(self, [](AdNetworkAdmob& a) { a.RequestRewardedAd(); });
+        ThreadDispatcher::EnqueueFor(self, [](AdNetworkAdmob& a) {
+            EndFullScreen(FullScreenKind::Rewarded);
+            a.RequestRewardedAd();
+        });
+    };
+    ad->OnAdFullScreenContentFailed += [self = Self()](const gma::AdError&) {
+        ThreadDispatcher::EnqueueFor(self, [](AdNetworkAdmob&) { EndFullScreen(FullScreenKind::Rewarded); });
     };
 }
 
@@ -387,6 +414,7 @@ void AdNetworkAdmob::AppOpenResponse(const std::shared_ptr<gma::AppOpenAd>& ad, 
                 a.appOpenAd.reset();
             }
             a.RequestAppOpenAd();
+            EndFullScreen(FullScreenKind::AppOpen);
             if (AdsManager::instance) AdsManager::instance->OnAppOpenClosed();
         });
     };
@@ -397,19 +425,32 @@ void AdNetworkAdmob::AppOpenResponse(const std::shared_ptr<gma::AppOpenAd>& ad, 
                 a.appOpenAd->Destroy();
                 a.appOpenAd.reset();
             }
+            EndFullScreen(FullScreenKind::AppOpen);
+            if (AdsManager::instance) AdsManager::instance->OnAppOpenFailed();
         });
     };
     ad->OnAdPaid += [slot = appOpenImp](const gma::AdValue& value) { ReportPaid(slot, value); };
     if (ShowAppOpenOnLoad) {
         ShowAppOpenOnLoad = false;
-        if (!IsLoadingCollapsible) ShowAppOpen();
+        if (IsLoadingCollapsible) return;
+        // The master switch and the one-at-a-time rule; a loaded ad is otherwise shown at once.
+        AdsManager* manager = AdsManager::instance;
+        if (manager && !manager->ShowAllAds) return;
+        if (manager && manager->IsFullScreenShowing()) {
+            engine::Log::Info("App-open ad not shown on load: another full-screen ad is on screen");
+            return;
+        }
+        ShowAppOpen();
     }
 }
 
 void AdNetworkAdmob::ShowAppOpen() {
     if (!isInitialized || m_IsShowingAppOpenAd) return;
     if (appOpenAd) {
-        if (AdsManager::instance) AdsManager::instance->HideAllBanners();
+        if (AdsManager* m = AdsManager::instance) {
+            m->HoldBanners(BannerHold::AppOpen);
+            m->FullScreenStarted(AdNetworkId::Admob, FullScreenKind::AppOpen);
+        }
         // Set now as well as on the opened event, so that a second request before that event cannot
         // show the same ad twice.
         m_IsShowingAppOpenAd = true;
@@ -417,6 +458,18 @@ void AdNetworkAdmob::ShowAppOpen() {
         return;
     }
     if (!LoadingAppOpen) RequestAppOpenAd();
+}
+
+void AdNetworkAdmob::OnFullScreenTimedOut(FullScreenKind kind) {
+    // An interstitial or rewarded ad that was shown cannot be shown again: the next check loads anew.
+    if (kind != FullScreenKind::AppOpen) return;
+    m_IsShowingAppOpenAd = false;
+    if (appOpenAd) {
+        appOpenAd->Destroy();
+        appOpenAd.reset();
+    }
+    RequestAppOpenAd();
+    if (AdsManager::instance) AdsManager::instance->OnAppOpenClosed();
 }
 
 void AdNetworkAdmob::OnDestroy() {

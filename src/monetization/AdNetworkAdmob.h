@@ -15,6 +15,7 @@
 #include "engine/core/Handle.h"
 #include "monetization/AdImpressionSlot.h"
 #include "monetization/AdNetworkBase.h"
+#include "monetization/FullScreenKind.h"
 #include "sdk/gma/BannerView.h"
 #include "sdk/gma/FullScreenAd.h"
 #include "sdk/gma/GmaTypes.h"
@@ -64,6 +65,8 @@ public:
     // Delayed call by name, 3 s of game time after a collapsible banner settled: hands the banner slot
     // back to the ads manager's choice.
     void HideBannerWithDelay();
+    // The ads manager's time limit ended a show that never reported back.
+    void OnFullScreenTimedOut(FullScreenKind kind);
 
     // Every ad request: "npa" = "0" when ads may be personalized, "1" otherwise.
     static gma::AdRequest CreateAdRequest();

@@ -285,10 +285,7 @@ void AdNetworkAppLovin::PrepareInterstitial() {
     const std::string unit = InterstitialID;
     Subscribe(otherSubs_, events.OnAdHiddenEvent, [self, unit](const std::string& id, const AdInfo&) {
         if (id != unit) return;
-        ThreadDispatcher::EnqueueFor(self, [](AdNetworkAppLovin& a) {
-            if (AdsManager::instance) AdsManager::instance->isAdShowing = false;
-            a.RequestInterstitial();
-        });
+        ThreadDispatcher::EnqueueFor(self, [](AdNetworkAppLovin& a) { a.OnInterstitialEnded(); });
     });
     Subscribe(otherSubs_, events.OnAdLoadFailedEvent,
               [self, unit, shared = shared_](const std::string& id, const ErrorInfo&) {
@@ -296,15 +293,12 @@ void AdNetworkAppLovin::PrepareInterstitial() {
                   ThreadDispatcher::EnqueueFor(
                       self, [](AdNetworkAppLovin& a) { a.Invoke("RequestInterstitial", kRetrySeconds); });
               });
-    // An interstitial that cannot be displayed never raises its hidden event: end the wait of the
-    // screens that poll isAdShowing here, and load the next one.
+    // An interstitial that cannot be displayed never raises its hidden event: it ends here, as after
+    // a close (the screens polling isAdShowing go on, the next one loads).
     Subscribe(otherSubs_, events.OnAdDisplayFailedEvent,
               [self, unit](const std::string& id, const ErrorInfo&, const AdInfo&) {
                   if (id != unit) return;
-                  ThreadDispatcher::EnqueueFor(self, [](AdNetworkAppLovin& a) {
-                      if (AdsManager::instance) AdsManager::instance->isAdShowing = false;
-                      a.RequestInterstitial();
-                  });
+                  ThreadDispatcher::EnqueueFor(self, [](AdNetworkAppLovin& a) { a.OnInterstitialEnded(); });
               });
     Subscribe(otherSubs_, events.OnAdRevenuePaidEvent, [unit](const std::string& id, const AdInfo& info) {
         if (id == unit) ReportRevenue(info, Format::Interstitial);
@@ -323,7 +317,17 @@ bool AdNetworkAppLovin::HasInterstitial(bool doRequest) {
     return false;
 }
 
+void AdNetworkAppLovin::OnInterstitialEnded() {
+    if (AdsManager* m = AdsManager::instance) {
+        m->isAdShowing = false;
+        m->FullScreenEnded(AdNetworkId::Max, FullScreenKind::Interstitial);
+    }
+    RequestInterstitial();
+}
+
 void AdNetworkAppLovin::ShowInterstitial() {
+    if (AdsManager* m = AdsManager::instance)
+        m->FullScreenStarted(AdNetworkId::Max, FullScreenKind::Interstitial);
     Sdk().ShowInterstitial(InterstitialID);
 }
 
@@ -338,14 +342,12 @@ void AdNetworkAppLovin::PrepareRewarded() {
     auto& events = Sdk().Callbacks().Rewarded;
     auto self = Self();
     const std::string unit = RewardedID;
-    auto grant = [self] {
-        ThreadDispatcher::EnqueueFor(self, [](AdNetworkAppLovin&) {
-            if (AdsManager::instance) AdsManager::instance->InvokeReward();
-        });
-    };
     Subscribe(otherSubs_, events.OnAdHiddenEvent, [self, unit](const std::string& id, const AdInfo&) {
-        if (id == unit)
-            ThreadDispatcher::EnqueueFor(self, [](AdNetworkAppLovin& a) { a.RequestRewardedAd(); });
+        if (id != unit) return;
+        ThreadDispatcher::EnqueueFor(self, [](AdNetworkAppLovin& a) {
+            a.EndRewardedVideo();
+            a.RequestRewardedAd();
+        });
     });
     Subscribe(otherSubs_, events.OnAdLoadFailedEvent,
               [self, unit, shared = shared_](const std::string& id, const ErrorInfo&) {
@@ -356,14 +358,32 @@ void AdNetworkAppLovin::PrepareRewarded() {
     Subscribe(otherSubs_, events.OnAdRevenuePaidEvent, [unit](const std::string& id, const AdInfo& info) {
         if (id == unit) ReportRevenue(info, Format::Rewarded);
     });
+    Subscribe(otherSubs_, events.OnAdDisplayedEvent, [self, unit](const std::string& id, const AdInfo&) {
+        if (id == unit)
+            ThreadDispatcher::EnqueueFor(
+                self, [](AdNetworkAppLovin& a) { a.rewardDisplayed_ = a.rewardShowing_ != 0; });
+    });
+    // A reward belongs to the video on screen once it has been displayed; before that (a video just
+    // shown), or once it has ended (a phone may report the reward after the hidden event), to the
+    // video that ended last.
     Subscribe(otherSubs_, events.OnAdReceivedRewardEvent,
-              [unit, grant](const std::string& id, const applovin::Reward&, const AdInfo&) {
-                  if (id == unit) grant();
+              [self, unit](const std::string& id, const applovin::Reward&, const AdInfo&) {
+                  if (id != unit) return;
+                  ThreadDispatcher::EnqueueFor(self, [](AdNetworkAppLovin& a) {
+                      std::uint64_t request =
+                          a.rewardShowing_ && a.rewardDisplayed_ ? a.rewardShowing_ : a.rewardEnded_;
+                      if (AdsManager::instance) AdsManager::instance->InvokeReward(request);
+                  });
               });
-    // A video that fails to display still grants the reward.
+    // A video that fails to display still grants its own request's reward.
     Subscribe(otherSubs_, events.OnAdDisplayFailedEvent,
-              [unit, grant](const std::string& id, const ErrorInfo&, const AdInfo&) {
-                  if (id == unit) grant();
+              [self, unit](const std::string& id, const ErrorInfo&, const AdInfo&) {
+                  if (id != unit) return;
+                  ThreadDispatcher::EnqueueFor(self, [](AdNetworkAppLovin& a) {
+                      std::uint64_t request = a.rewardShowing_;
+                      a.EndRewardedVideo();
+                      if (AdsManager::instance) AdsManager::instance->InvokeReward(request);
+                  });
               });
     MethodInvoker::InvokeDelayed(
         [self] {
@@ -384,7 +404,21 @@ bool AdNetworkAppLovin::HasRewarded(bool doRequest) {
 }
 
 void AdNetworkAppLovin::ShowRewardedAd() {
+    AdsManager* m = AdsManager::instance;
+    // A video whose end never came is superseded: its late events still find their own request.
+    if (rewardShowing_) rewardEnded_ = rewardShowing_;
+    rewardShowing_ = m ? m->RewardRequest() : 0;
+    rewardDisplayed_ = false;
+    if (m) m->FullScreenStarted(AdNetworkId::Max, FullScreenKind::Rewarded);
     Sdk().ShowRewardedAd(RewardedID);
+}
+
+void AdNetworkAppLovin::EndRewardedVideo() {
+    if (AdsManager* m = AdsManager::instance) m->FullScreenEnded(AdNetworkId::Max, FullScreenKind::Rewarded);
+    if (!rewardShowing_) return;
+    rewardEnded_ = rewardShowing_;
+    rewardShowing_ = 0;
+    rewardDisplayed_ = false;
 }
 
 void AdNetworkAppLovin::RequestRewardedAd() {
@@ -408,9 +442,26 @@ void AdNetworkAppLovin::PrepareAppOpen() {
         ThreadDispatcher::EnqueueFor(self, [](AdNetworkAppLovin& a) {
             a.Sdk().LoadAppOpenAd(a.AppopenID);
             a.m_IsShowingAppOpenAd = false;
-            if (AdsManager::instance) AdsManager::instance->OnAppOpenClosed();
+            if (AdsManager* m = AdsManager::instance) {
+                m->FullScreenEnded(AdNetworkId::Max, FullScreenKind::AppOpen);
+                m->OnAppOpenClosed();
+            }
         });
     });
+    // Without this, an app-open ad that fails to display would leave the showing mark set and block
+    // app-open ads for the rest of the run. Its banners are not restored, as for AdMob's.
+    Subscribe(otherSubs_, events.OnAdDisplayFailedEvent,
+              [self, unit](const std::string& id, const ErrorInfo&, const AdInfo&) {
+                  if (id != unit) return;
+                  ThreadDispatcher::EnqueueFor(self, [](AdNetworkAppLovin& a) {
+                      a.m_IsShowingAppOpenAd = false;
+                      a.Sdk().LoadAppOpenAd(a.AppopenID);
+                      if (AdsManager* m = AdsManager::instance) {
+                          m->FullScreenEnded(AdNetworkId::Max, FullScreenKind::AppOpen);
+                          m->OnAppOpenFailed();
+                      }
+                  });
+              });
     Subscribe(otherSubs_, events.OnAdDisplayedEvent, [self, unit](const std::string& id, const AdInfo&) {
         if (id == unit)
             ThreadDispatcher::EnqueueFor(self, [](AdNetworkAppLovin& a) { a.m_IsShowingAppOpenAd = true; });
@@ -429,6 +480,12 @@ void AdNetworkAppLovin::OnAppOpenLoaded() {
     AdsManager* manager = AdsManager::instance;
     AdNetworkAdmob* admob = manager ? manager->Admob.get() : nullptr;
     if (admob && admob->IsLoadingCollapsible) return;
+    // The master switch and the one-at-a-time rule; a loaded ad is otherwise shown at once.
+    if (manager && !manager->ShowAllAds) return;
+    if (manager && manager->IsFullScreenShowing()) {
+        engine::Log::Info("App-open ad not shown on load: another full-screen ad is on screen");
+        return;
+    }
     ShowAppOpen();
 }
 
@@ -439,8 +496,31 @@ void AdNetworkAppLovin::ShowAppOpen() {
         sdk.LoadAppOpenAd(AppopenID);
         return;
     }
-    if (AdsManager::instance) AdsManager::instance->HideAllBanners();
+    if (AdsManager* m = AdsManager::instance) {
+        m->HoldBanners(BannerHold::AppOpen);
+        m->FullScreenStarted(AdNetworkId::Max, FullScreenKind::AppOpen);
+    }
+    // Set now as well as on the displayed event, so that a second request before that event cannot
+    // show another app-open ad.
+    m_IsShowingAppOpenAd = true;
     sdk.ShowAppOpenAd(AppopenID);
+}
+
+void AdNetworkAppLovin::OnFullScreenTimedOut(FullScreenKind kind) {
+    switch (kind) {
+        case FullScreenKind::Interstitial:
+            RequestInterstitial();
+            break;
+        case FullScreenKind::Rewarded:
+            EndRewardedVideo();
+            RequestRewardedAd();
+            break;
+        case FullScreenKind::AppOpen:
+            m_IsShowingAppOpenAd = false;
+            if (!AppopenID.empty()) Sdk().LoadAppOpenAd(AppopenID);
+            if (AdsManager::instance) AdsManager::instance->OnAppOpenClosed();
+            break;
+    }
 }
 
 bool AdNetworkAppLovin::IsAppOpenAvailable() {

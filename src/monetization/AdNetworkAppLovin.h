@@ -11,6 +11,7 @@
 // shared with the handlers and are tested and cleared atomically on the SDK's thread; the revenue
 // reports run on the SDK's thread.
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <span>
@@ -19,6 +20,7 @@
 
 #include "engine/core/Handle.h"
 #include "monetization/AdNetworkBase.h"
+#include "monetization/FullScreenKind.h"
 #include "sdk/max/MaxTypes.h"
 
 namespace applovin {
@@ -71,6 +73,8 @@ public:
     void ShowAppOpen();
     bool IsAppOpenAvailable();
     bool IsTablet();
+    // The ads manager's time limit ended a show that never reported back.
+    void OnFullScreenTimedOut(FullScreenKind kind);
 
     // Loads by name (the retries are delayed calls "RequestInterstitial" and "RequestRewardedAd").
     void RequestInterstitial();
@@ -87,6 +91,8 @@ private:
     void PrepareRewarded();
     void PrepareAppOpen();
     void OnAppOpenLoaded();
+    void OnInterstitialEnded();
+    void EndRewardedVideo();
     void UnsubscribeBanner();
     void UnsubscribeMrec();
     void UnsubscribeAll();
@@ -99,6 +105,11 @@ private:
     std::vector<Unsubscribe> bannerSubs_, mrecSubs_, otherSubs_;
     Unsubscribe appOpenLoadedSub_;
     bool initializeCalled_ = false;
+    // The rewarded requests (the manager's serials) of the video on screen and of the one that ended
+    // last; 0: none.
+    std::uint64_t rewardShowing_ = 0;
+    std::uint64_t rewardEnded_ = 0;
+    bool rewardDisplayed_ = false;  // the video on screen has raised its displayed event
 };
 
 }  // namespace coinlume

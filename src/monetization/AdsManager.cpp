@@ -13,13 +13,16 @@
 #include "services/FirebaseAnalytics.h"
 #include "services/FirebaseInitializer.h"
 #include "services/FirebaseRemote.h"
+#include "services/GR_CheckInternet.h"
 
 namespace coinlume {
 
-AdsManager::AdsManager() = default;
+// The connectivity checker is made with the manager and runs for as long as it does.
+AdsManager::AdsManager() : InternetChecker(std::make_unique<GR_CheckInternet>()) {}
 
 AdsManager::~AdsManager() {
     if (instance == this) instance = nullptr;
+    if (current() == this) SetCurrent(nullptr);
 }
 
 AdNetworkAdmob* AdsManager::admob() const {
@@ -46,6 +49,7 @@ void AdsManager::Awake() {
     }
     instance = this;
     SetLive(this);
+    SetCurrent(this);
     engine().DontDestroyOnLoad(gameObject());
 }
 
@@ -59,6 +63,7 @@ void AdsManager::LateUpdate() {
     invoker.ExecuteDelayedActions();
     Dispatcher.ExecuteEvents();
     if (InternetChecker) InternetChecker->CheckInternet();
+    CheckFullScreenTimeLimit();
 }
 
 void AdsManager::OnApplicationFocus(bool focused) {
@@ -70,6 +75,7 @@ void AdsManager::OnDestroy() {
     m_Remote.reset();
     if (instance == this) instance = nullptr;
     if (live() == this) SetLive(nullptr);
+    if (current() == this) SetCurrent(nullptr);
 }
 
 // --- Start-up ------------------------------------------------------------------------------
@@ -120,8 +126,9 @@ void AdsManager::OnConsentReceived(const std::string& message) {
 void AdsManager::MaxStartStep() {
     if (flag) return;
     flag = true;
-    int memoryMB = engine().application().systemMemoryMB;
-    if (DisableMaxOn2GBDevices && memoryMB < kLowMemoryMB) {
+    const engine::Application& app = engine().application();
+    // A device that has already warned of low memory counts as a small one.
+    if (DisableMaxOn2GBDevices && (app.systemMemoryMB < kLowMemoryMB || app.lowMemoryReported())) {
         FirebaseAnalytics::UpdateConsentStatus();
         InitializeAdmob();
         DebugAds::LogWarning(DebugTag::Applovin, "Failed to initialize MAX because of 2GB device!");
@@ -322,14 +329,35 @@ void AdsManager::RepositionMREC(MaxAdPosition pos) {
     if (AdNetworkAppLovin* m = max()) m->UpdateMrecPosition(pos);
 }
 
-void AdsManager::HideAllBanners() {
+// The snapshot in BannerWasActive / MrecWasActive belongs to the holds together: the first hold takes
+// it, later ones keep it (the wishes are already cleared by then), and it is restored when the last
+// hold ends. Two writers copying in turn would otherwise leave the second copy with the cleared wishes
+// and the banner the game wanted would never come back.
+void AdsManager::TakeBannerSnapshot() {
+    if (BannersHeld()) return;
     BannerWasActive = bannerStatus_;
     MrecWasActive = mrecStatus_;
+}
+
+void AdsManager::HoldBanners(BannerHold owner) {
+    TakeBannerSnapshot();
+    bannerHolds_ |= static_cast<unsigned>(owner);
     HideBanner();
     HideRectBanners();
 }
 
+bool AdsManager::ReleaseBanners(BannerHold owner) {
+    bannerHolds_ &= ~static_cast<unsigned>(owner);
+    return !BannersHeld();
+}
+
+void AdsManager::HideAllBanners() {
+    HoldBanners(BannerHold::Popup);
+}
+
 void AdsManager::ResumeAllBanners() {
+    // While an app-open ad still holds them, its close brings the banner back.
+    if (!ReleaseBanners(BannerHold::Popup)) return;
     if (BannerWasActive) ShowAdaptiveBanner();
     if (MrecWasActive) ShowRectBanner();
 }
@@ -340,11 +368,29 @@ void AdsManager::OnAppOpenClosed() {
         [self] {
             AdsManager* m = self.get();
             if (!m) return;
-            if (m->BannerWasActive) m->ShowAdaptiveBanner();
+            // A later app-open ad that is on screen now ends the hold with its own close.
+            if (m->IsAppOpenShowing()) return;
+            // An MREC is not brought back after an app-open ad.
             m->mrecStatus_ = false;
             m->MrecWasActive = false;
+            if (m->ReleaseBanners(BannerHold::AppOpen) && m->BannerWasActive) m->ShowAdaptiveBanner();
         },
         1.f, true);
+}
+
+void AdsManager::OnAppOpenFailed() {
+    // As for an app-open ad that fails to show: its banners are not restored; a hold that is left (the
+    // popup's) restores them when it ends.
+    ReleaseBanners(BannerHold::AppOpen);
+}
+
+void AdsManager::OnRemoteApplied(bool showAllAdsBefore) {
+    if (!showAllAdsBefore || ShowAllAds) return;
+    // The master switch went off: what is on screen goes at once, and the adapters' refreshes find
+    // nobody wanting it.
+    engine::Log::Info("ShowAllAds is now false: banners and MRECs are hidden");
+    HideBanner();
+    HideRectBanners();
 }
 
 // --- Utilities -----------------------------------------------------------------------------
@@ -357,9 +403,20 @@ void AdsManager::SetInternetCallback(std::function<void(bool)> onStatusChange) {
     if (InternetChecker) InternetChecker->SetCallback(std::move(onStatusChange));
 }
 
+AdmobConsentController* AdsManager::consentController() const {
+    return AdmobConsent.get();
+}
+
 void AdsManager::LogEvent(const std::string& Event) {
-    // The SDK drops an event with an invalid name (with a warning) and ignores events while
-    // collection is off.
+    // Firebase Analytics drops a name over 40 characters without telling the caller. The game's names
+    // stay as they are (dashboards key on them); the first use of each such name says so once.
+    if (Event.size() > kMaxEventNameLength && longEventNamesWarned_.insert(Event).second)
+        engine::Log::Warning(
+            "Analytics event \"{}\" has {} characters; Firebase Analytics drops names longer than {}, so "
+            "this event is not recorded",
+            Event, Event.size(), kMaxEventNameLength);
+    // The SDK also drops an event with an otherwise invalid name (with a warning) and ignores events
+    // while collection is off.
     firebase::analytics::LogEvent(Event, {});
 }
 

@@ -7,19 +7,24 @@
 // Created with the first scene that carries it and kept across scene changes; a later one destroys
 // its own object. Every operation runs on the main thread, except OnConsentReceived (any thread).
 // The game reaches it through `instance` and skips its ad calls when there is none.
+#include <array>
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "monetization/AdsManagerHooks.h"
 #include "monetization/AdsManagerSettings.h"
 #include "monetization/BannerWidth.h"
 #include "monetization/ConnectivityHooks.h"
+#include "monetization/FullScreenKind.h"
 #include "monetization/MethodInvoker.h"
 #include "monetization/ThreadDispatcher.h"
 #include "sdk/gma/GmaTypes.h"
@@ -31,7 +36,12 @@ class AdNetworkAdmob;
 class AdNetworkAppLovin;
 class AdmobConsentController;
 
-class AdsManager : public engine::Component, public AdsManagerSettings {
+// Who took the banner snapshot and hid the banners: the no-internet popup (HideAllBanners /
+// ResumeAllBanners) or an app-open ad. Each holds at most once; the banners come back when the last
+// hold ends.
+enum class BannerHold : unsigned { Popup = 1u << 0, AppOpen = 1u << 1 };
+
+class AdsManager : public engine::Component, public AdsManagerSettings, public AdsManagerHooks {
 public:
     using UserReward = std::function<void()>;
     using MaxAdPosition = applovin::AdViewPosition;
@@ -41,7 +51,8 @@ public:
     static constexpr float APP_OPEN_COOLDOWN = 30.0f;  // seconds since application start
     static constexpr float kConsentTimeout = 30.0f;    // game-time seconds
     static constexpr int kLowMemoryMB = 2048;
-    static constexpr float kRewardedGap = 1.5f;  // real-time seconds between rewarded requests
+    static constexpr float kRewardedGap = 1.5f;        // real-time seconds between rewarded requests
+    static constexpr size_t kMaxEventNameLength = 40;  // Firebase Analytics' limit
 
     // The live manager, or null. Main thread.
     static inline AdsManager* instance = nullptr;
@@ -65,6 +76,9 @@ public:
     MaxAdPosition MrecPos = MaxAdPosition::TopLeft;
     std::string PrivacyPolicy;  // URL of the privacy-policy page
     int NextAppOpenDelay = 0;   // seconds of game time
+    // A full-screen ad that reports neither its end nor a display failure within this many seconds of
+    // real time is taken as ended, so that screens waiting on isAdShowing go on.
+    float FullScreenTimeLimit = 120.f;
     // The remotely tuned fields (ShowAllAds, UseAdmobSDK, NextInterstitialDelay, ...) come from
     // AdsManagerSettings.
 
@@ -74,8 +88,8 @@ public:
     bool flag = false;                  // the MAX start step has run
     bool BannerWasActive = false;
     bool MrecWasActive = false;
-    // The checker of the connectivity watch, ticked every frame after the queues; none until the watch
-    // is plugged in.
+    // The checker of the connectivity watch, made with the manager and ticked every frame after the
+    // queues.
     std::unique_ptr<InternetCheck> InternetChecker;
     ThreadDispatcher Dispatcher;
     MethodInvoker invoker;
@@ -100,7 +114,7 @@ public:
     void OnDestroy() override;
 
     // --- Start-up ----------------------------------------------------------------------------
-    void Initialize();
+    void Initialize() override;
     void GatherConsent();
     // Any thread while the manager lives. The first result starts MAX (through the main-thread queue).
     void OnConsentReceived(const std::string& message);
@@ -118,8 +132,8 @@ public:
     void HideRectBanners();
     void DestroyMREC();
     void RepositionMREC(MaxAdPosition pos);
-    void HideAllBanners();
-    void ResumeAllBanners();
+    void HideAllBanners() override;
+    void ResumeAllBanners() override;
     // Both adapters, when an app-open ad closes: the banner (not the MREC) comes back 1 s later.
     void OnAppOpenClosed();
 
@@ -142,10 +156,15 @@ public:
     bool ShowRewardedAD(UserReward reward);
     bool HasRewarded() const;
     bool IsAdmobRewardedVideoAvailable() const { return HasRewarded(); }
-    // Runs the stored reward once and forgets it (the adapters' reward steps).
+    // Runs the stored reward once and forgets it.
     void InvokeReward();
-    void ShowAppOpenAd();
-    void SetAppOpenAutoShow(bool value);
+    // The adapters' reward step: pays the stored reward only when it belongs to `request` (the serial
+    // the request had when its video was shown), once.
+    void InvokeReward(std::uint64_t request);
+    // The serial of the latest rewarded request; 0 before the first. Read by an adapter when it shows.
+    std::uint64_t RewardRequest() const { return rewardRequest_; }
+    void ShowAppOpenAd() override;
+    void SetAppOpenAutoShow(bool value) override;
     void ExtendInterstitialTime();
     void ResetInterstitialTime();
     void ExtendRewardedTime();
@@ -153,12 +172,13 @@ public:
     void ExtendOtherAdFormatsTime();
     bool ReadyForNextInterstitial() const;
     bool ReadyForNextRewarded() const;
-    void VisitPrivacyPolicy();
+    void VisitPrivacyPolicy() override;
 
     // --- Utilities ---------------------------------------------------------------------------
     void ShowInternetPanel(bool value);
-    void SetInternetCallback(std::function<void(bool)> onStatusChange);
+    void SetInternetCallback(std::function<void(bool)> onStatusChange) override;
     void LogEvent(const std::string& Event);
+    AdmobConsentController* consentController() const override;
     // Logs the device's advertising id from a routine; returns none.
     std::optional<std::string> GetAdvertisingID();
     bool isTablet() const;
@@ -171,8 +191,33 @@ public:
     // Also used by the adapters when a banner or MREC is clicked.
     void PushAppOpenTimer();
 
+    // --- Banner holds (the popup's through HideAllBanners/ResumeAllBanners) --------------------
+    // Takes the snapshot of the wishes unless a hold is already active, then hides every banner and
+    // MREC. Holding twice for the same owner is one hold.
+    void HoldBanners(BannerHold owner);
+    // Ends the owner's hold; true when no hold is left (the caller then restores what it restores).
+    bool ReleaseBanners(BannerHold owner);
+    bool BannersHeld() const { return bannerHolds_ != 0; }
+    bool BannersHeldBy(BannerHold owner) const { return (bannerHolds_ & static_cast<unsigned>(owner)) != 0; }
+    // An app-open ad that failed to show: its hold ends and nothing is restored.
+    void OnAppOpenFailed();
+
+    // --- One full-screen ad at a time --------------------------------------------------------
+    // The adapters report each show they start and each end (hidden, closed, display failed).
+    void FullScreenStarted(AdNetworkId network, FullScreenKind kind);
+    void FullScreenEnded(AdNetworkId network, FullScreenKind kind);
+    // An interstitial, rewarded or app-open ad of either network is on screen or being shown.
+    bool IsFullScreenShowing() const;
+    bool IsAppOpenShowing() const;
+
+protected:
+    void OnRemoteApplied(bool showAllAdsBefore) override;
+
 private:
     void MaxStartStep();
+    // Ends the full-screen ads that have been on screen longer than FullScreenTimeLimit.
+    void CheckFullScreenTimeLimit();
+    void TakeBannerSnapshot();
     engine::Routine AdvertisingIdRoutine();
     // Sets the pacing state of a full-screen show on either network.
     void MarkFullScreenShow();
@@ -182,6 +227,11 @@ private:
     float RealTime() const;
 
     bool duplicate_ = false;
+    unsigned bannerHolds_ = 0;  // BannerHold bits
+    // Real time at which each network's full-screen show started, per kind; negative: none showing.
+    std::array<std::array<float, 3>, 2> fullScreenSince_{{{-1.f, -1.f, -1.f}, {-1.f, -1.f, -1.f}}};
+    std::uint64_t rewardRequest_ = 0;
+    std::unordered_set<std::string> longEventNamesWarned_;
     bool bannerStatus_ = false;
     bool mrecStatus_ = false;
     std::function<void()> onMaxBannerLoaded_;

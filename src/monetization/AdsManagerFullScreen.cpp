@@ -1,5 +1,7 @@
 // The ads manager's full-screen half: interstitials, rewarded videos, app-open ads, the timers that
 // pace them and the app-open rule on return from the background.
+#include <fmt/format.h>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "monetization/AdConstants.h"
@@ -7,6 +9,7 @@
 #include "monetization/AdNetworkAppLovin.h"
 #include "monetization/AdsManager.h"
 #include "monetization/AnalyticsManager.h"
+#include "monetization/DebugAds.h"
 #include "services/AdmobConsentController.h"
 #include "services/MobileToast.h"
 
@@ -22,6 +25,67 @@ void AdsManager::MarkFullScreenShow() {
 
 void AdsManager::PushAppOpenTimer() {
     AppOpenTimer = GameTime() + static_cast<float>(NextAppOpenDelay);
+}
+
+// --- One full-screen ad at a time ----------------------------------------------------------
+
+namespace {
+const char* KindName(FullScreenKind kind) {
+    switch (kind) {
+        case FullScreenKind::Interstitial:
+            return "interstitial";
+        case FullScreenKind::Rewarded:
+            return "rewarded video";
+        case FullScreenKind::AppOpen:
+            return "app-open ad";
+    }
+    return "full-screen ad";
+}
+}  // namespace
+
+void AdsManager::FullScreenStarted(AdNetworkId network, FullScreenKind kind) {
+    fullScreenSince_[static_cast<size_t>(network)][static_cast<size_t>(kind)] = RealTime();
+}
+
+void AdsManager::FullScreenEnded(AdNetworkId network, FullScreenKind kind) {
+    fullScreenSince_[static_cast<size_t>(network)][static_cast<size_t>(kind)] = -1.f;
+}
+
+bool AdsManager::IsFullScreenShowing() const {
+    for (const auto& kinds : fullScreenSince_)
+        for (float since : kinds)
+            if (since >= 0.f) return true;
+    return false;
+}
+
+bool AdsManager::IsAppOpenShowing() const {
+    for (const auto& kinds : fullScreenSince_)
+        if (kinds[static_cast<size_t>(FullScreenKind::AppOpen)] >= 0.f) return true;
+    return false;
+}
+
+void AdsManager::CheckFullScreenTimeLimit() {
+    float now = RealTime();
+    for (size_t n = 0; n < fullScreenSince_.size(); ++n) {
+        for (size_t k = 0; k < fullScreenSince_[n].size(); ++k) {
+            float since = fullScreenSince_[n][k];
+            if (since < 0.f || now - since <= FullScreenTimeLimit) continue;
+            auto network = static_cast<AdNetworkId>(n);
+            auto kind = static_cast<FullScreenKind>(k);
+            fullScreenSince_[n][k] = -1.f;
+            DebugAds::LogError(
+                network == AdNetworkId::Max ? DebugTag::Applovin : DebugTag::Admob,
+                fmt::format("The {} reported neither its end nor a display failure within {} s "
+                            "of real time; it is taken as ended",
+                            KindName(kind), FullScreenTimeLimit));
+            if (network == AdNetworkId::Max && kind == FullScreenKind::Interstitial) isAdShowing = false;
+            if (network == AdNetworkId::Max) {
+                if (AdNetworkAppLovin* m = max()) m->OnFullScreenTimedOut(kind);
+            } else if (AdNetworkAdmob* a = admob()) {
+                a->OnFullScreenTimedOut(kind);
+            }
+        }
+    }
 }
 
 // --- Interstitials -------------------------------------------------------------------------
@@ -70,7 +134,11 @@ void AdsManager::ShowAdmobInterstitialHalf() {
         a->HideBanner();
         a->HideMREC();
     }
-    HideAllBanners();
+    // The wishes are copied before they are cleared, unless a hold (the popup, an app-open ad) has
+    // its snapshot already; nothing holds for this ad, so nothing waits for it to end.
+    TakeBannerSnapshot();
+    HideBanner();
+    HideRectBanners();
     if (m && m->HasInterstitial(true)) {
         MarkFullScreenShow();
         isAdShowing = true;
@@ -108,7 +176,10 @@ bool AdsManager::ShowRewardedAD(UserReward reward) {
         return false;
     }
     if (!ReadyForNextRewarded()) return false;  // a second tap within 1.5 s
+    // Each request has its own serial: the adapters pay a reward only to the request whose video it
+    // was, so a late event of an earlier video never pays this one.
     OnRewardComplete = std::move(reward);
+    ++rewardRequest_;
     ExtendRewardedTime();
     if (AdNetworkAppLovin* m = max(); m && m->HasRewarded(true)) {
         MarkFullScreenShow();
@@ -120,6 +191,7 @@ bool AdsManager::ShowRewardedAD(UserReward reward) {
         a->ShowRewardedAd();
         return true;
     }
+    // The stored reward stays, but no video carries this request's serial: nothing can pay it out.
     MobileToast::Show("Video Ad not Available!", false);
     return false;
 }
@@ -137,15 +209,30 @@ void AdsManager::InvokeReward() {
     if (reward) reward();
 }
 
+void AdsManager::InvokeReward(std::uint64_t request) {
+    if (request == 0 || request != rewardRequest_) {
+        if (OnRewardComplete)
+            engine::Log::Info("A reward of an earlier rewarded video is not paid to the newer request");
+        return;
+    }
+    InvokeReward();
+}
+
 // --- App-open ads --------------------------------------------------------------------------
 
 void AdsManager::ShowAppOpenAd() {
-    if (!ShowAllAds) return;
     if (!(GameTime() > AppOpenTimer)) return;
     engine::Handle<AdsManager> self(this);
     ThreadDispatcher::Enqueue([self] {
         AdsManager* mgr = self.get();
         if (!mgr) return;
+        // Both tested when the step runs: a record that turned the switch off, or an ad shown, since
+        // the request came (two requests in one drain) count.
+        if (!mgr->ShowAllAds) return;
+        if (mgr->IsFullScreenShowing()) {
+            engine::Log::Info("App-open ad not shown: another full-screen ad is on screen");
+            return;
+        }
         mgr->PushAppOpenTimer();
         AdNetworkAppLovin* m = mgr->max();
         if (mgr->UseAdmobAppopen || !(m && m->IsAppOpenAvailable())) {
@@ -159,15 +246,17 @@ void AdsManager::ShowAppOpenAd() {
 void AdsManager::SetAppOpenAutoShow(bool value) {
     if (!UseMaxAppopen) return;
     if (engine().application().isEditor) return;
-    AdmobConsentController* consent = AdmobConsent.get();
-    if (!consent || !consent->hasUserConsent()) return;
     AdNetworkAdmob* a = admob();
     AdNetworkAppLovin* m = max();
+    // Switching off needs no stored consent: the consent controller asks for it exactly when none is
+    // stored yet (the first run's form), and an app-open ad must not follow that form.
     if (!value) {
         if (a) a->ShowAppOpenOnLoad = false;
         if (m) m->ShowAppOpenOnLoad = false;
         return;
     }
+    AdmobConsentController* consent = AdmobConsent.get();
+    if (!consent || !consent->hasUserConsent()) return;
     if (UseAdmobAppopen) {
         if (a) a->ShowAppOpenOnLoad = true;
     } else if (m) {

@@ -7,6 +7,7 @@ AdsManagerSettings::~AdsManagerSettings() {
 }
 
 void AdsManagerSettings::ApplyRemote(const AdsRemoteSettings& record) {
+    bool showAllAdsBefore = ShowAllAds;
     m_Remote = record;
     ShowAllAds = record.ShowAllAds;
     ShowInternetPopup = record.ShowInternetPopup;
@@ -22,6 +23,7 @@ void AdsManagerSettings::ApplyRemote(const AdsRemoteSettings& record) {
     BannerCLOSE = record.BannerCLOSE;
     RectBannerCLOSE = record.RectBannerCLOSE;
     GamePlayAd = record.GamePlayAd;
+    OnRemoteApplied(showAllAdsBefore);
 }
 
 }  // namespace coinlume

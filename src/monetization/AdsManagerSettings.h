@@ -34,13 +34,18 @@ public:
     // The remote record, once one has been parsed.
     std::optional<AdsRemoteSettings> m_Remote;
 
-    // Keeps the record as m_Remote and copies its fourteen fields into the fields above.
+    // Keeps the record as m_Remote and copies its fourteen fields into the fields above, then lets the
+    // ads manager react to what changed.
     void ApplyRemote(const AdsRemoteSettings& record);
 
     // The registered ads manager, or null when there is none.
     static AdsManagerSettings* live() { return live_; }
     // The ads manager registers itself when it is created; a destroyed one unregisters itself.
     static void SetLive(AdsManagerSettings* settings) { live_ = settings; }
+
+protected:
+    // After a record was applied; `showAllAdsBefore` is the master switch as it was before it.
+    virtual void OnRemoteApplied(bool showAllAdsBefore) { (void)showAllAdsBefore; }
 
 private:
     static inline AdsManagerSettings* live_ = nullptr;

@@ -1,5 +1,8 @@
 #include "play/ProgressKeys.h"
 
+#include <limits>
+#include <string>
+
 #include "engine/core/Log.h"
 #include "engine/prefs/PreferenceStore.h"
 
@@ -27,6 +30,40 @@ int ReadLevelProgression(const engine::PreferenceStore& prefs) {
 
 bool IsOpenWorldMode(const engine::PreferenceStore& prefs) {
     return prefs.GetInt(keys::ModeIs, defaults::ModeIs) == modes::OpenWorld;
+}
+
+int ReadCount(const engine::PreferenceStore& prefs, std::string_view key, int fallback) {
+    if (!prefs.HasKey(key)) return fallback;
+    constexpr int kNotAnInt = std::numeric_limits<int>::min();
+    int value = prefs.GetInt(key, kNotAnInt);
+    if (value == kNotAnInt) {
+        engine::Log::Warning("\"{}\" is not stored as a number; using {}", key, fallback);
+        return fallback;
+    }
+    if (value < 0) {
+        engine::Log::Warning("\"{}\" holds {}, below 0; using {}", key, value, fallback);
+        return fallback;
+    }
+    return value;
+}
+
+int ReadGold(const engine::PreferenceStore& prefs) {
+    return ReadCount(prefs, keys::Gold, defaults::Gold);
+}
+
+int ReadLevelLockStatus(const engine::PreferenceStore& prefs) {
+    return ReadCount(prefs, keys::LevelLockStatus, defaults::LevelLockStatus);
+}
+
+bool IsRosterUnlocked(const engine::PreferenceStore& prefs, std::string_view key) {
+    if (!prefs.HasKey(key)) return false;
+    constexpr std::string_view kNotAString = "\x01";
+    std::string value = prefs.GetString(key, kNotAString);
+    if (value == kNotAString) {
+        engine::Log::Warning("\"{}\" is not stored as text; the character counts as locked", key);
+        return false;
+    }
+    return value == keys::Unlocked;
 }
 
 }  // namespace play

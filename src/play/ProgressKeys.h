@@ -65,4 +65,14 @@ int ReadChosenCharacter(const engine::PreferenceStore& prefs);
 int ReadLevelProgression(const engine::PreferenceStore& prefs);
 bool IsOpenWorldMode(const engine::PreferenceStore& prefs);
 
+// An integer key that may not go below 0 ("Gold", "LevelLockStatus", "ModeIs", the shop's keys):
+// absent reads as `fallback`; a value stored with another type or below 0 reads as `fallback` with
+// one warning line.
+int ReadCount(const engine::PreferenceStore& prefs, std::string_view key, int fallback);
+int ReadGold(const engine::PreferenceStore& prefs);
+int ReadLevelLockStatus(const engine::PreferenceStore& prefs);
+// A main-menu roster key holds "True" (case-sensitive). A value of another type reads as locked with
+// one warning line.
+bool IsRosterUnlocked(const engine::PreferenceStore& prefs, std::string_view key);
+
 }  // namespace play

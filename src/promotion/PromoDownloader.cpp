@@ -9,15 +9,8 @@
 #include <fstream>
 #include <mutex>
 
-// Only the two formats the feed promises; everything else is refused before decoding.
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_PNG
-#define STBI_ONLY_JPEG
-#define STBI_NO_STDIO
-#include <stb/stb_image.h>
-
 #include "engine/core/Log.h"
+#include "promotion/StbImage.h"
 
 namespace promotion {
 namespace {
@@ -90,17 +83,18 @@ std::string ResolveLink(const std::string& base, const std::string& link) {
 
 DownloadResult DecodeImage(std::string_view bytes, const DownloadLimits& limits) {
     if (bytes.size() > static_cast<size_t>(INT32_MAX)) return Failure("too large to decode");
-    const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
     int length = static_cast<int>(bytes.size());
     int width = 0, height = 0, channels = 0;
-    if (!stbi_info_from_memory(data, length, &width, &height, &channels))
-        return Failure(fmt::format("not a usable PNG or JPEG image ({})", stbi_failure_reason()));
+    const char* failure = "";
+    if (!stb::Info(data, length, width, height, channels, failure))
+        return Failure(fmt::format("not a usable PNG or JPEG image ({})", failure));
     // The header is checked before decoding: a small file may claim an enormous picture.
     if (width <= 0 || height <= 0 || width > limits.maxImageSide || height > limits.maxImageSide ||
         static_cast<long long>(width) * height > limits.maxImagePixels)
         return Failure(fmt::format("{}x{} pixels is more than an image may have", width, height));
-    stbi_uc* pixels = stbi_load_from_memory(data, length, &width, &height, &channels, 4);
-    if (!pixels) return Failure(fmt::format("undecodable image ({})", stbi_failure_reason()));
+    unsigned char* pixels = stb::LoadRgba(data, length, width, height, failure);
+    if (!pixels) return Failure(fmt::format("undecodable image ({})", failure));
     DownloadResult r;
     r.ok = true;
     r.pixels.width = width;
@@ -112,7 +106,7 @@ DownloadResult DecodeImage(std::string_view bytes, const DownloadLimits& limits)
     for (int y = 0; y < height; ++y)
         std::memcpy(&r.pixels.rgba[static_cast<size_t>(height - 1 - y) * row],
                     pixels + static_cast<size_t>(y) * row, row);
-    stbi_image_free(pixels);
+    stb::Free(pixels);
     return r;
 }
 

@@ -7,12 +7,13 @@
 #include "engine/core/Log.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "monetization/AdSdkHost.h"
-#include "monetization/AdsManager.h"
+#include "monetization/AdsManagerHooks.h"
 #include "monetization/DebugAds.h"
 #include "monetization/ThreadDispatcher.h"
 #include "sdk/gma/SharedPreferences.h"
 #include "sdk/gma/UserMessagingPlatform.h"
 #include "services/FirebaseAnalytics.h"
+#include "services/TimeScaleHolds.h"
 
 namespace coinlume {
 namespace {
@@ -99,7 +100,7 @@ void AdmobConsentController::OnUpdateAnswered(const std::optional<std::string>& 
         return;
     }
     consentFlag_ = true;
-    if (AdsManager::instance) AdsManager::instance->SetAppOpenAutoShow(false);
+    if (AdsManagerHooks* ads = AdsManagerHooks::current()) ads->SetAppOpenAutoShow(false);
     engine::Handle<AdmobConsentController> self(this);
     sdk.LoadAndShowConsentFormIfRequired([self](const std::optional<ump::FormError>& formError) {
         ThreadDispatcher::Enqueue([self, message = MessageOf(formError)] {
@@ -131,17 +132,15 @@ void AdmobConsentController::Complete(const std::string& message) {
 void AdmobConsentController::OnApplicationFocus(bool focused) {
     if (!consentFlag_ || focused) return;
     consentFlag_ = false;
-    engine::Engine& e = engine();
-    lastTimeScale_ = e.timeScale();
-    e.SetTimeScale(0.f);
+    // The no-internet popup may stop time as well: the form's hold restores the scale found before
+    // the first hold, and only once neither holds time any more.
+    TimeScaleHolds::Of(engine()).Hold(TimeScaleHolds::Owner::ConsentForm);
     DebugAds::Log(DebugTag::AppCycle, "TimeScale : 0");
-    engine::Handle<AdmobConsentController> self(this);
     // Runs last in the chain: after the caller's action and the stored consent.
-    m_OnComplete = [previous = std::move(m_OnComplete), self](const std::string& message) {
+    m_OnComplete = [previous = std::move(m_OnComplete)](const std::string& message) {
         if (previous) previous(message);
-        AdmobConsentController* c = self.get();
-        float scale = c ? c->lastTimeScale_ : 1.f;
-        engine::Engine::Current().SetTimeScale(scale);
+        float scale =
+            TimeScaleHolds::Of(engine::Engine::Current()).Release(TimeScaleHolds::Owner::ConsentForm);
         DebugAds::Log(DebugTag::AppCycle, engine::format::Positional("TimeScale : {0}", scale));
     };
 }

@@ -70,7 +70,6 @@ private:
     OnComplete m_OnComplete;
     bool consentFlag_ = false;
     bool flowRunning_ = false;
-    float lastTimeScale_ = 1.f;
 };
 
 }  // namespace coinlume

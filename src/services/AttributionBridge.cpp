@@ -41,6 +41,7 @@ bool AttributionBridge::IsWellFormedAppKey(std::string_view key) {
 
 void AttributionBridge::Start() {
     instance = this;
+    absenceReported_ = false;
     InitSDK();
 }
 
@@ -84,8 +85,11 @@ void AttributionBridge::InitSDK() {
 
 bool AttributionBridge::ReadyToReport() {
     if (!instance.load()) {
-        engine::Log::Warning(
-            "AttributionBridge has not started; the ad impression is not reported to attribution");
+        // Reports come with every paid impression: one line says the bridge is missing, not each one.
+        if (!absenceReported_.exchange(true))
+            engine::Log::Warning(
+                "AttributionBridge has not started or is gone; ad impressions are not reported to "
+                "attribution until one starts");
         return false;
     }
     return attributionOn_.load();

@@ -15,9 +15,10 @@ public:
     // ad SDKs' threads.
     static inline std::atomic<AttributionBridge*> instance{nullptr};
 
-    // The SDK's app key, 16 lower-case hexadecimal digits (a setting). Empty or malformed: attribution
-    // is off and the bridge says so when it starts.
-    std::string AppKey;
+    // The SDK's app key, 16 lower-case hexadecimal digits (a setting; a scene may set its own).
+    // Emptied or malformed by a scene: attribution is off and the bridge says so when it starts.
+    static constexpr std::string_view kDefaultAppKey = "c4e81f0a9d3b7265";
+    std::string AppKey{kDefaultAppKey};
 
     void Start() override;
     void OnDestroy() override;
@@ -25,8 +26,9 @@ public:
     // Called when the component starts, right after `instance` is set.
     void InitSDK();
 
-    // Any thread. Before a bridge has started, the report is skipped with one warning line; while
-    // attribution is off, it is skipped quietly.
+    // Any thread. While no bridge is running (none has started yet, or the last one is gone) the
+    // report is skipped, with one warning line per absence; while attribution is off, it is skipped
+    // quietly.
     static void trackAdImpression(const MaxAdInfo& adInfo);
     static void trackAdImpressionAdmob(const AdmobPaidValue& adInfo, std::string_view type);
 
@@ -35,9 +37,13 @@ public:
     static int AdType(std::string_view label);
     static bool IsWellFormedAppKey(std::string_view key);
 
+    // Forgets that the absence was reported (a new run of the package, or a test).
+    static void ResetWarnings() { absenceReported_ = false; }
+
 private:
     static bool ReadyToReport();
     static inline std::atomic<bool> attributionOn_{false};
+    static inline std::atomic<bool> absenceReported_{false};
 };
 
 }  // namespace coinlume

@@ -1,7 +1,7 @@
 #include "services/ConsentSettings.h"
 
 #include "monetization/AdSdkHost.h"
-#include "monetization/AdsManager.h"
+#include "monetization/AdsManagerHooks.h"
 #include "monetization/DebugAds.h"
 #include "monetization/ThreadDispatcher.h"
 #include "services/AdmobConsentController.h"
@@ -21,8 +21,8 @@ void ConsentSettings::RefreshButton() {
 
 void ConsentSettings::OpenSettings() {
     if (isLoading) return;
-    AdsManager* manager = AdsManager::instance;
-    AdmobConsentController* consent = manager ? manager->AdmobConsent.get() : nullptr;
+    AdsManagerHooks* ads = AdsManagerHooks::current();
+    AdmobConsentController* consent = ads ? ads->consentController() : nullptr;
     if (!consent) {
         DebugAds::LogError(DebugTag::Consent, "No consent controller; the privacy options cannot be shown");
         return;

@@ -18,6 +18,11 @@ void FirebaseAnalytics::SetPersonalizationSource(std::function<bool()> isPersona
     g_isPersonalized = std::move(isPersonalized);
 }
 
+void FirebaseAnalytics::Reset() {
+    SetPersonalizationSource(nullptr);
+    AttributionBridge::ResetWarnings();
+}
+
 void FirebaseAnalytics::InitAnalytics() {
     fa::SetAnalyticsCollectionEnabled(true);
     DebugAds::Log(DebugTag::Firebase, "Analytics collection enabled");

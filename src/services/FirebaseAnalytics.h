@@ -23,7 +23,8 @@ public:
 
     // The consent controller hands over how to read its isPersonalized flag. Main thread.
     static void SetPersonalizationSource(std::function<bool()> isPersonalized);
-    static void Reset() { SetPersonalizationSource(nullptr); }
+    // Forgets the personalization source and the reports' one-time warnings (tests, a new run).
+    static void Reset();
 
     // "BANNER", "MREC", "INTER", "REWARDED"; other formats give their enumeration name.
     static std::string AttributionLabel(AnalyticsManager::AdFormatX format);

@@ -1,7 +1,10 @@
 // The ads lab scene: it starts the package by itself and its panel's buttons can be pressed headless.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "content/AdsLabScene.h"
+#include "content/AdsLabTour.h"
 #include "content/SceneCatalog.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -15,6 +18,7 @@
 #include "monetization/MethodInvoker.h"
 #include "monetization/TestAds.h"
 #include "monetization/ThreadDispatcher.h"
+#include "sdk/max/MaxSdk.h"
 #include "services/AttributionBridge.h"
 #include "services/FirebaseAnalytics.h"
 #include "services/FirebaseInitializer.h"
@@ -112,6 +116,38 @@ TEST_F(AdsLabTest, OverlayViewDrawsBannersAndFullScreenAdsAndClosesThem) {
         sawAd = drawn("Interstitial ad");
     }
     EXPECT_TRUE(sawAd) << "the full-screen ad is drawn while it shows";
+}
+
+}  // namespace
+
+namespace {
+
+// The tour with a MAX interstitial that never reports back: the app-open request is refused while
+// it is on screen, the time limit ends it, and the next request is served.
+TEST_F(AdsLabTest, TheTourShowsTheOneAtATimeRuleAndTheTimeLimitInTheLog) {
+    applovin::MaxSdk& maxSdk = coinlume::AdSdkHost::Of(e).max();
+    sdk::AdNetworkProfile max = maxSdk.profile();
+    max.format(sdk::AdFormat::Interstitial).neverReportsBack = 1;
+    maxSdk.SetProfile(max);
+    content::AdsLabTour::Begin(e);
+    e.RunSeconds(170.f);
+    std::vector<long> at;
+    for (const char* line :
+         {"fault: this Interstitial show never reports back", "App-open ad not shown: another full-screen ad",
+          "within 120 s of real time; it is taken as ended",
+          "after the second app-open request: full-screen ad on screen yes, isAdShowing no, app-open ad on "
+          "screen yes"}) {
+        long index = -1;
+        auto texts = log.Texts();
+        for (size_t i = 0; i < texts.size(); ++i)
+            if (texts[i].find(line) != std::string::npos) {
+                index = static_cast<long>(i);
+                break;
+            }
+        EXPECT_GE(index, 0) << line;
+        at.push_back(index);
+    }
+    EXPECT_TRUE(std::is_sorted(at.begin(), at.end()));
 }
 
 }  // namespace

@@ -234,5 +234,109 @@ TEST_F(BannerTest, TheLoadingScreenEntriesObeyTheirRemoteSwitches) {
     EXPECT_TRUE(MaxViewVisible(kMaxMrec));
 }
 
+// The no-internet popup (through the manager's HideAllBanners / ResumeAllBanners) and an app-open ad
+// overlapping in every order: the banner that was up before the first of them comes back when the
+// last of them ends, and not before.
+struct Overlap {
+    const char* name;
+    // 'P' the popup opens, 'p' it closes, 'A' an app-open ad shows, 'a' it closes.
+    const char* steps;
+};
+void PrintTo(const Overlap& o, std::ostream* os) {
+    *os << o.name;
+}
+
+class BannerHoldTest : public AdsPackageTest,
+                       public ::testing::WithParamInterface<std::tuple<Overlap, bool>> {};
+
+TEST_P(BannerHoldTest, TheBannerComesBackWhenTheLastHoldEnds) {
+    const Overlap& c = std::get<0>(GetParam());
+    bool onMax = std::get<1>(GetParam());
+    manager->UseAdmobAppopen = !onMax;
+    StartPackage();
+    maxSdk().SetAutoCloseFullScreen(false);
+    gmaSdk().SetAutoCloseFullScreen(false);
+    manager->ShowAdaptiveBanner();
+    e.Tick();
+    ASSERT_TRUE(MaxViewVisible(kMaxBanner));
+    bool popup = false, appOpen = false;
+    for (const char* step = c.steps; *step; ++step) {
+        switch (*step) {
+            case 'P':
+                manager->HideAllBanners();
+                popup = true;
+                break;
+            case 'p':
+                manager->ResumeAllBanners();
+                popup = false;
+                break;
+            case 'A':
+                manager->ShowAppOpenAd();
+                e.Tick();
+                ASSERT_TRUE(manager->IsAppOpenShowing());
+                appOpen = true;
+                break;
+            case 'a':
+                ASSERT_TRUE(onMax ? maxSdk().CloseFullScreenAd() : gmaSdk().CloseFullScreenAd());
+                ASSERT_TRUE(RunUntil([&] { return !manager->IsAppOpenShowing(); }, 1.0));
+                appOpen = false;
+                break;
+        }
+        RunRealSeconds(1.5);  // the app-open close restores one second later
+        bool held = popup || appOpen;
+        EXPECT_EQ(MaxViewVisible(kMaxBanner), !held)
+            << "after step " << (step - c.steps) << " of " << c.steps;
+        EXPECT_EQ(manager->BannerStatus(), !held);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, BannerHoldTest,
+                         ::testing::Combine(::testing::Values(Overlap{"PopupInsideAppOpen", "APpa"},
+                                                              Overlap{"AppOpenInsidePopup", "PAap"},
+                                                              Overlap{"PopupFirstEndsFirst", "PApa"},
+                                                              Overlap{"AppOpenFirstEndsFirst", "APap"}),
+                                            ::testing::Bool()),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    (std::get<1>(info.param) ? "_Max" : "_Admob");
+                         });
+
+TEST_F(BannerTest, AnAppOpenAdThatFailsToShowEndsItsHoldWithoutRestoring) {
+    sdk::AdNetworkProfile gma = gmaSdk().profile();
+    gma.format(Format::AppOpen).displayFailures = 1;
+    gmaSdk().SetProfile(gma);
+    StartPackage();
+    manager->ShowAdaptiveBanner();
+    manager->HideAllBanners();  // the popup
+    manager->ShowAppOpenAd();
+    e.Tick();
+    RunRealSeconds(1.5);
+    EXPECT_FALSE(manager->BannersHeldBy(coinlume::BannerHold::AppOpen));
+    EXPECT_FALSE(MaxViewVisible(kMaxBanner));
+    manager->ResumeAllBanners();  // the last hold: the banner that was up before the popup returns
+    e.Tick();
+    EXPECT_TRUE(MaxViewVisible(kMaxBanner));
+}
+
+// An AdMob view shows the creative its load asked for even when hidden meanwhile, as on a phone; the
+// adapter hides a banner or MREC that nobody wants any more as soon as it has loaded.
+TEST_F(BannerTest, AnAdmobBannerOrMrecThatLoadsWhileNotWantedIsHiddenAtOnce) {
+    manager->MaxBanner.clear();
+    manager->MaxMrec.clear();
+    StartPackage();
+    manager->ShowAdaptiveBanner();
+    manager->ShowRectBanner();
+    manager->HideBanner();
+    manager->HideRectBanners();
+    ASSERT_TRUE(admob->bannerView && admob->mrecView);
+    ASSERT_TRUE(
+        RunUntil([&] { return admob->bannerView->hasContent() && admob->mrecView->hasContent(); }, 3.0));
+    e.Tick();  // the loaded events are drained in the next frame
+    EXPECT_TRUE(gmaSdk().VisibleBanners().empty());
+    RunRealSeconds(65.0);  // a refresh keeps a hidden view hidden
+    EXPECT_TRUE(gmaSdk().VisibleBanners().empty());
+    EXPECT_GT(gmaSdk().stats().refreshes[Index(Format::Banner)], 0);
+}
+
 }  // namespace
 }  // namespace adstest

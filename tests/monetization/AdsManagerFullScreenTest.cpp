@@ -219,10 +219,16 @@ TEST_F(FullScreenTest, AutoShowGoesToOneNetworkOnceAndNeedsStoredConsent) {
     RunRealSeconds(10.0);
     EXPECT_EQ(MaxShows(maxSdk(), Format::AppOpen), 2);
 
+    // Without stored consent only switching off goes through (the first run's consent form asks for it).
     e.prefs().SetInt("UMP_initializeAds", 0);
+    max->ShowAppOpenOnLoad = false;
+    manager->SetAppOpenAutoShow(true);
+    EXPECT_FALSE(max->ShowAppOpenOnLoad);
     max->ShowAppOpenOnLoad = true;
-    manager->SetAppOpenAutoShow(false);  // no stored consent: ignored
-    EXPECT_TRUE(max->ShowAppOpenOnLoad);
+    admob->ShowAppOpenOnLoad = true;
+    manager->SetAppOpenAutoShow(false);
+    EXPECT_FALSE(max->ShowAppOpenOnLoad);
+    EXPECT_FALSE(admob->ShowAppOpenOnLoad);
 }
 
 TEST_F(FullScreenTest, ThePrivacyPolicyOpensItsPageOrToastsWhenMissing) {

@@ -1,6 +1,7 @@
 // The manager's per-frame drive, its life across scenes, its utilities, the MAX ad-view extras and
 // the revenue that both adapters report.
 #include "monetization/AdsPackageFixture.h"
+#include "sdk/attribution/Simulation.h"
 #include "sdk/firebase/Simulation.h"
 
 namespace adstest {
@@ -161,5 +162,52 @@ TEST_F(AdapterRevenueThreads, EachSlotReportsUnderItsOwnUnitAndFormat) {
     EXPECT_TRUE(has("AppLovin", "Interstitial"));
 }
 
+// Paid events on the SDKs' threads in a scene without the attribution bridge: the forwarding is
+// skipped with one warning line while the bridge is missing; a bridge left at its default app key
+// reports.
+TEST_F(AdapterRevenueThreads, WithoutTheBridgeOneWarningAndTheDefaultAppKeyReports) {
+    StartPackage();
+    auto& attributionSim = attribution::Simulation::Of(e);
+    const std::string missing = "AttributionBridge has not started or is gone";
+    manager->ShowAdaptiveBanner();
+    manager->ShowAdmobInterstitial();
+    RunRealSeconds(12.0);  // the interstitial, the banner and its refresh have paid
+    EXPECT_GE(firebase::Simulation::Of(e).analytics().events("ad_impression").size(), 2u);
+    EXPECT_EQ(log.Count(missing), 1u);
+    EXPECT_TRUE(attributionSim.recorder().impressions().empty());
+
+    auto& bridge = object->AddComponent<coinlume::AttributionBridge>();
+    EXPECT_EQ(bridge.AppKey, coinlume::AttributionBridge::kDefaultAppKey);
+    EXPECT_TRUE(coinlume::AttributionBridge::IsWellFormedAppKey(bridge.AppKey));
+    e.Tick();
+    ASSERT_EQ(attributionSim.recorder().inits().size(), 1u);
+    EXPECT_EQ(attributionSim.recorder().inits()[0].appKey, coinlume::AttributionBridge::kDefaultAppKey);
+    RunRealSeconds(12.0);
+    EXPECT_FALSE(attributionSim.recorder().impressions().empty());
+
+    e.Destroy(bridge);
+    e.Tick();
+    RunRealSeconds(24.0);               // more refreshes pay
+    EXPECT_EQ(log.Count(missing), 2u);  // one line for the new absence
+}
+
+// Firebase Analytics drops names over 40 characters; the game's long names stay as they are and the
+// manager says so once per name.
+TEST_F(UtilitiesTest, AnEventNameOverFortyCharactersIsWarnedAboutOncePerName) {
+    StartPackage();
+    auto& analytics = firebase::Simulation::Of(e).analytics();
+    const std::string longName = "playerSeeRewardedVideoToswitchEnvironmentOpenWorldChooseBricks";
+    const std::string forty(40, 'a');
+    for (int i = 0; i < 3; ++i) {
+        manager->LogEvent(longName);
+        manager->LogEvent(forty);
+    }
+    EXPECT_TRUE(analytics.events(longName).empty());
+    EXPECT_EQ(analytics.events(forty).size(), 3u);
+    EXPECT_EQ(log.Count("Analytics event \"" + longName + "\" has 62 characters"), 1u);
+    EXPECT_EQ(log.Count("event name '" + longName + "' is longer than 40 characters"), 3u);  // the SDK's own
+    manager->LogEvent("playerSeeRewardedVideoToswitchEnvironmentRoofTop");
+    EXPECT_EQ(log.Count("has 48 characters"), 1u);
+}
 }  // namespace
 }  // namespace adstest

@@ -106,6 +106,92 @@ TEST_F(EventOrderThreads, ARewardBeforeOrAfterTheHiddenEventIsGrantedOncePerRequ
     EXPECT_EQ(second, 1);
 }
 
+// Late and repeated rewarded events of MAX video A, raised from an SDK thread, around a newer request
+// B (which AdMob serves, since MAX's video is used up) or a request that found no video at all.
+struct RewardOrder {
+    const char* name;
+    // What the phone reports after A was shown: 'h' hidden, 'r' reward, 'f' display failed, each for
+    // A; 'c' the person closes A early (the stand-in's own hidden event, no reward); 'B' a new request.
+    const char* events;
+    int paidA;
+    int paidB;
+    bool noVideoForB = false;
+    bool bOnMax = false;  // MAX loads its next video, so B is shown there
+};
+void PrintTo(const RewardOrder& o, std::ostream* os) {
+    *os << o.name;
+}
+
+class RewardOrderThreads : public EventOrderThreads, public ::testing::WithParamInterface<RewardOrder> {};
+
+TEST_P(RewardOrderThreads, ExactlyTheRequestTheEventBelongsToIsPaidOnce) {
+    const RewardOrder& c = GetParam();
+    sdk::AdNetworkProfile maxProfile = maxSdk().profile();
+    maxProfile.showDurationSeconds = 60.0;  // the stand-in's own reward does not come within the test
+    maxSdk().SetProfile(maxProfile);
+    if (c.noVideoForB) {
+        sdk::AdNetworkProfile none = gmaSdk().profile();
+        none.format(Format::Rewarded).fillRate = 0.0;
+        gmaSdk().SetProfile(none);
+    }
+    StartPackage();
+    maxSdk().SetAutoCloseFullScreen(false);
+    gmaSdk().SetAutoCloseFullScreen(false);
+    int paidA = 0, paidB = 0;
+    ASSERT_TRUE(manager->ShowRewardedAD([&] { ++paidA; }));
+    ASSERT_EQ(maxSdk().stats().shows[Index(Format::Rewarded)], 1);
+    if (!c.bOnMax) {
+        maxProfile.format(Format::Rewarded).fillRate = 0.0;  // MAX has no next video: B goes to AdMob
+        maxSdk().SetProfile(maxProfile);
+    }
+    RunRealSeconds(0.5);
+    applovin::AdInfo info = InfoFor(kMaxRewarded, "REWARDED");
+    for (const char* ev = c.events; *ev; ++ev) {
+        if (*ev == 'B') {
+            RunRealSeconds(1.6);  // past the 1.5 s gate
+            bool shown = manager->ShowRewardedAD([&] { ++paidB; });
+            ASSERT_EQ(shown, !c.noVideoForB);
+            if (shown) {
+                int shows = c.bOnMax ? maxSdk().stats().shows[Index(Format::Rewarded)]
+                                     : gmaSdk().stats().shows[Index(Format::Rewarded)];
+                ASSERT_EQ(shows, c.bOnMax ? 2 : 1);
+            }
+            // A late event may come before the new video's displayed event: the next one is raised now.
+            if (!c.bOnMax) e.Tick();
+            continue;
+        }
+        if (*ev == 'c') {
+            ASSERT_TRUE(maxSdk().CloseFullScreenAd());
+            ASSERT_TRUE(RunUntil([&] { return max->HasRewarded(false); }, 3.0));
+            continue;
+        }
+        FromSdkThread([&] {
+            auto& rewarded = maxSdk().Callbacks().Rewarded;
+            if (*ev == 'h') rewarded.OnAdHiddenEvent.Raise(kMaxRewarded, info);
+            if (*ev == 'r') rewarded.OnAdReceivedRewardEvent.Raise(kMaxRewarded, applovin::Reward{}, info);
+            if (*ev == 'f') rewarded.OnAdDisplayFailedEvent.Raise(kMaxRewarded, applovin::ErrorInfo{}, info);
+        });
+        e.Tick();
+    }
+    RunRealSeconds(1.0);
+    EXPECT_EQ(paidA, c.paidA);
+    EXPECT_EQ(paidB, c.paidB);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Orders, RewardOrderThreads,
+    ::testing::Values(RewardOrder{"RewardThenHidden", "rh", 1, 0},
+                      RewardOrder{"RewardAfterHidden", "hr", 1, 0}, RewardOrder{"ASecondReward", "rrh", 1, 0},
+                      RewardOrder{"ASecondRewardAfterANewRequest", "rBr", 1, 0},
+                      RewardOrder{"ARewardAfterHiddenAndANewRequest", "hBr", 0, 0},
+                      RewardOrder{"DisplayFailed", "f", 1, 0},
+                      RewardOrder{"DisplayFailedAfterANewRequest", "Bf", 0, 0},
+                      RewardOrder{"DisplayFailedTwice", "ff", 1, 0},
+                      RewardOrder{"ALateRewardAfterNoVideoWasAvailable", "rhBr", 1, 0, true},
+                      RewardOrder{"ALateFailureAfterNoVideoWasAvailable", "Bf", 0, 0, true},
+                      RewardOrder{"ALateRewardJustAfterTheNextVideoWasShown", "cBr", 0, 0, false, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(EventOrderThreads, TheManagerDestroyedWithEventsQueuedLeavesTheNextManagerUnharmed) {
     StartPackage();
     manager->ShowAdaptiveBanner();

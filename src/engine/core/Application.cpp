@@ -60,4 +60,9 @@ NetworkReachability Application::internetReachability() const {
     return up ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable;
 }
 
+void Application::ReportLowMemory() {
+    if (!lowMemoryReported_) Log::Warning("the system reports low memory");
+    lowMemoryReported_ = true;
+}
+
 }  // namespace engine

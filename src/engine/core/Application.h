@@ -25,6 +25,11 @@ public:
     void Quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
 
+    // The system's low-memory warning (a phone's onTrimMemory / onLowMemory). Main thread. The ads
+    // manager treats a device that has warned as one too small for a second ad network.
+    void ReportLowMemory();
+    bool lowMemoryReported() const { return lowMemoryReported_; }
+
     // Only http, https and store links; started without a shell. Refused ones log and return false.
     bool OpenURL(const std::string& url);
     const std::vector<std::string>& openedUrls() const { return openedUrls_; }
@@ -45,6 +50,7 @@ public:
 
 private:
     bool quitRequested_ = false;
+    bool lowMemoryReported_ = false;
     bool reachabilityOverridden_ = false;
     NetworkReachability reachability_ = NetworkReachability::ReachableViaLocalAreaNetwork;
     std::vector<std::string> openedUrls_;

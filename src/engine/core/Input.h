@@ -18,7 +18,8 @@ struct PointerEvent {
     Vec2 position{0.f};  // screen pixels, origin bottom-left
 };
 
-enum class Key { Back, Jump, Submit, Left, Right, Up, Down };
+// NetworkToggle (F9 on a desktop) switches the simulated network of a development session.
+enum class Key { Back, Jump, Submit, Left, Right, Up, Down, NetworkToggle };
 
 class Input {
 public:

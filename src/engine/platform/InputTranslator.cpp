@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/platform/KeyboardJoystickTarget.h"
+#include "engine/prefs/PreferenceStore.h"
 
 namespace engine {
 
@@ -32,13 +33,13 @@ void InputTranslator::Handle(const SDL_Event& event) {
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
-            if (event.button.which != SDL_TOUCH_MOUSEID) HandleMouseButton(event.button);
+            if (!touchOnly_ && event.button.which != SDL_TOUCH_MOUSEID) HandleMouseButton(event.button);
             break;
         case SDL_MOUSEMOTION:
-            if (event.motion.which != SDL_TOUCH_MOUSEID) HandleMouseMotion(event.motion);
+            if (!touchOnly_ && event.motion.which != SDL_TOUCH_MOUSEID) HandleMouseMotion(event.motion);
             break;
         case SDL_MOUSEWHEEL:
-            if (event.wheel.which != SDL_TOUCH_MOUSEID)
+            if (!touchOnly_ && event.wheel.which != SDL_TOUCH_MOUSEID)
                 wheel_ += static_cast<float>(event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y
                                                                                              : event.wheel.y);
             break;
@@ -52,9 +53,19 @@ void InputTranslator::Handle(const SDL_Event& event) {
             break;
         case SDL_APP_WILLENTERBACKGROUND:
             engine_.QueueApplicationPause(true);
+            // A phone may end a process in the background without giving it another frame.
+            engine_.prefs().Save();
             break;
         case SDL_APP_DIDENTERFOREGROUND:
             engine_.QueueApplicationPause(false);
+            break;
+        case SDL_APP_LOWMEMORY:
+            engine_.application().ReportLowMemory();
+            break;
+        case SDL_APP_TERMINATING:
+            // The last moment the system gives: nothing after this returns is certain to run.
+            engine_.prefs().Save();
+            engine_.application().Quit();
             break;
         case SDL_QUIT:
             engine_.application().Quit();
@@ -101,6 +112,9 @@ void InputTranslator::HandleKey(const SDL_KeyboardEvent& key) {
         case SDLK_s:
         case SDLK_DOWN:
             press(Key::Down);
+            break;
+        case SDLK_F9:
+            press(Key::NetworkToggle);
             break;
         default:
             break;

@@ -3,7 +3,11 @@
 // of their own (1, 2, ...), Escape and the Android back key are Key::Back, Space Key::Jump,
 // Enter Key::Submit, and the named axes "Mouse X", "Mouse Y", "Mouse ScrollWheel" come from
 // right-button mouse drags, the wheel, two-finger drags and pinches. Window events raise the
-// application's pause and focus. Main thread; fed by PlatformSystem, or by tests directly.
+// application's pause and focus; a phone's lifecycle events arrive as SDL gives them (focus lost,
+// will / did enter background; will / did enter foreground, focus gained): entering the background
+// pauses the game and writes the preference store at once, the return resumes it, a low-memory
+// warning reaches the Application, and "terminating" saves and quits. Main thread; fed by
+// PlatformSystem, or by tests directly.
 #include <SDL2/SDL_events.h>
 
 #include <array>
@@ -28,6 +32,10 @@ public:
 
     // Drawable size in pixels and the ratio of drawable pixels to window points.
     void SetScreen(int widthPixels, int heightPixels, float pixelsPerPoint = 1.f);
+    // Touch only, as on a phone: the mouse's own events are dropped (with SDL's touch emulation a
+    // mouse then acts as a finger; the keyboard's virtual finger stays).
+    void SetTouchOnly(bool touchOnly) { touchOnly_ = touchOnly; }
+    bool touchOnly() const { return touchOnly_; }
     void Handle(const SDL_Event& event);
     // Once per frame after the events: publishes the axes (0 when still) and moves the keyboard's
     // virtual finger.
@@ -41,6 +49,7 @@ private:
         int pointerId = -1;  // -1: slot free
         Vec2 position{0.f};
     };
+    bool touchOnly_ = false;
     void HandleKey(const SDL_KeyboardEvent& key);
     void HandleWindow(const SDL_WindowEvent& window);
     void HandleFinger(const SDL_TouchFingerEvent& finger);

@@ -12,14 +12,24 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options) {
         Log::Warning("no display available ({}); running headless", SDL_GetError());
         return nullptr;
     }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    if (options.gles) {
+        // A phone's context; on a desktop, Mesa gives ES through EGL.
+        SDL_SetHint(SDL_HINT_OPENGL_ES_DRIVER, "1");
+        SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    } else {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    }
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     // Touch events stay touch events; the mouse is pointer 0 on its own.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // Touch only: SDL turns the mouse into a finger (the translator drops the mouse's own events).
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, options.touchOnly ? "1" : "0");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -32,24 +42,28 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options) {
         Log::Warning("cannot open a window ({}); running headless", SDL_GetError());
         return nullptr;
     }
+    const char* wanted = options.gles ? "OpenGL ES 3.0" : "OpenGL 3.3";
     w->context_ = SDL_GL_CreateContext(w->window_);
     if (!w->context_) {
-        Log::Warning("cannot create an OpenGL 3.3 context ({}); running headless", SDL_GetError());
+        Log::Warning("cannot create an {} context ({}); running headless", wanted, SDL_GetError());
         return nullptr;
     }
-    if (epoxy_gl_version() < 33) {
-        Log::Warning("OpenGL {}.{} is below 3.3; running headless", epoxy_gl_version() / 10,
-                     epoxy_gl_version() % 10);
+    w->gles_ = !epoxy_is_desktop_gl();
+    if (w->gles_ != options.gles || epoxy_gl_version() < (options.gles ? 30 : 33)) {
+        Log::Warning("asked for {} and got {} {}.{}; running headless", wanted,
+                     w->gles_ ? "OpenGL ES" : "OpenGL", epoxy_gl_version() / 10, epoxy_gl_version() % 10);
         return nullptr;
     }
+    if (options.touchOnly) SDL_ShowCursor(SDL_DISABLE);
     if (options.vsync && !options.hidden)
         w->vsync_ = SDL_GL_SetSwapInterval(1) == 0;
     else
         SDL_GL_SetSwapInterval(0);
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     w->glRenderer_ = renderer ? renderer : "unknown";
-    Log::Info("window {}x{} on {} ({}), vsync {}", w->drawableWidth(), w->drawableHeight(),
-              SDL_GetCurrentVideoDriver(), w->glRenderer_, w->vsync_ ? "on" : "off");
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    Log::Info("window {}x{} on {} ({}, {}), vsync {}", w->drawableWidth(), w->drawableHeight(),
+              SDL_GetCurrentVideoDriver(), w->glRenderer_, version ? version : "?", w->vsync_ ? "on" : "off");
     return w;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// The SDL2 window and its OpenGL 3.3 core context. Opening fails softly: Open returns nullptr
-// after one log line, and the caller runs headless instead.
+// The SDL2 window and its OpenGL context: 3.3 core on the desktop, or OpenGL ES 3.0 as a phone
+// gives it (`gles`). Opening fails softly: Open returns nullptr after one log line, and the caller
+// runs headless instead.
 #include <memory>
 #include <string>
 
@@ -14,6 +15,8 @@ struct WindowOptions {
     bool fullscreen = false;
     bool hidden = false;  // offscreen rendering (screenshots, tests)
     bool vsync = true;
+    bool gles = false;       // ask for OpenGL ES 3.0 (the shaders then compile as "#version 300 es")
+    bool touchOnly = false;  // no mouse pointer; the mouse's clicks and drags become touches
     std::string title = "Parkour Rooftops";
 };
 
@@ -31,12 +34,14 @@ public:
     void Swap();
     SDL_Window* handle() const { return window_; }
     const std::string& glRenderer() const { return glRenderer_; }
+    bool gles() const { return gles_; }
 
 private:
     SdlWindow() = default;
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     bool vsync_ = false;
+    bool gles_ = false;
     std::string glRenderer_;
 };
 

@@ -90,6 +90,7 @@ void Sanitize(AdNetworkProfile& p, std::string_view sdkName) {
         FixCount(fp.loadErrors, sdkName, prefix + "loadErrors");
         FixCount(fp.noFillStreak, sdkName, prefix + "noFillStreak");
         FixCount(fp.displayFailures, sdkName, prefix + "displayFailures");
+        FixCount(fp.neverReportsBack, sdkName, prefix + "neverReportsBack");
     }
 }
 

@@ -31,6 +31,9 @@ struct FormatProfile {
     int loadErrors = 0;       // the next N loads fail with a network error
     int noFillStreak = 0;     // then the next N loads answer "no fill"
     int displayFailures = 0;  // the next N shows fail to display
+    // The next N shows never report back: the ad is on screen and goes, but neither its hidden
+    // (closed) event nor a display failure nor a reward is raised.
+    int neverReportsBack = 0;
 };
 
 struct AdNetworkProfile {

@@ -165,6 +165,7 @@ void ReadFormat(const json& object, const std::string& where, FormatProfile& fp)
     r.Int("loadErrors", fp.loadErrors);
     r.Int("noFillStreak", fp.noFillStreak);
     r.Int("displayFailures", fp.displayFailures);
+    r.Int("neverReportsBack", fp.neverReportsBack);
     r.WarnUnknown();
 }
 

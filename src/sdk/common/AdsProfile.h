@@ -7,7 +7,8 @@
 // "loadLatencySeconds", "loadLatencyJitterSeconds", "refreshIntervalSeconds",
 // "showDurationSeconds", "currencyCode", "isTablet", "initNeverCompletes",
 // "collapsibleAnsweredPlain" and "formats": { "banner" | "mrec" | "interstitial" | "rewarded" |
-// "appOpen": { "fillRate", "revenue", "loadErrors", "noFillStreak", "displayFailures" } }.
+// "appOpen": { "fillRate", "revenue", "loadErrors", "noFillStreak", "displayFailures",
+// "neverReportsBack" } }.
 // "consent" may hold the fields of ConsentProfile under the same names. Missing keys keep their
 // defaults; a value of the wrong type or out of range is logged and keeps its default.
 #include <optional>

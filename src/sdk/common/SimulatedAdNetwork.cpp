@@ -49,6 +49,13 @@ LoadOutcome SimulatedAdNetwork::NextLoad(AdFormat format) {
     return out;
 }
 
+bool SimulatedAdNetwork::NextShowNeverReportsBack(AdFormat format) {
+    FormatProfile& fp = profile_.format(format);
+    if (fp.neverReportsBack <= 0) return false;
+    --fp.neverReportsBack;
+    return true;
+}
+
 bool SimulatedAdNetwork::NextShowFails(AdFormat format) {
     FormatProfile& fp = profile_.format(format);
     if (fp.displayFailures <= 0) return false;

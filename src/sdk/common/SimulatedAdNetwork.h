@@ -34,6 +34,8 @@ public:
     LoadOutcome NextLoad(AdFormat format);
     // Consumes one display failure when any is left.
     bool NextShowFails(AdFormat format);
+    // Consumes one show that never reports back when any is left.
+    bool NextShowNeverReportsBack(AdFormat format);
 
 private:
     std::string sdkName_;

@@ -48,7 +48,7 @@ void LogEvent(std::string_view name, std::vector<Parameter> parameters) {
 }
 
 bool EventRecorder::IsValidName(std::string_view name) {
-    if (name.empty() || name.size() > 40) return false;
+    if (name.empty() || name.size() > kMaxNameLength) return false;
     auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
     if (!letter(name[0])) return false;
     for (char c : name)
@@ -103,7 +103,13 @@ void EventRecorder::AttachClock(const engine::RealtimeClock* clock) {
 
 void EventRecorder::Record(std::string_view name, std::vector<Parameter> parameters) {
     if (!IsValidName(name)) {
-        engine::Log::Warning("Firebase SDK: event name '{}' is not valid; the event is dropped", name);
+        // The service itself drops such an event without an error to the caller.
+        if (name.size() > kMaxNameLength)
+            engine::Log::Warning(
+                "Firebase SDK: event name '{}' is longer than {} characters; the event is dropped", name,
+                kMaxNameLength);
+        else
+            engine::Log::Warning("Firebase SDK: event name '{}' is not valid; the event is dropped", name);
         return;
     }
     for (const Parameter& p : parameters)

@@ -70,6 +70,7 @@ public:
     std::vector<LoggedEvent> events(std::string_view name) const;
     void ClearEvents();
 
+    static constexpr std::size_t kMaxNameLength = 40;
     static bool IsValidName(std::string_view name);
 
 private:

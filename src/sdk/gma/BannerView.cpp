@@ -57,10 +57,10 @@ void BannerView::LoadAd(const AdRequest& request) {
     request_.Extras.erase("collapsible");  // refreshes are plain
     ++generation_;
     core_->Cancel(timer_);
-    StartLoadLocked(collapsible);
+    StartLoadLocked(collapsible, true);
 }
 
-void BannerView::StartLoadLocked(bool collapsibleRequested) {
+void BannerView::StartLoadLocked(bool collapsibleRequested, bool fresh) {
     sdk::LoadOutcome outcome;
     if (unitId_.empty()) {
         outcome.result = sdk::LoadResult::Error;
@@ -70,13 +70,14 @@ void BannerView::StartLoadLocked(bool collapsibleRequested) {
     }
     std::weak_ptr<BannerView> weak = weak_from_this();
     std::uint64_t generation = generation_;
-    timer_ = core_->Schedule(outcome.latencySeconds, [weak, generation, outcome, collapsibleRequested] {
-        if (auto self = weak.lock()) self->CompleteLoad(generation, outcome, collapsibleRequested);
-    });
+    timer_ =
+        core_->Schedule(outcome.latencySeconds, [weak, generation, outcome, collapsibleRequested, fresh] {
+            if (auto self = weak.lock()) self->CompleteLoad(generation, outcome, collapsibleRequested, fresh);
+        });
 }
 
 void BannerView::CompleteLoad(std::uint64_t generation, const sdk::LoadOutcome& outcome,
-                              bool collapsibleRequested) {
+                              bool collapsibleRequested, bool fresh) {
     bool impression = false;
     double revenue = 0;
     std::optional<LoadAdError> error;
@@ -84,6 +85,7 @@ void BannerView::CompleteLoad(std::uint64_t generation, const sdk::LoadOutcome& 
         std::lock_guard lock(core_->mutex);
         if (destroyed_ || generation != generation_) return;
         if (outcome.result == sdk::LoadResult::Filled) {
+            if (fresh) hidden_ = false;  // the app hides it again if nobody wants it
             hasContent_ = true;
             network_ = outcome.network;
             revenue_ = outcome.revenue;
@@ -123,7 +125,7 @@ void BannerView::Refresh(std::uint64_t generation) {
     std::lock_guard lock(core_->mutex);
     if (destroyed_ || generation != generation_) return;
     ++core_->stats.refreshes[sdk::Index(format())];
-    StartLoadLocked(false);
+    StartLoadLocked(false, false);
 }
 
 void BannerView::DeliverImpression(double revenue) {

@@ -1,9 +1,10 @@
 #pragma once
 // A banner (or 300x250 MREC) view of the Google Mobile Ads stand-in. A loaded view is visible at
-// its position until hidden; it refreshes itself every refresh interval of the profile, and every
-// refresh raises the loaded (or load-failed) event again. A failed load keeps the previous creative
-// on screen and is retried by the next refresh. Refreshes are plain requests: a collapsible answer
-// comes only for the load that asked for it.
+// its position until hidden; as on a phone, the creative that LoadAd asked for shows the view when
+// it arrives, even one hidden before (refreshes keep the view as it is); it refreshes itself every refresh
+// interval of the profile, and every refresh raises the loaded (or load-failed) event again. A failed load
+// keeps the previous creative on screen and is retried by the next refresh. Refreshes are plain requests: a
+// collapsible answer comes only for the load that asked for it.
 //
 // Events are raised on the GMA worker thread (main thread with forwarding on); none is raised for
 // a view after Destroy, except one that was already being raised. Calls: any thread.
@@ -67,8 +68,10 @@ private:
 
     sdk::AdFormat format() const;
     // Caller holds the core's lock.
-    void StartLoadLocked(bool collapsibleRequested);
-    void CompleteLoad(std::uint64_t generation, const sdk::LoadOutcome& outcome, bool collapsibleRequested);
+    // `fresh`: the load LoadAd asked for (a refresh is not fresh).
+    void StartLoadLocked(bool collapsibleRequested, bool fresh);
+    void CompleteLoad(std::uint64_t generation, const sdk::LoadOutcome& outcome, bool collapsibleRequested,
+                      bool fresh);
     void Refresh(std::uint64_t generation);
     void DeliverImpression(double revenue);
     // Caller holds the core's lock.

@@ -108,7 +108,12 @@ void GmaCore::ShowFullScreen(const std::shared_ptr<FullScreenAd>& ad,
 
     double duration = network.profile().showDurationSeconds;
     std::uint64_t serial = nextShowSerial++;
-    showing = Showing{ad, serial, Now() + duration, std::move(onReward), false};
+    bool silent = network.NextShowNeverReportsBack(ad->format_);
+    if (silent) onReward = nullptr;
+    showing = Showing{ad, serial, Now() + duration, std::move(onReward), false, silent};
+    if (silent)
+        engine::Log::Warning("AdMob: fault: this {} show never reports back",
+                             sdk::FormatDisplayName(ad->format_));
     Schedule(0.0, [this, serial] { OpenFullScreen(serial); });
     Schedule(duration, [this, serial] { EndFullScreen(serial); });
 }
@@ -149,13 +154,16 @@ void GmaCore::EndFullScreen(std::uint64_t serial) {
 
 void GmaCore::CloseFullScreenNow(std::uint64_t serial) {
     std::shared_ptr<FullScreenAd> ad;
+    bool silent = false;
     {
         std::lock_guard lock(mutex);
         if (!showing || showing->serial != serial) return;
         ad = showing->ad;
+        silent = showing->silent;
         showing.reset();
     }
     QueueFocusGain();
+    if (silent) return;
     Deliver([ad] {
         if (!ad->IsDestroyed()) ad->OnAdFullScreenContentClosed.Raise();
     });

@@ -86,7 +86,8 @@ public:
         std::uint64_t serial = 0;
         double endsAt = 0;
         std::function<void(const Reward&)> onReward;
-        bool ended = false;  // the countdown has run out
+        bool ended = false;   // the countdown has run out
+        bool silent = false;  // fault: never reports back
     };
     std::optional<Showing> showing;  // guarded
     std::uint64_t nextShowSerial = 1;

@@ -187,6 +187,7 @@ private:
         std::uint64_t serial = 0;
         double endsAt = 0;
         bool ended = false;
+        bool silent = false;  // fault: never reports back
     };
 
     template <class... Args>

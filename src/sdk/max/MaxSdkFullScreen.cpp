@@ -155,7 +155,11 @@ void MaxSdk::ShowFullScreen(sdk::AdFormat format, const std::string& unitId, con
 
     double duration = network_.profile().showDurationSeconds;
     std::uint64_t serial = nextShowSerial_++;
-    showing_ = Showing{unitId, format, info, serial, worker_.Now() + duration, false};
+    bool silent = network_.NextShowNeverReportsBack(format);
+    showing_ = Showing{unitId, format, info, serial, worker_.Now() + duration, false, silent};
+    if (silent)
+        engine::Log::Warning("[AppLovinSdk] fault: this {} show never reports back",
+                             sdk::FormatDisplayName(format));
     Verbose("showing {} {}", sdk::FormatDisplayName(format), unitId);
     Schedule(0.0, [this, serial] { OpenFullScreen(serial); });
     Schedule(duration, [this, serial] { EndFullScreen(serial); });
@@ -189,7 +193,7 @@ void MaxSdk::EndFullScreen(std::uint64_t serial) {
         shown = *showing_;
         close = autoCloseFullScreen_;
     }
-    if (shown.format == sdk::AdFormat::Rewarded)
+    if (shown.format == sdk::AdFormat::Rewarded && !shown.silent)
         Deliver([this, unitId = shown.unitId, info = shown.info] {
             callbacks_.Rewarded.OnAdReceivedRewardEvent.Raise(unitId, Reward{}, info);
         });
@@ -207,6 +211,7 @@ void MaxSdk::CloseFullScreenNow(std::uint64_t serial) {
     engine_.QueueApplicationPause(false);
     engine_.QueueApplicationFocus(true);
     Verbose("{} {} hidden", sdk::FormatDisplayName(shown.format), shown.unitId);
+    if (shown.silent) return;
     FullScreenCallbacks& events = FullScreenEvents(shown.format);
     Deliver(
         [&events, unitId = shown.unitId, info = shown.info] { events.OnAdHiddenEvent.Raise(unitId, info); });

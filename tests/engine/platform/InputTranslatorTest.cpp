@@ -156,3 +156,43 @@ TEST_F(InputTranslatorTest, KeysAndWindowEventsMapToTheGameKeysAndApplicationEve
 }
 
 }  // namespace
+
+namespace {
+
+SDL_Event MouseButton(Uint32 type, Sint32 x, Sint32 y, Uint32 which = 0) {
+    SDL_Event e{};
+    e.button.type = type;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.which = which;
+    e.button.x = x;
+    e.button.y = y;
+    return e;
+}
+
+// Touch only (as on a phone, --touch): the mouse's own clicks never reach the game, the touches
+// SDL makes of them (and real fingers) do, as fingers; the mouse pointer 0 is never used.
+TEST_F(InputTranslatorTest, TouchOnlyDropsTheMouseAndKeepsFingers) {
+    engine.CreateObject("EventSystem").AddComponent<EventSystem>();
+    GameObject& canvas = engine.CreateObject("Canvas");
+    canvas.AddComponent<Canvas>();
+    TouchRecorder& screen = Panel(canvas, {0.f, 0.f}, {1920.f, 1080.f});
+    struct Case {
+        bool touchOnly;
+        std::vector<int> downs;
+    };
+    for (const Case& c : {Case{false, {0, 1}}, Case{true, {1}}}) {
+        SCOPED_TRACE(c.touchOnly);
+        screen.downs.clear();
+        input.SetTouchOnly(c.touchOnly);
+        Frame({MouseButton(SDL_MOUSEBUTTONDOWN, 100, 100)});
+        Frame({MouseButton(SDL_MOUSEBUTTONUP, 100, 100)});
+        // SDL's emulated touch of the same click, and the mouse event SDL makes of a touch.
+        Frame({Finger(SDL_FINGERDOWN, 1, 0.05f, 0.1f),
+               MouseButton(SDL_MOUSEBUTTONDOWN, 96, 108, SDL_TOUCH_MOUSEID)});
+        Frame({Finger(SDL_FINGERUP, 1, 0.05f, 0.1f),
+               MouseButton(SDL_MOUSEBUTTONUP, 96, 108, SDL_TOUCH_MOUSEID)});
+        EXPECT_EQ(screen.downs, c.downs);
+    }
+}
+
+}  // namespace

@@ -19,7 +19,7 @@ TEST(AdsProfile, ReadsEveryNetworkAndConsentField) {
                "formats": { "banner": { "fillRate": 0.5, "revenue": 0.001 },
                             "rewarded": { "fillRate": 0, "loadErrors": 2, "noFillStreak": 3, "displayFailures": 1 } } },
       "max": { "initNeverCompletes": true, "isTablet": true, "showDurationSeconds": 15,
-               "formats": { "appOpen": { "revenue": 0.02 } } },
+               "formats": { "appOpen": { "revenue": 0.02 }, "interstitial": { "neverReportsBack": 2 } } },
       "consent": { "inEea": true, "userAccepts": false, "userAnswerDelaySeconds": -1, "formErrorMessage": "boom" }
     })";
     engine::LogCapture capture;
@@ -44,6 +44,7 @@ TEST(AdsProfile, ReadsEveryNetworkAndConsentField) {
     EXPECT_TRUE(p.max.isTablet);
     EXPECT_DOUBLE_EQ(p.max.showDurationSeconds, 15);
     EXPECT_DOUBLE_EQ(p.max.format(AdFormat::AppOpen).revenue, 0.02);
+    EXPECT_EQ(p.max.format(AdFormat::Interstitial).neverReportsBack, 2);
     EXPECT_EQ(p.max.networks, sdk::DefaultMaxProfile().networks);
 
     EXPECT_TRUE(p.consent.inEea);

@@ -199,6 +199,41 @@ TEST_F(GmaTest, DisplayFailureRaisesFailedAndPaysNoReward) {
     EXPECT_EQ(ads->profile().format(AdFormat::Rewarded).displayFailures, 0);
 }
 
+TEST_F(GmaTest, AShowThatNeverReportsBackRaisesNothingAfterItOpened) {
+    sdk::AdNetworkProfile p = TestProfile();
+    p.format(AdFormat::Rewarded).neverReportsBack = 1;
+    ads->SetProfile(p);
+    for (bool silent : {true, false}) {
+        SCOPED_TRACE(silent ? "never reports back" : "reports back");
+        log.Clear();
+        auto loaded = Load<gma::RewardedAd>();
+        ASSERT_TRUE(loaded.ad);
+        Watch(*loaded.ad);
+        loaded.ad->Show([this](const gma::Reward&) { log.Add("reward"); });
+        e.RunFrames(sdktest::FramesFor(e, 7.0));
+        EXPECT_FALSE(ads->CurrentFullScreen().has_value());
+        std::vector<std::string> expected{"opened", "paid:15000USD"};
+        if (!silent) expected.insert(expected.end(), {"reward", "closed"});
+        EXPECT_EQ(log.names(), expected);
+    }
+}
+
+// As on a phone, the creative a load asked for shows its view, even one hidden while it loaded; a
+// refresh keeps a hidden view hidden.
+TEST_F(GmaTest, AFreshLoadShowsItsViewAndARefreshKeepsItHidden) {
+    auto view = gma::BannerView::Create(*ads, "mrec", gma::AdSize::MediumRectangle, gma::AdPosition::Center);
+    view->LoadAd(gma::AdRequest{});
+    view->Hide();
+    ASSERT_TRUE(RunUntil(e, [&] { return view->hasContent(); }));
+    EXPECT_FALSE(view->hidden());
+    EXPECT_EQ(ads->VisibleBanners().size(), 1u);
+    view->Hide();
+    e.RunFrames(sdktest::FramesFor(e, 12.0));
+    EXPECT_EQ(ads->stats().refreshes[sdk::Index(AdFormat::MRec)], 1);
+    EXPECT_TRUE(view->hidden());
+    EXPECT_TRUE(ads->VisibleBanners().empty());
+}
+
 TEST_F(GmaTest, BannerRefreshRaisesLoadedAgainAtTheRefreshInterval) {
     auto view = gma::BannerView::Create(
         *ads, "banner",

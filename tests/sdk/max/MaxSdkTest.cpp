@@ -200,6 +200,31 @@ TEST_F(MaxTest, RewardedPaysWhenWatchedToTheEndAndNotWhenClosedEarly) {
     }
 }
 
+// The fault: the ad comes and goes on screen (with the phone's focus changes), but the app hears
+// neither its end nor a failure, nor a reward. The next show reports back again.
+TEST_F(MaxTest, AShowThatNeverReportsBackRaisesNothingAfterItIsDisplayed) {
+    Initialize();
+    sdk::AdNetworkProfile p = max->profile();
+    p.format(AdFormat::Rewarded).neverReportsBack = 1;
+    max->SetProfile(p);
+    auto& focus = sdktest::AddFocusRecorder(e);
+    for (bool silent : {true, false}) {
+        SCOPED_TRACE(silent ? "never reports back" : "reports back");
+        log.Clear();
+        focus.changes.clear();
+        max->LoadRewardedAd("rewarded-unit");
+        Settle(1.0);
+        max->ShowRewardedAd("rewarded-unit");
+        Settle(7.0);
+        e.Tick();
+        EXPECT_FALSE(max->CurrentFullScreen().has_value());
+        std::vector<std::string> expected{"rewarded:loaded", "rewarded:displayed", "rewarded:paid"};
+        if (!silent) expected.insert(expected.end(), {"rewarded:reward", "rewarded:hidden"});
+        EXPECT_EQ(log.names(), expected);
+        EXPECT_EQ(focus.changes, (std::vector<std::string>{"blur", "pause", "resume", "focus"}));
+    }
+}
+
 TEST_F(MaxTest, AppOpenShowsAndHidesWithFocusChanges) {
     Initialize();
     auto& focus = sdktest::AddFocusRecorder(e);

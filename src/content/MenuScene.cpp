@@ -1,0 +1,739 @@
+#include "content/MenuScene.h"
+
+#include <array>
+#include <functional>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "content/AdOverlayView.h"
+#include "content/AdsLabStarter.h"
+#include "content/AdsPackage.h"
+#include "content/CharacterModels.h"
+#include "content/ContentTextures.h"
+#include "content/CourseBuilder.h"
+#include "content/RunnerRig.h"
+#include "content/SoundBank.h"
+#include "engine/present/Animator.h"
+#include "engine/present/AnimatorController.h"
+#include "engine/present/AudioSource.h"
+#include "engine/present/Button.h"
+#include "engine/present/Canvas.h"
+#include "engine/present/EventSystem.h"
+#include "engine/present/Image.h"
+#include "engine/present/Light.h"
+#include "engine/present/RectTransform.h"
+#include "engine/present/RenderSettings.h"
+#include "engine/present/Text.h"
+#include "engine/render/Camera.h"
+#include "menus/AutoDisable.h"
+#include "menus/ChangeAnimator.h"
+#include "menus/CharacterSelection.h"
+#include "menus/DOMove.h"
+#include "menus/GoldLabel.h"
+#include "menus/LevelSelection.h"
+#include "menus/LoadiingScree.h"
+#include "menus/MainMenu.h"
+#include "menus/MainMenuManager.h"
+#include "menus/MenuKeyboard.h"
+#include "menus/SoundManager.h"
+#include "menus/TurnTable.h"
+#include "monetization/AdsManager.h"
+#include "play/ProgressKeys.h"
+
+namespace content {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Handle;
+using engine::Transform;
+using engine::Vec2;
+using engine::Vec3;
+
+namespace {
+
+constexpr Color kOrange{0.98f, 0.47f, 0.13f, 1.f};
+constexpr Color kBlue{0.13f, 0.36f, 0.72f, 0.95f};
+constexpr Color kDark{0.05f, 0.07f, 0.12f, 0.82f};
+constexpr Color kGreen{0.16f, 0.62f, 0.32f, 1.f};
+constexpr Color kPurple{0.5f, 0.25f, 0.75f, 1.f};
+constexpr Color kGold{1.f, 0.8f, 0.2f, 1.f};
+constexpr Color kGrey{0.35f, 0.37f, 0.42f, 0.95f};
+constexpr Vec2 kCenter{0.5f, 0.5f};
+constexpr Vec2 kTopLeft{0.f, 1.f};
+constexpr Vec2 kTopRight{1.f, 1.f};
+constexpr Vec2 kBottom{0.5f, 0.f};
+constexpr Vec2 kBottomRight{1.f, 0.f};
+// Far enough that a window slid out is off a 21:9 screen too (the canvas is wider than 1920 there).
+constexpr float kSlideDistance = 3000.f;
+constexpr Vec3 kStage{1.7f, 0.f, 0.f};  // where the preview model stands, right of the buttons
+
+// Prices of the roster and the shop, in ModelIDs order; the Repairer (11) is free.
+constexpr std::array<int, menus::MainMenu::kModelCount> kPrices = {
+    1500, 800, 2500, 1000, 1200, 3000, 900, 1100, 2000, 1300, 1800, 0, 1000, 1200, 1400, 1600, 1700};
+// The shop's own keys: integer keys must not share a name with the roster's string keys.
+constexpr std::array<const char*, menus::MainMenu::kModelCount> kShopNames = {
+    "Amazon Runner",     "Baseball Runner",   "BioHazzard Runner", "Boxer Runner",  "Clown Runner",
+    "Flaty Boss Runner", "Footballer Runner", "Goalkeeper Runner", "Hero Runner",   "Hockey Runner",
+    "Karate Runner",     "Repairer Runner",   "Roller Runner",     "Skater Runner", "Skier Runner",
+    "Tennis Runner",     "Volleyball Runner"};
+// The names shown in the confirmation ("Unlock <name>?"), the preview models' object names.
+constexpr std::array<const char*, menus::MainMenu::kModelCount> kDisplayNames = {
+    "Amazon", "Baseball", "BioHazzard", "Boxer",  "Clown",  "Flaty Boss", "Footballer", "Goal Keeper", "Hero",
+    "Hockey", "Karate",   "Repairer",   "Roller", "Skater", "Skier",      "Tennis",     "Volleyball"};
+// Menu idles, by character.
+constexpr std::array<int, menus::MainMenu::kModelCount> kIdles = {1, 2, 3, 4, 5, 0, 1, 2, 3,
+                                                                  4, 5, 0, 1, 2, 3, 4, 5};
+
+// The colour of each character's face disc in the strips.
+Color FaceColor(int k) {
+    float hue = static_cast<float>(k) / static_cast<float>(menus::MainMenu::kModelCount);
+    auto channel = [hue](float offset) {
+        float x = hue + offset;
+        x -= static_cast<float>(static_cast<int>(x));
+        float d = x < 0.5f ? x : 1.f - x;
+        return 0.35f + 1.2f * d;
+    };
+    return {channel(0.f), channel(0.33f), channel(0.66f), 1.f};
+}
+
+struct Ui {
+    engine::Engine& e;
+
+    engine::RectTransform& Rect(const std::string& name, Transform& parent, Vec2 anchor, Vec2 position,
+                                Vec2 size) {
+        GameObject& o = e.CreateObject(name, &parent);
+        auto& rt = o.AddComponent<engine::RectTransform>();
+        rt.anchorMin = rt.anchorMax = rt.pivot = anchor;
+        rt.anchoredPosition = position;
+        rt.sizeDelta = size;
+        return rt;
+    }
+    GameObject& Full(const std::string& name, Transform& parent) {
+        GameObject& o = e.CreateObject(name, &parent);
+        o.AddComponent<engine::RectTransform>().Stretch();
+        return o;
+    }
+    engine::Text& Label(const std::string& name, Transform& parent, std::string text, int size, Vec2 anchor,
+                        Vec2 position, Vec2 box,
+                        engine::TextAnchor align = engine::TextAnchor::MiddleCenter) {
+        engine::RectTransform& rt = Rect(name, parent, anchor, position, box);
+        auto& t = rt.gameObject().AddComponent<engine::Text>();
+        t.text = std::move(text);
+        t.fontSize = size;
+        t.color = Color::White();
+        t.alignment = align;
+        t.bold = true;
+        t.raycastTarget = false;
+        return t;
+    }
+    engine::Image& Panel(const std::string& name, Transform& parent, Vec2 anchor, Vec2 position, Vec2 size,
+                         Color color, const char* sprite = "panel_rounded") {
+        engine::RectTransform& rt = Rect(name, parent, anchor, position, size);
+        auto& image = rt.gameObject().AddComponent<engine::Image>();
+        image.color = color;
+        image.sprite.name = sprite;
+        return image;
+    }
+    // A button with a centred caption and the keyboard's focus mark (a bar under it).
+    engine::Button& Button(const std::string& name, Transform& parent, Vec2 anchor, Vec2 position, Vec2 size,
+                           Color color, const std::string& caption, int fontSize,
+                           std::function<void()> onClick) {
+        engine::Image& image = Panel(name, parent, anchor, position, size, color, "button_rounded");
+        auto& button = image.gameObject().AddComponent<engine::Button>();
+        button.onClick.AddListener(std::move(onClick));
+        if (!caption.empty())
+            Label("Caption", image.transform(), caption, fontSize, kCenter, {0.f, 0.f}, size);
+        engine::Image& focus =
+            Panel("Focus", image.transform(), {0.5f, 0.f}, {0.f, -14.f}, {size.x, 8.f}, kGold);
+        focus.raycastTarget = false;
+        focus.gameObject().SetActive(false);
+        return button;
+    }
+    engine::Animator& SlidingWindow(GameObject& window, Vec2 offscreen, bool startOut) {
+        engine::UiPanelOptions options;
+        options.moveOffset = offscreen;
+        auto& animator = window.AddComponent<engine::Animator>();
+        animator.SetController(engine::AnimatorController::UiPanel(window.name, options));
+        if (startOut) animator.Play("MoveOut", 0, 1.f);
+        return animator;
+    }
+    engine::Animator& PopAnimator(GameObject& o) {
+        auto& animator = o.AddComponent<engine::Animator>();
+        animator.SetController(engine::AnimatorController::UiPanel(o.name));
+        return animator;
+    }
+};
+
+template <class T>
+std::function<void()> Call(T& component, void (T::*operation)()) {
+    Handle<T> h(&component);
+    return [h, operation] {
+        if (T* c = h.get()) (c->*operation)();
+    };
+}
+
+void AddSoundManager(engine::Engine& e) {
+    const SoundClips& clips = SoundBank::Of(e).clips();
+    GameObject& o = e.CreateObject("SoundManager");
+    auto& sounds = o.AddComponent<menus::SoundManager>();
+    const Clip roles[menus::SoundManager::kSourceCount] = {
+        clips.menuMusic, clips.levelMusic, clips.levelEnd, clips.button, clips.boost, clips.levelFailed};
+    for (int k = 0; k < menus::SoundManager::kSourceCount; ++k) {
+        auto& source = o.AddComponent<engine::AudioSource>();
+        source.clip = roles[k];
+        source.loop = k <= menus::SoundManager::LevelMusic;
+        sounds.audioSource[static_cast<size_t>(k)] = &source;
+    }
+}
+
+// The preview models: the game's character models, each named by the character it shows.
+std::vector<engine::Prefab> PreviewModels() {
+    std::vector<engine::Prefab> models = CharacterModels();
+    for (size_t k = 0; k < models.size(); ++k)
+        models[k] = [base = models[k], k](engine::Engine& e, Transform* parent) -> GameObject& {
+            GameObject& model = base(e, parent);
+            model.name = kDisplayNames[k];
+            model.transform().SetLocalPosition({0.f, 0.f, 0.f});
+            if (auto* change = model.GetComponent<menus::ChangeAnimator>()) change->animationID = kIdles[k];
+            return model;
+        };
+    return models;
+}
+
+void BuildWorld(engine::Engine& e) {
+    RegisterTextures(e);
+    engine::RenderSettings& settings = engine::RenderSettings::Of(e);
+    settings.ambientLight = {0.55f, 0.58f, 0.66f, 1.f};
+    settings.fog = false;
+    CourseBuilder b(e);
+    b.Visual("Pedestal", kStage + Vec3{0.f, -0.1f, 0.f}, {1.8f, 0.2f, 1.8f}, Color{0.2f, 0.22f, 0.3f, 1.f},
+             engine::MeshKind::Cylinder);
+    b.Visual("Rooftop", {0.f, -0.25f, 4.f}, {30.f, 0.1f, 20.f}, Color{0.45f, 0.44f, 0.46f, 1.f});
+    GameObject& sun = e.CreateObject("Sun");
+    sun.AddComponent<engine::Light>().color = {1.f, 0.95f, 0.88f, 1.f};
+    sun.transform().SetEulerAngles({45.f, -30.f, 0.f});
+    GameObject& cam = e.CreateObject("Main Camera");
+    cam.tag = "MainCamera";
+    auto& camera = cam.AddComponent<engine::Camera>();
+    camera.fieldOfView = 40.f;
+    camera.farClipPlane = 200.f;
+    cam.transform().SetPositionAndRotation({0.f, 1.35f, -5.2f}, engine::math::Euler(6.f, 0.f, 0.f));
+}
+
+struct MenuParts {
+    menus::MainMenu* menu = nullptr;
+    menus::MainMenuManager* home = nullptr;
+    menus::CharacterSelection* shop = nullptr;
+    menus::LevelSelection* grid = nullptr;
+    menus::LoadiingScree* loading = nullptr;
+    GameObject* homeWindow = nullptr;
+    GameObject* characterWindow = nullptr;
+    GameObject* shopWindow = nullptr;
+    GameObject* gridPanel = nullptr;
+    GameObject* openWorldPanel = nullptr;
+    GameObject* previewSlot = nullptr;
+    GameObject* shopStage = nullptr;
+    menus::MenuKeyboard* keys = nullptr;
+    std::vector<Handle<engine::Button>> homeButtons, characterButtons, shopButtons, gridButtons,
+        openWorldButtons, confirmButtons;
+};
+
+// Opens the loading screen on a scene: the level grid's choice, or a given build index.
+std::function<void()> OpenLoading(MenuParts& p, bool fromGrid, int scene) {
+    Handle<menus::LoadiingScree> loading(p.loading);
+    return [loading, fromGrid, scene] {
+        menus::LoadiingScree* screen = loading.get();
+        if (!screen || screen->gameObject().activeSelf()) return;
+        screen->isLevels = fromGrid;
+        if (!fromGrid) screen->currentLevelIndex = scene;
+        screen->gameObject().SetActive(true);
+    };
+}
+
+void Toggle(GameObject* o, bool active) {
+    if (o) o->SetActive(active);
+}
+
+void BuildHome(Ui& ui, Transform& canvas, MenuParts& p) {
+    (void)canvas;
+    GameObject& window = *p.homeWindow;
+    engine::Animator& slide = ui.SlidingWindow(window, {-kSlideDistance, 0.f}, false);
+    p.menu->mainMenuWindow = &slide;
+    auto& home = window.AddComponent<menus::MainMenuManager>();
+    p.home = &home;
+
+    ui.Label("Title", window.transform(), "PARKOUR ROOFTOPS", 96, kTopLeft, {80.f, -40.f}, {1100.f, 120.f},
+             engine::TextAnchor::MiddleLeft);
+    ui.Label("Subtitle", window.transform(), "race the city's roofs", 40, kTopLeft, {84.f, -155.f},
+             {900.f, 60.f}, engine::TextAnchor::MiddleLeft)
+        .color = Color{0.85f, 0.9f, 1.f, 0.9f};
+    engine::Image& goldBack =
+        ui.Panel("GoldPanel", window.transform(), kTopRight, {-60.f, -60.f}, {360.f, 100.f}, kDark);
+    ui.Panel("CoinIcon", goldBack.transform(), {0.f, 0.5f}, {20.f, 0.f}, {64.f, 64.f}, kGold, "circle");
+    home.coinText = &ui.Label("GoldText", goldBack.transform(), "0", 56, {1.f, 0.5f}, {-24.f, 0.f},
+                              {250.f, 90.f}, engine::TextAnchor::MiddleRight);
+
+    Transform& w = window.transform();
+    Vec2 size{560.f, 90.f};
+    float x = 80.f, y = -230.f, step = 106.f;
+    menus::MainMenu& menu = *p.menu;
+    engine::Button& play = ui.Button("PlayButton", w, kTopLeft, {x, y}, {560.f, 130.f}, kOrange, "PLAY", 72,
+                                     Call(menu, &menus::MainMenu::LoadLevel));
+    y -= 152.f;
+    Handle<menus::MainMenuManager> h(&home);
+    GameObject* grid = p.gridPanel;
+    engine::Button& levels =
+        ui.Button("RooftopButton", w, kTopLeft, {x, y}, size, kBlue, "ROOFTOP LEVELS", 44, [h, grid] {
+            if (menus::MainMenuManager* m = h.get()) m->SelectMode(0);
+            Toggle(grid, true);
+        });
+    y -= step;
+    GameObject* openWorld = p.openWorldPanel;
+    engine::Button& world =
+        ui.Button("OpenWorldButton", w, kTopLeft, {x, y}, size, kPurple, "OPEN WORLD", 44, [h, openWorld] {
+            if (menus::MainMenuManager* m = h.get()) m->SelectMode(1);
+            Toggle(openWorld, true);
+        });
+    y -= step;
+    engine::Button& characters =
+        ui.Button("CharactersButton", w, kTopLeft, {x, y}, size, kGreen, "CHARACTERS", 44,
+                  Call(menu, &menus::MainMenu::EnableCharacterSelectionWindow));
+    y -= step;
+    GameObject* shop = p.shopWindow;
+    GameObject* slot = p.previewSlot;
+    GameObject* stage = p.shopStage;
+    Handle<menus::CharacterSelection> shopScreen(p.shop);
+    engine::Button& shopButton =
+        ui.Button("ShopButton", w, kTopLeft, {x, y}, size, kGreen, "SHOP", 44,
+                  [shop, slot, stage, shopScreen, home = &window] {
+                      home->SetActive(false);
+                      Toggle(slot, false);
+                      Toggle(stage, true);
+                      Toggle(shop, true);
+                      if (menus::CharacterSelection* s = shopScreen.get())
+                          s->SelectPlayer(play::ReadChosenCharacter(s->engine().prefs()));
+                  });
+    engine::Button& privacy = ui.Button("PrivacyButton", w, {0.f, 0.f}, {80.f, 40.f}, {360.f, 70.f}, kGrey,
+                                        "PRIVACY POLICY", 30, Call(menu, &menus::MainMenu::PP));
+    engine::Button& quit = ui.Button("QuitButton", w, {0.f, 0.f}, {470.f, 40.f}, {170.f, 70.f}, kGrey, "QUIT",
+                                     30, Call(menu, &menus::MainMenu::QuitGame));
+    // The cross-promotion panel goes here.
+    ui.Rect("MoreGamesPanel", w, kBottomRight, {-60.f, 60.f}, {560.f, 180.f});
+    p.homeButtons = {&play, &levels, &world, &characters, &shopButton, &privacy, &quit};
+}
+
+// One roster entry of the character window's strip: its caption, price, lock icon and banner.
+void BuildRosterEntry(Ui& ui, Transform& strip, int k, MenuParts& p) {
+    float x = (static_cast<float>(k) - 8.f) * 104.f;
+    auto v = static_cast<menus::MainMenu::ModelIDs>(k);
+    Handle<menus::MainMenu> menu(p.menu);
+    engine::Button& entry = ui.Button(std::string(play::keys::Roster[static_cast<size_t>(k)]), strip, kCenter,
+                                      {x, 0.f}, {96.f, 150.f}, kBlue, "", 0, [menu, v] {
+                                          if (menus::MainMenu* m = menu.get()) m->ChangeTo(v);
+                                      });
+    engine::Transform& t = entry.transform();
+    ui.Panel("Face", t, {0.5f, 1.f}, {0.f, -10.f}, {60.f, 60.f}, FaceColor(k), "circle").raycastTarget =
+        false;
+    ui.Label("Name", t, kDisplayNames[static_cast<size_t>(k)], 15, {0.5f, 0.f}, {0.f, 44.f}, {96.f, 30.f});
+    ui.Label(
+          "Price", t,
+          kPrices[static_cast<size_t>(k)] == 0 ? "FREE" : fmt::format("{}", kPrices[static_cast<size_t>(k)]),
+          20, {0.5f, 0.f}, {0.f, 10.f}, {96.f, 30.f})
+        .color = kGold;
+    engine::Image& lock =
+        ui.Panel("Lock", t, kCenter, {0.f, 8.f}, {96.f, 150.f}, Color{0.f, 0.f, 0.f, 0.55f});
+    lock.raycastTarget = false;
+    ui.Label("LockText", lock.transform(), "LOCKED", 18, {0.5f, 1.f}, {0.f, -30.f}, {96.f, 30.f});
+    engine::Image& banner = ui.Panel("Unlocked", t, {0.5f, 1.f}, {0.f, 18.f}, {96.f, 26.f}, kGreen);
+    banner.raycastTarget = false;
+    ui.Label("BannerText", banner.transform(), "OWNED", 16, kCenter, {0.f, 0.f}, {96.f, 26.f});
+    auto& change = entry.gameObject().AddComponent<menus::ChangeAnimator>();
+    change.costToUnlock = kPrices[static_cast<size_t>(k)];
+    change.locker = &lock;
+    change.unlockedBanner = &banner.gameObject();
+    p.menu->allModels.emplace_back(&change);
+    p.characterButtons.emplace_back(&entry);
+}
+
+engine::Text& GoldBadge(Ui& ui, Transform& parent) {
+    engine::Image& back = ui.Panel("GoldPanel", parent, kTopRight, {-60.f, -40.f}, {320.f, 90.f}, kDark);
+    ui.Panel("CoinIcon", back.transform(), {0.f, 0.5f}, {18.f, 0.f}, {56.f, 56.f}, kGold, "circle");
+    return ui.Label("GoldText", back.transform(), "0", 48, {1.f, 0.5f}, {-22.f, 0.f}, {220.f, 80.f},
+                    engine::TextAnchor::MiddleRight);
+}
+
+void BuildCharacterWindow(Ui& ui, Transform& canvas, MenuParts& p) {
+    GameObject& window = ui.Full("CharacterSelectionWindow", canvas);
+    p.characterWindow = &window;
+    menus::MainMenu& menu = *p.menu;
+    menu.CharacterSelectionWindow = &ui.SlidingWindow(window, {kSlideDistance, 0.f}, true);
+    Transform& w = window.transform();
+    ui.Label("Heading", w, "CHARACTERS", 80, kTopLeft, {300.f, -40.f}, {900.f, 110.f},
+             engine::TextAnchor::MiddleLeft);
+    engine::Button& back = ui.Button("BackButton", w, kTopLeft, {60.f, -50.f}, {200.f, 90.f}, kGrey, "< BACK",
+                                     36, Call(menu, &menus::MainMenu::GoBackToMainMenu));
+    menu.coinInfo = &GoldBadge(ui, w);
+    // Gold spent in the shop shows here too.
+    window.AddComponent<menus::GoldLabel>().text = menu.coinInfo;
+    ui.Label("Hint", w, "Pick a runner. Locked ones are unlocked with gold.", 32, kTopLeft, {300.f, -150.f},
+             {1100.f, 50.f}, engine::TextAnchor::MiddleLeft)
+        .color = Color{0.85f, 0.9f, 1.f, 0.9f};
+
+    engine::Image& strip = ui.Panel("RosterStrip", w, kBottom, {0.f, 30.f}, {1800.f, 200.f}, kDark);
+    for (int k = 0; k < menus::MainMenu::kModelCount; ++k) BuildRosterEntry(ui, strip.transform(), k, p);
+
+    engine::Button& unlock =
+        ui.Button("UnlockButton", w, kBottomRight, {-90.f, 280.f}, {420.f, 120.f}, kOrange, "UNLOCK", 60,
+                  Call(menu, &menus::MainMenu::ToggleAcknowledgement));
+    menu.unlockButton = &unlock.gameObject();
+    p.characterButtons.emplace_back(&unlock);
+    p.characterButtons.emplace_back(&back);
+}
+
+void BuildPopUps(Ui& ui, Transform& canvas, MenuParts& p) {
+    menus::MainMenu& menu = *p.menu;
+    engine::Image& confirm = ui.Panel("UnlockConfirmation", canvas, kCenter, {0.f, 60.f}, {820.f, 380.f},
+                                      Color{0.08f, 0.12f, 0.22f, 0.96f});
+    menu.acknowledgement = &confirm.gameObject();
+    menu.acknowledgementAnimator = &ui.PopAnimator(confirm.gameObject());
+    menu.unlockInfo =
+        &ui.Label("Question", confirm.transform(), "Unlock ?", 64, kCenter, {0.f, 80.f}, {780.f, 120.f});
+    engine::Button& yes = ui.Button("YesButton", confirm.transform(), kCenter, {-180.f, -90.f},
+                                    {300.f, 110.f}, kGreen, "YES", 56, Call(menu, &menus::MainMenu::Unlock));
+    engine::Button& no = ui.Button("NoButton", confirm.transform(), kCenter, {180.f, -90.f}, {300.f, 110.f},
+                                   kGrey, "NO", 56, Call(menu, &menus::MainMenu::ToggleAcknowledgement));
+    confirm.gameObject().SetActive(false);
+    p.confirmButtons = {&yes, &no};
+
+    engine::Image& poor = ui.Panel("NotEnoughGold", canvas, kCenter, {0.f, 60.f}, {820.f, 220.f},
+                                   Color{0.55f, 0.1f, 0.1f, 0.95f});
+    ui.Label("Message", poor.transform(), "Not enough gold!", 64, kCenter, {0.f, 0.f}, {800.f, 200.f});
+    ui.PopAnimator(poor.gameObject());
+    poor.gameObject().SetActive(false);
+    menu.popUpMessage = &poor.gameObject();
+
+    engine::Image& done = ui.Panel("UnlockedMessage", canvas, kCenter, {0.f, 60.f}, {1000.f, 220.f},
+                                   Color{0.1f, 0.45f, 0.2f, 0.95f});
+    menu.popUpMessage2Text =
+        &ui.Label("Message", done.transform(), "", 56, kCenter, {0.f, 0.f}, {980.f, 200.f});
+    ui.PopAnimator(done.gameObject());
+    done.gameObject().SetActive(false);
+    menu.popUpMessage2 = &done.gameObject();
+}
+
+void BuildShop(Ui& ui, Transform& canvas, MenuParts& p, engine::Engine& e) {
+    GameObject& window = ui.Full("ShopWindow", canvas);
+    p.shopWindow = &window;
+    window.SetActive(false);
+    auto& slideIn = window.AddComponent<menus::DOMove>();
+    slideIn.duration = 0.35f;
+    slideIn.IgnorTimeScele = true;
+    slideIn.enableRectPos = {0.f, 0.f, 0.f};
+    slideIn.disableRectPos = {0.f, -1080.f, 0.f};
+    window.GetComponent<engine::RectTransform>()->anchoredPosition = {0.f, -1080.f};
+    auto& shop = window.AddComponent<menus::CharacterSelection>();
+    p.shop = &shop;
+    Transform& w = window.transform();
+    ui.Label("Heading", w, "SHOP", 80, kTopLeft, {300.f, -40.f}, {600.f, 110.f},
+             engine::TextAnchor::MiddleLeft);
+    GameObject* slot = p.previewSlot;
+    GameObject* stage = p.shopStage;
+    engine::Button& back = ui.Button("BackButton", w, kTopLeft, {60.f, -50.f}, {200.f, 90.f}, kGrey, "< BACK",
+                                     36, [&window, slot, stage, home = p.homeWindow] {
+                                         window.SetActive(false);
+                                         Toggle(home, true);
+                                         Toggle(stage, false);
+                                         Toggle(slot, true);
+                                     });
+    engine::Text& gold = GoldBadge(ui, w);
+    // The shop shows the balance as the home screen does: refreshed every frame.
+    window.AddComponent<menus::GoldLabel>().text = &gold;
+
+    engine::Image& card = ui.Panel("PlayerCard", w, kTopLeft, {60.f, -180.f}, {520.f, 130.f}, kDark);
+    shop.SelectedPlayerImage = &ui.Panel("Portrait", card.transform(), {0.f, 0.5f}, {16.f, 0.f},
+                                         {100.f, 100.f}, Color::White(), "circle");
+    shop.SelectedPlayerName = &ui.Label("Name", card.transform(), "", 40, {0.f, 0.5f}, {130.f, 0.f},
+                                        {380.f, 100.f}, engine::TextAnchor::MiddleLeft);
+
+    engine::Image& strip = ui.Panel("ShopStrip", w, kBottom, {0.f, 30.f}, {1800.f, 200.f}, kDark);
+    Handle<menus::CharacterSelection> h(&shop);
+    for (int k = 0; k < menus::MainMenu::kModelCount; ++k) {
+        float x = (static_cast<float>(k) - 8.f) * 104.f;
+        engine::Button& entry = ui.Button(kShopNames[static_cast<size_t>(k)], strip.transform(), kCenter,
+                                          {x, 0.f}, {96.f, 150.f}, kBlue, "", 0, [h, k] {
+                                              if (menus::CharacterSelection* s = h.get()) s->SelectPlayer(k);
+                                          });
+        Transform& t = entry.transform();
+        engine::Image& highlight =
+            ui.Panel("Selected", t, kCenter, {0.f, 0.f}, {104.f, 158.f}, kGold.WithAlpha(0.5f));
+        highlight.raycastTarget = false;
+        ui.Panel("Face", t, {0.5f, 1.f}, {0.f, -10.f}, {60.f, 60.f}, FaceColor(k), "circle").raycastTarget =
+            false;
+        ui.Label("Name", t, kDisplayNames[static_cast<size_t>(k)], 15, {0.5f, 0.f}, {0.f, 44.f},
+                 {96.f, 30.f});
+        engine::Text& price = ui.Label("Price", t, "", 18, {0.5f, 0.f}, {0.f, 10.f}, {96.f, 30.f});
+        price.color = kGold;
+        engine::Image& tick = ui.Panel("Tick", t, kTopRight, {-4.f, -4.f}, {28.f, 28.f}, kGreen, "circle");
+        tick.raycastTarget = false;
+
+        GameObject& model = e.Instantiate(PreviewModels()[static_cast<size_t>(k)], &p.shopStage->transform());
+        model.SetActive(false);
+        menus::PlayerSelection entryData;
+        entryData.playerName = kShopNames[static_cast<size_t>(k)];
+        entryData.player = &model;
+        entryData.playerSprite.name = "circle";
+        entryData.selectedImg = &highlight.gameObject();
+        entryData.tickImg = &tick.gameObject();
+        entryData.price = kPrices[static_cast<size_t>(k)];
+        entryData.priceText = &price;
+        shop.playerSelection.push_back(std::move(entryData));
+        p.shopButtons.emplace_back(&entry);
+    }
+
+    Transform& right = w;
+    engine::Button& buy = ui.Button("BuyButton", right, kBottomRight, {-90.f, 400.f}, {420.f, 110.f}, kOrange,
+                                    "BUY", 56, Call(shop, &menus::CharacterSelection::BuyCharacter));
+    engine::Button& video =
+        ui.Button("WatchVideoButton", right, kBottomRight, {-90.f, 270.f}, {420.f, 110.f}, kPurple,
+                  "WATCH VIDEO", 44, Call(shop, &menus::CharacterSelection::ShowRewardVideo));
+    engine::Button& select =
+        ui.Button("SelectButton", right, kBottomRight, {-90.f, 270.f}, {420.f, 110.f}, kGreen, "SELECT", 56,
+                  Call(shop, &menus::CharacterSelection::PlayerSelected));
+    shop.buyBtn = &buy.gameObject();
+    shop.rewardBtn = &video.gameObject();
+    shop.selectedBtn = &select.gameObject();
+    p.shopButtons.insert(p.shopButtons.end(), {&buy, &video, &select, &back});
+
+    auto message = [&](const char* name, const char* text, Color color, float seconds) -> GameObject& {
+        engine::Image& panel = ui.Panel(name, w, kCenter, {0.f, 120.f}, {900.f, 180.f}, color);
+        ui.Label("Message", panel.transform(), text, 52, kCenter, {0.f, 0.f}, {880.f, 160.f});
+        panel.gameObject().SetActive(false);
+        panel.gameObject().AddComponent<menus::AutoDisable>().DisableTime = seconds;
+        return panel.gameObject();
+    };
+    shop.insufficientPanel =
+        &message("InsufficientPanel", "Not enough gold!", Color{0.55f, 0.1f, 0.1f, 0.95f}, 2.f);
+    shop.rewardNotAvailable = &message("RewardNotAvailable", "No video right now. Try again soon.",
+                                       Color{0.3f, 0.3f, 0.35f, 0.95f}, 2.f);
+    shop.confettiParticles = &message("Confetti", "* UNLOCKED *", Color{0.1f, 0.45f, 0.2f, 0.95f}, 1.5f);
+    window.SetActive(false);
+}
+
+void BuildLevelGrid(Ui& ui, Transform& canvas, MenuParts& p) {
+    engine::Image& panel = ui.Panel("LevelGrid", canvas, kCenter, {0.f, 0.f}, {1400.f, 820.f},
+                                    Color{0.06f, 0.09f, 0.16f, 0.96f});
+    GameObject& o = panel.gameObject();
+    p.gridPanel = &o;
+    auto& grid = o.AddComponent<menus::LevelSelection>();
+    p.grid = &grid;
+    Transform& t = panel.transform();
+    ui.Label("Heading", t, "ROOFTOP LEVELS", 72, {0.5f, 1.f}, {0.f, -30.f}, {1000.f, 100.f});
+    Handle<menus::LevelSelection> h(&grid);
+    std::function<void()> load = OpenLoading(p, /*fromGrid=*/true, 0);
+    for (int i = 0; i < play::scenes::LevelCount; ++i) {
+        int column = i % 5, row = i / 5;
+        Vec2 at{(static_cast<float>(column) - 2.f) * 250.f, 90.f - static_cast<float>(row) * 250.f};
+        engine::Button& button = ui.Button(fmt::format("Level{}", i + 1), t, kCenter, at, {210.f, 210.f},
+                                           kBlue, fmt::format("{}", i + 1), 88, [h, i, load] {
+                                               if (menus::LevelSelection* g = h.get()) g->SelectBtn(i);
+                                               load();
+                                           });
+        engine::Image& current =
+            ui.Panel("Current", button.transform(), {0.5f, 1.f}, {0.f, 22.f}, {150.f, 40.f}, kOrange);
+        current.raycastTarget = false;
+        ui.Label("Text", current.transform(), "NEXT", 26, kCenter, {0.f, 0.f}, {150.f, 40.f});
+        engine::Image& lock = ui.Panel("Lock", button.transform(), kCenter, {0.f, 0.f}, {210.f, 210.f},
+                                       Color{0.f, 0.f, 0.f, 0.6f});
+        lock.raycastTarget = false;
+        ui.Panel("Shackle", lock.transform(), kCenter, {0.f, 30.f}, {60.f, 60.f},
+                 Color{0.8f, 0.8f, 0.85f, 1.f}, "circle");
+        ui.Panel("Body", lock.transform(), kCenter, {0.f, -15.f}, {90.f, 70.f},
+                 Color{0.8f, 0.8f, 0.85f, 1.f});
+        grid.levelsBtn.emplace_back(&button);
+        grid.lockedImages.emplace_back(&lock.gameObject());
+        grid.currentMarks.emplace_back(&current.gameObject());
+        p.gridButtons.emplace_back(&button);
+    }
+    engine::Button& back = ui.Button("BackButton", t, {0.f, 1.f}, {40.f, -40.f}, {200.f, 90.f}, kGrey,
+                                     "< BACK", 36, [&o] { o.SetActive(false); });
+    p.gridButtons.emplace_back(&back);
+    o.SetActive(false);
+}
+
+void BuildOpenWorldPanel(Ui& ui, Transform& canvas, MenuParts& p) {
+    engine::Image& panel = ui.Panel("OpenWorldPanel", canvas, kCenter, {0.f, 0.f}, {1200.f, 600.f},
+                                    Color{0.1f, 0.06f, 0.16f, 0.96f});
+    GameObject& o = panel.gameObject();
+    p.openWorldPanel = &o;
+    Transform& t = panel.transform();
+    ui.Label("Heading", t, "OPEN WORLD", 72, {0.5f, 1.f}, {0.f, -30.f}, {1000.f, 100.f});
+    engine::Button& bricks = ui.Button("BricksButton", t, kCenter, {-250.f, -40.f}, {420.f, 220.f}, kPurple,
+                                       "BRICKS", 60, OpenLoading(p, false, play::scenes::OpenWorldBricks));
+    engine::Button& industrial =
+        ui.Button("IndustrialButton", t, kCenter, {250.f, -40.f}, {420.f, 220.f}, kPurple, "INDUSTRIAL", 60,
+                  OpenLoading(p, false, play::scenes::OpenWorldIndustrial));
+    engine::Button& back = ui.Button("BackButton", t, {0.f, 1.f}, {40.f, -40.f}, {200.f, 90.f}, kGrey,
+                                     "< BACK", 36, [&o] { o.SetActive(false); });
+    p.openWorldButtons = {&bricks, &industrial, &back};
+    o.SetActive(false);
+}
+
+void BuildLoadingScreen(Ui& ui, Transform& canvas, MenuParts& p) {
+    engine::Image& screen = ui.Panel("LoadingScreen", canvas, kCenter, {0.f, 0.f}, {0.f, 0.f},
+                                     Color{0.03f, 0.04f, 0.08f, 1.f}, "");
+    screen.gameObject().GetComponent<engine::RectTransform>()->Stretch();
+    GameObject& o = screen.gameObject();
+    o.SetActive(false);  // closed until a level is chosen; its components wake when it opens
+    auto& loading = o.AddComponent<menus::LoadiingScree>();
+    p.loading = &loading;
+    loading.EventMessage = "Level_Loading_Screen";
+    loading.isLevels = true;
+    Transform& t = screen.transform();
+    ui.Label("Heading", t, "LOADING", 72, {0.5f, 1.f}, {0.f, -60.f}, {1000.f, 100.f});
+    // The loading-screen MREC shows here (the ads manager centres it).
+    engine::Image& slot =
+        ui.Panel("MrecSlot", t, kCenter, {0.f, 40.f}, {640.f, 540.f}, Color{1.f, 1.f, 1.f, 0.08f});
+    ui.Label("MrecLabel", slot.transform(), "Advertisement", 28, {0.5f, 1.f}, {0.f, -10.f}, {600.f, 40.f})
+        .color = Color{1.f, 1.f, 1.f, 0.5f};
+    engine::Image& back =
+        ui.Panel("BarBack", t, kBottom, {0.f, 150.f}, {1200.f, 56.f}, Color{1.f, 1.f, 1.f, 0.15f});
+    engine::Image& fill = ui.Panel("BarFill", back.transform(), kCenter, {0.f, 0.f}, {1200.f, 56.f}, kOrange);
+    fill.fillMethod = engine::FillMethod::Horizontal;
+    fill.SetFillAmount(0.f);
+    loading.LoadingImg = &fill;
+    loading.LoadingText = &ui.Label("Percent", t, "0%", 48, kBottom, {0.f, 230.f}, {400.f, 70.f});
+    o.SetActive(false);
+}
+
+}  // namespace
+
+void BuildMainMenu(engine::Engine& e) {
+    // Run first (no splash before it), the menu brings the monetization package and starts it, so that
+    // its loading screens and breaks use the real package.
+    if (!coinlume::AdsManager::instance) {
+        EnsureAdsPackage(e, Attribution::AtOnce);
+        e.CreateObject("AdsStarter").AddComponent<AdsLabStarter>();
+    }
+    AdOverlayView::Ensure(e);
+    AddSoundManager(e);
+    BuildWorld(e);
+
+    MenuParts p;
+    GameObject& menuObject = e.CreateObject("MainMenu");
+    auto& menu = menuObject.AddComponent<menus::MainMenu>();
+    p.menu = &menu;
+    menu.privacyPolicyUrl = std::string(kPrivacyPolicyUrl);
+    menu.modelsToSpawn = PreviewModels();
+    for (const char* name : kDisplayNames) menu.modelNames.emplace_back(name);
+    GameObject& slot = e.CreateObject("PreviewSlot");
+    slot.transform().SetPosition(kStage);
+    slot.transform().SetEulerAngles({0.f, 200.f, 0.f});
+    slot.AddComponent<menus::TurnTable>().degreesPerSecond = 25.f;
+    menu.spawnLocation = &slot;
+    p.previewSlot = &slot;
+    GameObject& stage = e.CreateObject("ShopStage");
+    stage.transform().SetPosition(kStage);
+    stage.transform().SetEulerAngles({0.f, 200.f, 0.f});
+    stage.AddComponent<menus::TurnTable>().degreesPerSecond = 25.f;
+    p.shopStage = &stage;
+
+    e.CreateObject("EventSystem").AddComponent<engine::EventSystem>();
+    GameObject& canvasObject = e.CreateObject("Canvas");
+    canvasObject.AddComponent<engine::Canvas>();
+    Transform& canvas = canvasObject.transform();
+    Ui ui{e};
+    // The panels that the home screen opens are made before it (it keeps their handles); they sit on a
+    // canvas above the home and character windows, the loading screen on one above all.
+    GameObject& windows = e.CreateObject("Windows");
+    windows.AddComponent<engine::Canvas>().sortingOrder = -1;
+    p.homeWindow = &ui.Full("MainMenuWindow", windows.transform());
+    GameObject& overlay = ui.Full("Overlay", canvas);
+    overlay.GetComponent<engine::RectTransform>()->Stretch();
+    GameObject& loadingCanvas = e.CreateObject("LoadingCanvas");
+    loadingCanvas.AddComponent<engine::Canvas>().sortingOrder = 5;
+    BuildLoadingScreen(ui, loadingCanvas.transform(), p);
+    BuildLevelGrid(ui, overlay.transform(), p);
+    BuildOpenWorldPanel(ui, overlay.transform(), p);
+    BuildShop(ui, overlay.transform(), p, e);
+    stage.SetActive(false);
+
+    BuildHome(ui, windows.transform(), p);
+    BuildCharacterWindow(ui, windows.transform(), p);
+    GameObject& popups = e.CreateObject("PopUps");
+    popups.AddComponent<engine::Canvas>().sortingOrder = 1;
+    BuildPopUps(ui, popups.transform(), p);
+
+    // Keys: the screen on top takes them.
+    auto& keys = canvasObject.AddComponent<menus::MenuKeyboard>();
+    Handle<menus::MainMenu> m(&menu);
+    auto open = [](GameObject* o) {
+        Handle<GameObject> h(o);
+        return [h] { return h && h->activeInHierarchy(); };
+    };
+    auto close = [](GameObject* o) {
+        Handle<GameObject> h(o);
+        return [h] {
+            if (h) h->SetActive(false);
+        };
+    };
+    GameObject* slotObject = &slot;
+    GameObject* stageObject = &stage;
+    keys.pages.push_back({"Loading", open(&p.loading->gameObject()), {}, 1, {}});
+    keys.pages.push_back({"Confirmation", open(menu.acknowledgement.get()), p.confirmButtons, 2,
+                          Call(menu, &menus::MainMenu::ToggleAcknowledgement)});
+    keys.pages.push_back({"LevelGrid", open(p.gridPanel), p.gridButtons, 5, close(p.gridPanel)});
+    keys.pages.push_back(
+        {"OpenWorld", open(p.openWorldPanel), p.openWorldButtons, 3, close(p.openWorldPanel)});
+    keys.pages.push_back({"Shop", open(p.shopWindow), p.shopButtons, 17,
+                          [shop = p.shopWindow, slotObject, stageObject, home = p.homeWindow] {
+                              Toggle(shop, false);
+                              Toggle(home, true);
+                              Toggle(stageObject, false);
+                              Toggle(slotObject, true);
+                          }});
+    keys.pages.push_back({"Characters", [m] { return m && m->characterWindowOpen; }, p.characterButtons, 17,
+                          Call(menu, &menus::MainMenu::GoBackToMainMenu)});
+    keys.pages.push_back({"Home", [m] { return m && !m->characterWindowOpen; }, p.homeButtons, 1,
+                          Call(menu, &menus::MainMenu::QuitGame)});
+    (void)keys;
+}
+
+}  // namespace content
+
+namespace content {
+
+namespace {
+// Opens one of the menu's screens a few frames after the menu starts, as a player's taps would.
+class MenuScreenOpener : public engine::Component {
+public:
+    std::string screen;
+    void Update() override {
+        if (++frames_ != 3) return;
+        auto press = [this](const char* name) {
+            if (GameObject* o = engine().Find(name))
+                if (auto* b = o->GetComponent<engine::Button>()) b->Press();
+        };
+        if (screen == "levels") press("RooftopButton");
+        if (screen == "characters") {
+            press("CharactersButton");
+            if (menus::MainMenu* menu = menus::MainMenu::Instance) menu->ChangeToBaseball();
+        }
+        if (screen == "shop") press("ShopButton");
+        if (screen == "loading") {
+            press("RooftopButton");
+            press("Level1");
+        }
+    }
+
+private:
+    int frames_ = 0;
+};
+}  // namespace
+
+void BuildMenuScreen(engine::Engine& e, const std::string& screen) {
+    BuildMainMenu(e);
+    e.CreateObject("ScreenOpener").AddComponent<MenuScreenOpener>().screen = screen;
+}
+
+}  // namespace content
