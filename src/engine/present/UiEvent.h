@@ -13,6 +13,12 @@ class UiEvent {
 public:
     using Listener = std::function<void(Args...)>;
 
+    // Room for a few listeners up front: a control wired or pressed mid-race allocates no list.
+    UiEvent() {
+        listeners_.reserve(4);
+        snapshot_.reserve(4);
+    }
+
     // Returns an id for RemoveListener.
     int AddListener(Listener listener) {
         listeners_.emplace_back(nextId_, std::make_shared<const Listener>(std::move(listener)));

@@ -60,6 +60,7 @@ WorldImpl::WorldImpl(Engine& engine)
         spareSims_.back()->colliders.reserve(1);
     }
     removedMembers_.reserve(16);
+    spareStates_.reserve(16);
     rayStack_.reserve(256);
     exitScratch_.reserve(16);
     dirty_.reserve(64);
@@ -106,7 +107,15 @@ BodyState* WorldImpl::BodyOf(const GameObject& object) const {
 
 void WorldImpl::AddCollider(Collider& c) {
     if (c.state_) return;
-    auto state = std::make_unique<ColliderState>();
+    // A runner's collider leaves and comes back (the zipline): its state is reused, not reallocated.
+    std::unique_ptr<ColliderState> state;
+    if (spareStates_.empty()) {
+        state = std::make_unique<ColliderState>();
+    } else {
+        state = std::move(spareStates_.back());
+        spareStates_.pop_back();
+        *state = ColliderState{};
+    }
     state->collider = &c;
     state->id = ++nextColliderId_;
     state->trigger = c.isTrigger_;
@@ -134,7 +143,10 @@ void WorldImpl::RemoveCollider(Collider& c, bool notify) {
     colliders_[index] = colliders_.back();
     colliders_[index]->registryIndex = index;
     colliders_.pop_back();
-    c.state_.reset();
+    if (spareStates_.size() < spareStates_.capacity())
+        spareStates_.push_back(std::move(c.state_));
+    else
+        c.state_.reset();
 
     if (!notify) return;
     bool outermost = !sendingExits_;

@@ -234,6 +234,7 @@ private:
     std::vector<const btDbvtNode*> rayStack_;            // the ray walk's, kept between rays
     std::vector<std::unique_ptr<SimObject>> spareSims_;  // taken out, ready for reuse
     std::vector<ColliderState*> removedMembers_;
+    std::vector<std::unique_ptr<ColliderState>> spareStates_;  // of removed colliders, for reuse
     struct ColliderExit {
         Handle<Collider> a, b;
         uint8_t sides;
