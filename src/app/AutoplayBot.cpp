@@ -4,10 +4,10 @@
 
 #include "engine/core/Log.h"
 #include "engine/physics/Physics.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/present/RectTransform.h"
 #include "gameplay/Enemy.h"
 #include "gameplay/PlayerScript.h"
+#include "monetization/AdsManager.h"
 #include "play/DistanceMeter.h"
 #include "play/GameManager.h"
 #include "play/UIManager.h"
@@ -18,41 +18,146 @@ namespace {
 constexpr engine::Vec2 kFingerHome{420.f, 260.f};  // screen pixels, inside the auto joystick's half
 constexpr int kStickFinger = 0;
 constexpr int kButtonFinger = 1;
+
+bool Shown(const engine::Handle<engine::GameObject>& o) {
+    return o && o->activeInHierarchy();
+}
+
+engine::GameObject* Child(const engine::Handle<engine::GameObject>& parent, std::string_view name) {
+    if (!parent) return nullptr;
+    for (engine::Transform* child : parent->transform().children())
+        if (child->gameObject().name == name) return &child->gameObject();
+    return nullptr;
+}
 }  // namespace
+
+std::optional<AutoplayBot::Hold> AutoplayBot::ParseHold(std::string_view name) {
+    if (name == "start") return Hold::Start;
+    if (name == "pause") return Hold::Pause;
+    if (name == "failed") return Hold::Failed;
+    if (name == "end") return Hold::End;
+    return std::nullopt;
+}
+
+void AutoplayBot::BeginLevel() {
+    game_ = play::GameManager::Instance;
+    sceneStart_ = e_.time();
+    started_ = raceOver_ = finished_ = failedShown_ = leaving_ = false;
+    falls_ = rank_ = runners_ = 0;
+    raceSeconds_ = 0.0;
+    lastTap_ = -100.0;
+    zipTapFrame_ = -1;
+    if (fingerDown_) e_.input().QueuePointer({kStickFinger, engine::PointerPhase::Up, kFingerHome});
+    fingerDown_ = false;
+    int index = e_.activeScene().buildIndex;
+    if (!results_.empty() && index >= 2) level_ = index - 1;
+}
+
+bool AutoplayBot::Tap(engine::GameObject* button) {
+    if (!button || !button->activeInHierarchy()) return false;
+    if (e_.time() - lastTap_ < kTapRetry) return false;
+    auto* rect = button->GetComponent<engine::RectTransform>();
+    if (!rect) return false;
+    engine::Vec2 centre = rect->GetWorldRect().center();
+    e_.input().QueuePointer({kButtonFinger, engine::PointerPhase::Down, centre});
+    e_.input().QueuePointer({kButtonFinger, engine::PointerPhase::Up, centre});
+    lastTap_ = e_.time();
+    return true;
+}
 
 void AutoplayBot::BeforeFrame() {
     if (done_) return;
     play::GameManager* game = play::GameManager::Instance;
-    if (!game) {
-        if (e_.time() > 5.0) {
-            engine::Log::Error("autoplay: the scene has no level controller");
+    play::UIManager* ui = play::UIManager::Instance;
+    if (!game || !ui) {
+        if (e_.time() - sceneStart_ > 5.0) {
+            engine::Log::Error("autoplay: the scene has no level controller or level UI");
             done_ = true;
         }
         return;
     }
+    if (game_.get() != game) BeginLevel();
+    if (hold_ == Hold::Start) return;
+    if (raceOver_) {
+        LeaveEndWindow(*ui);
+        return;
+    }
+    if (held_) return;
     if (!started_) {
-        if (e_.time() < kStartDelay) return;
-        game->StartGame();  // the start screen's button, until that screen exists
-        started_ = true;
-        startTime_ = e_.time();
+        if (hold_ == Hold::Start || e_.time() - sceneStart_ < kStartDelay) return;
+        if (Shown(ui->handUI))
+            Tap(ui->gameStartButton.get());
+        else if (Shown(ui->StartBtn))
+            Tap(ui->StartBtn.get());
+        if (game->gameStarted) {
+            started_ = true;
+            startTime_ = e_.time();
+        }
         return;
     }
     if (game->gameEnded) {
-        Finish(true);
+        EndRace(true);
         return;
     }
     if (e_.time() - startTime_ > kTimeLimit) {
-        Finish(false);
+        EndRace(false);
         return;
     }
-    play::UIManager* ui = play::UIManager::Instance;
-    if (ui && ui->LevelFailed && ui->LevelFailed->activeSelf()) {
-        Revive();
+    double raced = e_.time() - startTime_;
+    if (hold_ == Hold::Pause && raced >= kHoldAfter[static_cast<int>(Hold::Pause)]) {
+        e_.input().QueueKeyDown(engine::Key::Back);
+        held_ = true;
         return;
     }
-    if (!steers_) return;
+    if (hold_ == Hold::Failed && raced >= kHoldAfter[static_cast<int>(Hold::Failed)]) {
+        if (Shown(ui->LevelFailed)) {
+            held_ = true;
+            return;
+        }
+        e_.input().QueuePointer(
+            {kStickFinger, engine::PointerPhase::Move, kFingerHome + engine::Vec2(kStickTravel, 0.f)});
+        return;
+    }
+    if (HandleScreens(*ui)) return;
     TapZiplineButton();
     Steer();
+}
+
+bool AutoplayBot::HandleScreens(play::UIManager& ui) {
+    if (Shown(ui.LevelFailed)) {
+        if (!failedShown_) {
+            failedShown_ = true;
+            ++falls_;
+            engine::Log::Info("autoplay: fell ({} falls); watching the video to revive", falls_);
+        }
+        Tap(Child(ui.LevelFailed, "ReviveButton"));
+        return true;
+    }
+    if (failedShown_) {
+        failedShown_ = false;
+        ++revives_;
+    }
+    if (Shown(ui.FakeLoading)) return true;  // the ad break covers the screen
+    if (Shown(ui.CharacterSelectionPopUp)) {
+        // Without the ads package the video button does nothing: decline.
+        Tap(Child(ui.CharacterSelectionPopUp,
+                  coinlume::AdsManager::instance ? "WatchCharacterButton" : "SkipCharacterButton"));
+        return true;
+    }
+    if (Shown(ui.EnvSelectionPopUp)) {
+        Tap(Child(ui.EnvSelectionPopUp, "SkipEnvButton"));
+        return true;
+    }
+    return false;
+}
+
+void AutoplayBot::LeaveEndWindow(play::UIManager& ui) {
+    if (hold_ == Hold::End || leaving_ || !Shown(ui.endGameWindow) || !ui.countUpDone()) return;
+    if (static_cast<int>(results_.size()) >= levels_) {
+        done_ = true;  // the reward is in the store
+        return;
+    }
+    if (Tap(Shown(ui.nextButton) ? ui.nextButton.get() : ui.retryButton.get())) leaving_ = true;
 }
 
 void AutoplayBot::Steer() {
@@ -85,25 +190,10 @@ void AutoplayBot::TapZiplineButton() {
     zipTapFrame_ = e_.frameCount();
 }
 
-void AutoplayBot::Revive() {
-    // What the level-failed panel's revive does once the in-level UI has it: back to the last
-    // checkpoint with the speeds reset, the panel closed and the race resumed.
-    ++falls_;
-    play::GameManager* game = play::GameManager::Instance;
-    gameplay::PlayerScript* runner = game->player.get();
-    if (runner && runner->lastCheckpoint) {
-        runner->transform().SetPosition(runner->lastCheckpoint->transform().position());
-        if (runner->playerRigidbody) runner->playerRigidbody->SetVelocity(engine::Vec3(0.f));
-        runner->ResetMovementValues();
-    }
-    play::UIManager::Instance->LevelFailed->SetActive(false);
-    game->ResumeGame();
-    engine::Log::Info("autoplay: fell, revived at the last checkpoint ({} falls)", falls_);
-}
-
-void AutoplayBot::Finish(bool finished) {
-    done_ = true;
+void AutoplayBot::EndRace(bool finished) {
+    raceOver_ = true;
     finished_ = finished;
+    allFinished_ = allFinished_ && finished;
     raceSeconds_ = e_.time() - startTime_;
     play::GameManager* game = play::GameManager::Instance;
     runners_ = 1 + static_cast<int>(game->enemies.size());
@@ -111,13 +201,17 @@ void AutoplayBot::Finish(bool finished) {
         if (auto* meter = game->player->gameObject().GetComponent<play::DistanceMeter>())
             rank_ = meter->positionInRace;
     if (fingerDown_) e_.input().QueuePointer({kStickFinger, engine::PointerPhase::Up, kFingerHome});
+    fingerDown_ = false;
+    results_.push_back(LiveLine());
+    engine::Log::Info("autoplay: {}", results_.back());
+    if (!finished) done_ = true;
 }
 
-std::string AutoplayBot::ResultLine() const {
-    if (finished_)
+std::string AutoplayBot::LiveLine() const {
+    if (raceOver_ && finished_)
         return fmt::format("level {}: finished rank {} of {} in {:.1f} s, falls {}", level_, rank_, runners_,
                            raceSeconds_, falls_);
-    double seconds = done_ ? raceSeconds_ : (started_ ? e_.time() - startTime_ : 0.0);
+    double seconds = raceOver_ ? raceSeconds_ : (started_ ? e_.time() - startTime_ : 0.0);
     return fmt::format("level {}: not finished after {:.1f} s, falls {}", level_, seconds, falls_);
 }
 

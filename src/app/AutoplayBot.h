@@ -1,14 +1,24 @@
 #pragma once
-// A test driver for rooftop levels, outside the game's components: before every frame it looks at
+// A test driver for rooftop levels, outside the game's components. Before every frame it looks at
 // the course below and ahead of the player's runner and moves a finger on the auto joystick toward
-// the centre line of that platform, through the engine's pointer input like a real touch. It
-// presses start (the level controller's StartGame, until the start screen exists), taps the
-// zipline button when it shows, and counts falls; a fall puts the runner back at its last
-// checkpoint the way a revive does, until the in-level UI's revive exists.
+// the centre line of that platform, through the engine's pointer input like a real touch. Every
+// screen is handled by tapping its real buttons: the start screen's two taps, the zipline button,
+// the revive on the level-failed panel (the rewarded video), the zones' pop-ups (the character
+// video, no thanks to the scenery), and on the end window next (after a loss retry, since the next
+// level stays locked) while more levels are to be played.
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Handle.h"
+
+namespace play {
+class GameManager;
+class UIManager;
+}  // namespace play
 
 namespace app {
 
@@ -16,39 +26,60 @@ class AutoplayBot {
 public:
     static constexpr double kStartDelay = 1.0;    // game seconds after the scene starts
     static constexpr double kTimeLimit = 300.0;   // game seconds after the start
+    static constexpr double kTapRetry = 1.0;      // seconds between taps on a screen that stays
     static constexpr float kLookAhead = 4.f;      // metres ahead of the runner where the platform is read
     static constexpr float kSteerGain = 0.6f;     // stick deflection per metre off the centre line
     static constexpr float kStickTravel = 150.f;  // canvas units of full deflection
 
-    // steers false: a person plays; the bot only presses start and revives after a fall, the two
-    // steps whose screens do not exist yet.
-    AutoplayBot(engine::Engine& engine, int level, bool steers = true)
-        : e_(engine), level_(level), steers_(steers) {}
+    // Screens the bot can stop at and stay on (for screenshots): the start screen, the pause menu
+    // (pressed 4 s into the race), the level-failed panel (it steers off the roof 3 s in), the
+    // end window.
+    enum class Hold { None, Start, Pause, Failed, End };
+    static constexpr double kHoldAfter[] = {0.0, 0.0, 4.0, 3.0, 0.0};  // race seconds
+
+    // Plays `levels` levels in a row, starting with the loaded level `level`.
+    AutoplayBot(engine::Engine& engine, int level, int levels = 1, Hold hold = Hold::None)
+        : e_(engine), level_(level), levels_(levels), hold_(hold) {}
+    // "start", "pause", "failed", "end"; nullopt for anything else.
+    static std::optional<Hold> ParseHold(std::string_view name);
 
     // Call before every frame.
     void BeforeFrame();
     bool done() const { return done_; }
-    bool finished() const { return finished_; }
-    // "level N: finished rank R of K in T s, falls F" or "level N: not finished ...".
-    std::string ResultLine() const;
+    // Every played level finished.
+    bool finished() const { return !results_.empty() && allFinished_; }
+    // One line per played level: "level N: finished rank R of K in T s, falls F" or "level N: not
+    // finished ...".
+    const std::vector<std::string>& results() const { return results_; }
+    std::string ResultLine() const { return results_.empty() ? LiveLine() : results_.back(); }
     int falls() const { return falls_; }
     int rank() const { return rank_; }
     int runners() const { return runners_; }
     double raceSeconds() const { return raceSeconds_; }
+    int revives() const { return revives_; }
 
 private:
+    void BeginLevel();
     void Steer();
     void TapZiplineButton();
-    void Revive();
-    void Finish(bool finished);
+    bool HandleScreens(play::UIManager& ui);
+    bool Tap(engine::GameObject* button);
+    void EndRace(bool finished);
+    void LeaveEndWindow(play::UIManager& ui);
+    std::string LiveLine() const;
 
     engine::Engine& e_;
     int level_;
-    bool steers_;
-    bool started_ = false, fingerDown_ = false, done_ = false, finished_ = false;
-    double startTime_ = 0.0, raceSeconds_ = 0.0;
-    int falls_ = 0, rank_ = 0, runners_ = 0;
+    int levels_;
+    Hold hold_;
+    bool held_ = false;
+    engine::Handle<play::GameManager> game_;  // the level being played
+    bool started_ = false, fingerDown_ = false, done_ = false, raceOver_ = false, finished_ = false;
+    bool allFinished_ = true, failedShown_ = false, leaving_ = false;
+    double sceneStart_ = 0.0, startTime_ = 0.0, raceSeconds_ = 0.0, lastTap_ = -100.0;
+    int falls_ = 0, rank_ = 0, runners_ = 0, revives_ = 0;
     long long zipTapFrame_ = -1;
+    std::vector<std::string> results_;
 };
 
 }  // namespace app

@@ -68,6 +68,11 @@ ParseResult ParseLaunchOptions(int argc, char** argv) {
     auto* levelOpt =
         cli.add_option("--level", level, "start rooftop level N (1-10)")->check(CLI::Range(1, 10));
     cli.add_flag("--autoplay", o.autoplay, "a bot plays the level until the player finishes");
+    cli.add_option("--levels", o.levels, "with --autoplay: play K levels in a row, then exit")
+        ->check(CLI::Range(1, 100));
+    cli.add_option("--autoplay-hold", o.autoplayHold,
+                   "with --autoplay: stop at and stay on this screen (start, pause, failed, end)")
+        ->check(CLI::IsMember({"start", "pause", "failed", "end"}));
     cli.add_flag("--ads-tour", o.adsTour,
                  "with --scene ads-lab: press the lab's buttons in turn and log what happens");
     cli.add_flag("--stats", o.stats, "with --autoplay: print simulation speed and allocations per frame");

@@ -252,7 +252,9 @@ int main(int argc, char** argv) {
     if (window) content::NetworkToggleKey::Ensure(e);
 
     std::optional<app::AutoplayBot> bot;
-    if (o.level) bot.emplace(e, *o.level, /*steers=*/o.autoplay);
+    if (o.level && o.autoplay)
+        bot.emplace(e, *o.level, o.levels,
+                    app::AutoplayBot::ParseHold(o.autoplayHold).value_or(app::AutoplayBot::Hold::None));
 
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
@@ -268,7 +270,7 @@ int main(int argc, char** argv) {
         }
         if (bot) {
             bot->BeforeFrame();
-            if (bot->done() && o.autoplay) break;
+            if (bot->done() && o.autoplay && !screenshot) break;
             if (o.stats) stats.Frame(e);
         }
         if (o.stats) stats.FirstFrame();
@@ -304,7 +306,8 @@ int main(int argc, char** argv) {
     }
     if (bot) {
         app::allocations::SetCounting(false);
-        fmt::print("{}\n", bot->ResultLine());
+        for (const std::string& line : bot->results()) fmt::print("{}\n", line);
+        if (bot->results().empty()) fmt::print("{}\n", bot->ResultLine());
         if (o.stats) stats.Finish(e);
         if (o.autoplay) return bot->finished() ? 0 : 1;
     }

@@ -40,6 +40,7 @@
 #include "menus/TurnTable.h"
 #include "monetization/AdsManager.h"
 #include "play/ProgressKeys.h"
+#include "promotion/PromoSurfaces.h"
 
 namespace content {
 
@@ -318,8 +319,10 @@ void BuildHome(Ui& ui, Transform& canvas, MenuParts& p) {
                                         "PRIVACY POLICY", 30, Call(menu, &menus::MainMenu::PP));
     engine::Button& quit = ui.Button("QuitButton", w, {0.f, 0.f}, {470.f, 40.f}, {170.f, 70.f}, kGrey, "QUIT",
                                      30, Call(menu, &menus::MainMenu::QuitGame));
-    // The cross-promotion panel goes here.
-    ui.Rect("MoreGamesPanel", w, kBottomRight, {-60.f, 60.f}, {560.f, 180.f});
+    // The maker's other games: the more-games panel, and an icon beside the gold.
+    promotion::BuildMoreGamesPanel(
+        ui.e, ui.Rect("MoreGamesPanel", w, kBottom, {-20.f, 20.f}, {580.f, 330.f}).transform());
+    promotion::BuildInGameIcon(ui.e, w, kTopRight, {-460.f, -50.f}, 120.f);
     p.homeButtons = {&play, &levels, &world, &characters, &shopButton, &privacy, &quit};
 }
 

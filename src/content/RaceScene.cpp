@@ -7,6 +7,8 @@
 #include "content/ContentTextures.h"
 #include "content/CourseBuilder.h"
 #include "content/JoystickRig.h"
+#include "content/LevelAds.h"
+#include "content/LevelInterface.h"
 #include "content/RunnerRig.h"
 #include "content/SoundBank.h"
 #include "engine/physics/BoxCollider.h"
@@ -41,9 +43,13 @@
 #include "menus/PlayerSound.h"
 #include "menus/SoundManager.h"
 #include "play/Checkpoint.h"
+#include "play/CoinTrigger.h"
 #include "play/DistanceMeter.h"
 #include "play/EndFlag.h"
 #include "play/GameManager.h"
+#include "play/ResetCharactervalue.h"
+#include "play/SelectEnv.h"
+#include "play/SelectInGamePlayer.h"
 #include "play/UIManager.h"
 
 namespace content {
@@ -204,11 +210,7 @@ private:
                 break;
             }
             case FeatureKind::Coins:
-                for (int c = 0; c < f.count; ++c)
-                    b_.Visual("Coin", {x, top + 0.9f, z + 1.5f * static_cast<float>(c)}, {0.5f, 0.06f, 0.5f},
-                              Color{1.f, 0.82f, 0.2f, 1.f}, engine::MeshKind::Cylinder)
-                        .transform()
-                        .SetEulerAngles({90.f, 0.f, 0.f});
+                for (int c = 0; c < f.count; ++c) Coin({x, top + 0.9f, z + 1.5f * static_cast<float>(c)});
                 break;
             case FeatureKind::Finish: {
                 GameObject& v = b_.Volume("Finish", {x, top + 1.5f, z}, {w, 3.f, 1.f});
@@ -222,6 +224,54 @@ private:
         }
     }
 
+    void Coin(Vec3 at) {
+        GameObject& coin = b_.Visual("Coin", at, {0.5f, 0.06f, 0.5f}, Color{1.f, 0.82f, 0.2f, 1.f},
+                                     engine::MeshKind::Cylinder);
+        coin.transform().SetEulerAngles({90.f, 0.f, 0.f});
+        coin.layer = kTriggerLayer;
+        if (auto* mesh = coin.GetComponent<engine::MeshRenderer>()) mesh->isStatic = false;  // it vanishes
+        coin.AddComponent<engine::BoxCollider>().SetIsTrigger(true);
+        auto& trigger = coin.AddComponent<play::CoinTrigger>();
+        trigger.audio = coinSound;
+        trigger.audioClip = SoundBank::Of(e_).clips().coin;
+    }
+
+public:
+    // A selection zone across the course at `at` metres into roof `roof`.
+    void Zone(const ZonePlacement& zone) {
+        if (zone.roof >= placed_.size()) return;
+        const Placed& p = placed_[zone.roof];
+        float x = p.roof->x, top = p.topY, z = p.zFrom + zone.at, w = course_.width;
+        bool character = zone.kind == ZonePlacement::Kind::Character;
+        GameObject& v =
+            b_.Volume(character ? "CharacterZone" : "EnvironmentZone", {x, top + 1.5f, z}, {w, 3.f, 1.5f});
+        Color glow = character ? Color{0.75f, 0.3f, 1.f, 0.55f} : Color{0.2f, 0.95f, 0.6f, 0.55f};
+        b_.Visual("ZoneArch", {x, top + 3.3f, z}, {w, 0.3f, 0.3f}, glow);
+        b_.Visual("ZoneFloor", {x, top + 0.02f, z}, {w, 0.03f, 1.5f}, glow);
+        if (!character) {
+            v.AddComponent<play::SelectEnv>();
+            return;
+        }
+        // The offered runner stands on a plinth beside the arch.
+        b_.Visual("ZonePlinth", {x + w / 2.f + 0.8f, top + 0.3f, z}, {1.f, 0.6f, 1.f}, glow);
+        std::vector<engine::Prefab> models = CharacterModels();
+        auto& offer = v.AddComponent<play::SelectInGamePlayer>();
+        offer.Playerindex = zone.offer;
+        for (size_t k = 0; k < models.size(); ++k) {
+            GameObject& figure = e_.Instantiate(models[k], &v.transform());
+            figure.transform().SetPosition({x + w / 2.f + 0.8f, top + 0.6f, z});
+            figure.transform().SetEulerAngles({0.f, 180.f, 0.f});
+            figure.transform().SetLocalScale(Vec3(1.f));
+            figure.SetActive(false);
+            offer.players.emplace_back(&figure);
+        }
+        offer.ResetPlayerSelection();
+        characterZones.emplace_back(&v);
+    }
+    std::vector<engine::Handle<GameObject>> characterZones;
+    engine::Handle<engine::AudioSource> coinSound;
+
+private:
     void PostPair(float x, float z, float top, float height) {
         for (float side : {-1.f, 1.f})
             b_.Visual("Post", {x + side * course_.width / 2.f, top + height / 2.f, z}, {0.15f, height, 0.15f},
@@ -290,84 +340,6 @@ private:
     std::vector<Placed> placed_;
 };
 
-engine::RectTransform& Rect(engine::Engine& e, const char* name, engine::Transform& parent, Vec2 anchor,
-                            Vec2 position, Vec2 size) {
-    GameObject& o = e.CreateObject(name, &parent);
-    auto& rt = o.AddComponent<engine::RectTransform>();
-    rt.anchorMin = rt.anchorMax = rt.pivot = anchor;
-    rt.anchoredPosition = position;
-    rt.sizeDelta = size;
-    return rt;
-}
-
-engine::Text& Label(engine::Engine& e, engine::Transform& parent, const char* name, std::string text,
-                    int size, Vec2 anchor, Vec2 position, Vec2 box,
-                    engine::TextAnchor align = engine::TextAnchor::MiddleCenter) {
-    engine::RectTransform& rt = Rect(e, name, parent, anchor, position, box);
-    auto& t = rt.gameObject().AddComponent<engine::Text>();
-    t.text = std::move(text);
-    t.fontSize = size;
-    t.color = Color::White();
-    t.alignment = align;
-    t.bold = true;
-    t.raycastTarget = false;
-    return t;
-}
-
-engine::Image& Panel(engine::Engine& e, engine::Transform& parent, const char* name, Vec2 anchor,
-                     Vec2 position, Vec2 size, Color color) {
-    engine::RectTransform& rt = Rect(e, name, parent, anchor, position, size);
-    auto& image = rt.gameObject().AddComponent<engine::Image>();
-    image.color = color;
-    image.sprite.name = "panel_rounded";
-    return image;
-}
-
-play::UIManager& BuildInterface(engine::Engine& e, CourseLayout& layout) {
-    e.CreateObject("EventSystem").AddComponent<engine::EventSystem>();
-    GameObject& canvasObject = e.CreateObject("Canvas");
-    canvasObject.AddComponent<engine::Canvas>();
-    auto& ui = canvasObject.AddComponent<play::UIManager>();
-    engine::Transform& canvas = canvasObject.transform();
-    Joysticks sticks = BuildJoysticks(e, canvasObject, /*manual=*/false);
-    ui.AutoJoyStick = sticks.autoStick;
-    ui.ManualJoystick = sticks.manualStick;
-
-    Panel(e, canvas, "ProgressBack", {0.5f, 1.f}, {0.f, -30.f}, {260.f, 70.f}, Color{0.f, 0.f, 0.f, 0.45f});
-    ui.progressValueText = &Label(e, canvas, "Progress", "0%", 44, {0.5f, 1.f}, {0.f, -30.f}, {260.f, 70.f});
-    Panel(e, canvas, "PositionBack", {0.f, 1.f}, {30.f, -30.f}, {200.f, 90.f}, Color{0.f, 0.f, 0.f, 0.45f});
-    ui.playerPos = &Label(e, canvas, "Position", "1st", 60, {0.f, 1.f}, {30.f, -30.f}, {200.f, 90.f});
-
-    engine::Image& hint = Panel(e, canvas, "HintPanel", {0.5f, 0.5f}, {0.f, 260.f}, {640.f, 110.f},
-                                Color{0.05f, 0.1f, 0.2f, 0.7f});
-    auto& hintAnimator = hint.gameObject().AddComponent<engine::Animator>();
-    hintAnimator.SetController(engine::AnimatorController::UiPanel("HintPanel"));
-    layout.hintAnimator = &hintAnimator;
-    layout.hintText =
-        &Label(e, hint.transform(), "HintText", "", 54, {0.5f, 0.5f}, {0.f, 0.f}, {640.f, 110.f});
-
-    engine::Image& zip = Panel(e, canvas, "ZiplineButton", {1.f, 0.f}, {-60.f, 60.f}, {260.f, 130.f},
-                               Color{0.98f, 0.45f, 0.16f, 1.f});
-    zip.gameObject().AddComponent<engine::Button>();
-    Label(e, zip.transform(), "ZiplineText", "ZIPLINE", 44, {0.5f, 0.5f}, {0.f, 0.f}, {260.f, 130.f});
-    zip.gameObject().SetActive(false);
-    ui.ziplineBtn = &zip.gameObject();
-    layout.zipButton = &zip.gameObject();
-
-    engine::Image& failed = Panel(e, canvas, "LevelFailed", {0.5f, 0.5f}, {0.f, 0.f}, {700.f, 300.f},
-                                  Color{0.5f, 0.08f, 0.08f, 0.85f});
-    Label(e, failed.transform(), "FailedText", "LEVEL FAILED", 72, {0.5f, 0.5f}, {0.f, 0.f}, {700.f, 300.f});
-    failed.gameObject().SetActive(false);
-    ui.LevelFailed = &failed.gameObject();
-
-    engine::Image& end = Panel(e, canvas, "EndGameWindow", {0.5f, 0.5f}, {0.f, 0.f}, {700.f, 300.f},
-                               Color{0.1f, 0.35f, 0.15f, 0.85f});
-    Label(e, end.transform(), "EndText", "FINISHED", 72, {0.5f, 0.5f}, {0.f, 0.f}, {700.f, 300.f});
-    end.gameObject().SetActive(false);
-    ui.endGameWindow = &end.gameObject();
-    return ui;
-}
-
 void AddSoundManager(engine::Engine& e) {
     const SoundClips& clips = SoundBank::Of(e).clips();
     GameObject& o = e.CreateObject("SoundManager");
@@ -402,7 +374,7 @@ engine::ParticleSystem& Confetti(engine::Engine& e, engine::Transform& parent, c
 
 }  // namespace
 
-void BuildRace(engine::Engine& e, const Course& course) {
+void BuildRace(engine::Engine& e, const Course& course, const RaceExtras& extras) {
     RegisterTextures(e);
     engine::RenderSettings& settings = engine::RenderSettings::Of(e);
     settings.ambientLight = {0.5f, 0.53f, 0.6f, 1.f};
@@ -415,8 +387,23 @@ void BuildRace(engine::Engine& e, const Course& course) {
     GameObject& courseObject = e.CreateObject("Course");
     CourseLayout layout(e, course, &courseObject.transform());
     layout.runners = &runners;
-    play::UIManager& ui = BuildInterface(e, layout);
+    std::string caption = extras.caption;
+    if (caption.empty() && course.name.starts_with("Level")) caption = "LEVEL " + course.name.substr(5);
+    LevelInterface hud = BuildLevelInterface(e, {.caption = caption});
+    layout.hintAnimator = hud.hintAnimator;
+    layout.hintText = hud.hintText;
+    layout.zipButton = hud.zipButton;
+    auto& coinSound = courseObject.AddComponent<engine::AudioSource>();
+    coinSound.SetVolume(0.5f);  // a row of coins rings several times a second, over the music
+    layout.coinSound = &coinSound;
     layout.Build();
+    for (const ZonePlacement& zone : extras.zones) layout.Zone(zone);
+    if (!layout.characterZones.empty()) {
+        GameObject& reset = e.CreateObject("ZoneReset");
+        reset.AddComponent<play::ResetCharactervalue>().characterModel = layout.characterZones;
+        hud.ui->resetValues = reset.GetComponent<play::ResetCharactervalue>();
+    }
+    EnsureLevelAds(e);
 
     // Lanes side by side across the start roof; the player in the lane next to the centre line.
     float startX = course.roofs.empty() ? 0.f : course.roofs.front().x;
@@ -476,7 +463,15 @@ void BuildRace(engine::Engine& e, const Course& course) {
     cam.transform().SetPositionAndRotation(player.transform().position() + follow.offset,
                                            engine::math::Euler(17.f, 0.f, 0.f));
     BuildAdBreaks(e);
-    (void)ui;
+    auto& confetti = Confetti(e, cam.transform(), "CameraConfetti");
+    confetti.transform().SetLocalPosition({0.f, 0.f, 4.f});
+    confetti.main.playOnAwake = true;
+    confetti.gameObject().SetActive(false);
+    follow.Confeti = &confetti.gameObject();
+}
+
+void BuildRace(engine::Engine& e, const Course& course) {
+    BuildRace(e, course, {});
 }
 
 }  // namespace content

@@ -4,6 +4,7 @@
 
 #include "content/AdsLabScene.h"
 #include "content/ArenaScene.h"
+#include "content/LevelExtras.h"
 #include "content/Levels.h"
 #include "content/MenuScene.h"
 #include "content/RaceScene.h"
@@ -20,9 +21,13 @@ void RegisterScenes(engine::Engine& engine, const CatalogOptions& options) {
     using namespace play::scenes;
     engine.RegisterScene(Splash, "Splash", BuildSplash);
     engine.RegisterScene(MainMenu, "MainMenu", BuildMainMenu);
-    engine.RegisterScene(LevelScene(1), "Level1", [](engine::Engine& e) { BuildRace(e, Level1Course()); });
+    engine.RegisterScene(LevelScene(1), "Level1",
+                         [](engine::Engine& e) { BuildRace(e, Level1Course(), Level1Extras()); });
+    // Until their own courses exist, the later levels run level 1's course under their own caption.
     for (int level = 2; level <= LevelCount; ++level)
-        engine.RegisterScene(LevelScene(level), fmt::format("Level{}", level), nullptr);
+        engine.RegisterScene(LevelScene(level), fmt::format("Level{}", level), [level](engine::Engine& e) {
+            BuildRace(e, Level1Course(), {.caption = fmt::format("LEVEL {}", level)});
+        });
     engine.RegisterScene(OpenWorldBricks, "bricks", nullptr);
     engine.RegisterScene(OpenWorldIndustrial, "industrial", nullptr);
 

@@ -7,6 +7,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/present/AudioSource.h"
 #include "engine/present/Text.h"
+#include "monetization/AdsManager.h"
 #include "play/GameManager.h"
 #include "play/LevelStats.h"
 #include "play/LevelTimer.h"
@@ -38,6 +39,10 @@ void CheckPointTrigger::OnTriggerEnter(engine::Collider& other) {
     UIManager* ui = UIManager::Instance;
     if (stats->checkPointCounterRemaining >= stats->totalCheckPointCounter) {
         Invoke("ShowWinPopUp", kWinDelay);
+        // Won as the last checkpoint is reached: a timeout before the win pop-up must not fail it.
+        if (GameManager* game = GameManager::Instance)
+            if (auto* timer = game->levels[static_cast<size_t>(game->i)]->GetComponent<LevelTimer>())
+                timer->islevelComplete = true;
         if (ui && ui->Show_Confettiparticle) ui->Show_Confettiparticle->SetActive(true);
     }
     if (audioSource && audioClip) audioSource->PlayOneShot(audioClip);
@@ -61,7 +66,7 @@ void CheckPointTrigger::ShowWinPopUp() {
             if (auto* timer = level->GetComponent<LevelTimer>()) timer->islevelComplete = true;
         }
     game->isLevelSelected = false;
-    // TODO(ads): the ads manager's ShowAdmobInterstitial is called here once the ads manager exists.
+    if (auto* ads = coinlume::AdsManager::instance) ads->ShowAdmobInterstitial();
     ++game->i;
 }
 

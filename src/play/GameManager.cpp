@@ -1,11 +1,14 @@
 #include "play/GameManager.h"
 
+#include <fmt/format.h>
+
 #include "engine/core/Log.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/present/Animator.h"
 #include "engine/present/Light.h"
 #include "engine/present/ParticleSystem.h"
+#include "engine/present/Text.h"
 #include "engine/render/Camera.h"
 #include "gameplay/CameraControls.h"
 #include "gameplay/Enemy.h"
@@ -13,6 +16,7 @@
 #include "gameplay/RunnerAnimation.h"
 #include "menus/ChangeAnimator.h"
 #include "menus/SoundManager.h"
+#include "monetization/AdsManager.h"
 #include "play/LevelStats.h"
 #include "play/ProgressKeys.h"
 #include "play/UIManager.h"
@@ -162,14 +166,14 @@ void GameManager::ResumeGame() {
 
 void GameManager::EndGame() {
     if (menus::SoundManager::Instance) menus::SoundManager::Instance->PlayEndSound();
-    // TODO(ads): the ads manager's ShowAdmobInterstitial is called here once the ads manager exists.
+    if (auto* ads = coinlume::AdsManager::instance) ads->ShowAdmobInterstitial();
     player = engine().FindObjectOfType<gameplay::PlayerScript>();
     main = player ? player->speedEffect : engine::Handle<engine::ParticleSystem>();
     mainCamera = engine().FindObjectOfType<gameplay::CameraControls>();
     PauseGame();
     StartCoroutine(StopPlayer());
     gameEnded = true;
-    // TODO(in-level UI): the UI's end-of-level routine ShowEndGameDetails starts here once it exists.
+    if (UIManager* ui = UIManager::Instance) ui->EnableEndWindowUI();
 }
 
 engine::Routine GameManager::StopPlayer() {
@@ -200,14 +204,20 @@ void GameManager::SelectLevel() {
     if (levels.empty() || !levels[static_cast<size_t>(i)]) return;
     engine::GameObject& level = *levels[static_cast<size_t>(i)];
     auto* stats = level.GetComponent<LevelStats>();
+    // A replayed level starts over: without this a won level could never be won again.
+    if (stats) stats->ResetProgress();
     if (player && stats && stats->playerTransform) {
         const engine::Transform& at = stats->playerTransform->transform();
         player->transform().SetPositionAndRotation(at.position(), at.rotation());
     }
     level.SetActive(true);
-    // TODO(in-level UI): hide the UI's levelSelectionPopUp here once the in-level UI has it.
-    if (UIManager::Instance && UIManager::Instance->ShowTimer)
-        UIManager::Instance->ShowTimer->SetActive(true);
+    if (UIManager* ui = UIManager::Instance) {
+        if (ui->levelSelectionPopUp) ui->levelSelectionPopUp->SetActive(false);
+        if (ui->ShowTimer) ui->ShowTimer->SetActive(true);
+        if (ui->checkPointReamaing && stats)
+            ui->checkPointReamaing->text = fmt::format(
+                "Progress : {} / {}", stats->checkPointCounterRemaining, stats->totalCheckPointCounter);
+    }
     if (menus::SoundManager::Instance) menus::SoundManager::Instance->PlayButtonPressedSound();
 }
 

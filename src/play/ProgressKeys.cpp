@@ -1,5 +1,6 @@
 #include "play/ProgressKeys.h"
 
+#include <algorithm>
 #include <limits>
 #include <string>
 
@@ -64,6 +65,30 @@ bool IsRosterUnlocked(const engine::PreferenceStore& prefs, std::string_view key
         return false;
     }
     return value == keys::Unlocked;
+}
+
+}  // namespace play
+
+namespace play {
+
+LevelAdvance AdvanceLevelProgression(engine::PreferenceStore& prefs) {
+    constexpr int kWrapAbove = 10, kWrapTo = 4;
+    int progression = prefs.GetInt(keys::LevelProgression, defaults::LevelProgression);
+    if (progression > kWrapAbove) {
+        prefs.SetInt(keys::LevelProgression, kWrapTo);
+        return {kWrapTo, false};
+    }
+    ++progression;
+    prefs.SetInt(keys::LevelProgression, progression);
+    prefs.SetInt(keys::LevelLockStatus, prefs.GetInt(keys::LevelLockStatus, defaults::LevelLockStatus) + 1);
+    return {progression, true};
+}
+
+int AddToGold(engine::PreferenceStore& prefs, int amount) {
+    long long gold = static_cast<long long>(prefs.GetInt(keys::Gold, defaults::Gold)) + amount;
+    gold = std::clamp<long long>(gold, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    prefs.SetInt(keys::Gold, static_cast<int>(gold));
+    return static_cast<int>(gold);
 }
 
 }  // namespace play

@@ -76,3 +76,18 @@ int ReadLevelLockStatus(const engine::PreferenceStore& prefs);
 bool IsRosterUnlocked(const engine::PreferenceStore& prefs, std::string_view key);
 
 }  // namespace play
+
+namespace play {
+
+// Going on to the next rooftop level: "LevelProgression" (default 2) above 10 wraps to 4; otherwise
+// it grows by 1 and "LevelLockStatus" grows with it.
+struct LevelAdvance {
+    int progression = 0;  // the value stored now
+    bool grew = false;    // false for the wrap
+};
+LevelAdvance AdvanceLevelProgression(engine::PreferenceStore& prefs);
+
+// "Gold" += amount (kept within int range); returns the new balance.
+int AddToGold(engine::PreferenceStore& prefs, int amount);
+
+}  // namespace play

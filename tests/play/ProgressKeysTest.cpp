@@ -1,5 +1,9 @@
+#include <limits>
+#include <optional>
+
 #include <gtest/gtest.h>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "play/ProgressKeys.h"
@@ -46,3 +50,33 @@ TEST(ProgressKeysTest, AbsentModeRunsAsARooftopRace) {
 }
 
 }  // namespace
+
+namespace play {
+namespace {
+
+TEST(ProgressKeysTest, GoingOnToTheNextLevelWrapsAboveTenAndRaisesTheLockOnlyWhenItGrows) {
+    struct Case {
+        std::optional<int> stored;
+        int progression, lock;
+    };
+    for (Case c : {Case{11, 4, 3}, Case{10, 11, 4}, Case{5, 6, 4}, Case{std::nullopt, 3, 4}}) {
+        engine::Engine e;
+        if (c.stored) e.prefs().SetInt(keys::LevelProgression, *c.stored);
+        e.prefs().SetInt(keys::LevelLockStatus, 3);
+        LevelAdvance step = AdvanceLevelProgression(e.prefs());
+        EXPECT_EQ(step.progression, c.progression);
+        EXPECT_EQ(step.grew, c.lock == 4);
+        EXPECT_EQ(e.prefs().GetInt(keys::LevelProgression), c.progression);
+        EXPECT_EQ(e.prefs().GetInt(keys::LevelLockStatus), c.lock);
+    }
+}
+
+TEST(ProgressKeysTest, GoldStaysWithinRange) {
+    engine::Engine e;
+    EXPECT_EQ(AddToGold(e.prefs(), 100), 100);
+    e.prefs().SetInt(keys::Gold, std::numeric_limits<int>::max() - 5);
+    EXPECT_EQ(AddToGold(e.prefs(), 100), std::numeric_limits<int>::max());
+}
+
+}  // namespace
+}  // namespace play

@@ -419,9 +419,10 @@ void Engine::Finish(RoutineSlot& slot) {
         }
     }
     slot.active = false;
+    // The wait condition may hold what the frame's locals point into: it goes first.
+    slot.record.condition = nullptr;
     slot.root.destroy();
     slot.root = {};
-    slot.record.condition = nullptr;
     slot.owner = nullptr;
     freeRoutineSlots_.push_back(&slot);
 }

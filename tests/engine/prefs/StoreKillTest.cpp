@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -67,7 +68,7 @@ TEST(StoreKill, KilledWritersNeverDamageTheFileOrLoseAFlushedValue) {
     const fs::path dir = pattern;
     const std::string path = (dir / "prefs.sqlite").string();
     std::mt19937 random(20261224);
-    std::uniform_int_distribution<int> delayMicros(0, 30'000);
+    std::uniform_int_distribution<int> delayMicros(0, 3'000);
     const int runs = KillRuns();
     int flushed = 0;  // the highest gold value whose flush returned, over every run
     int killedInsideRun = 0;
@@ -82,12 +83,24 @@ TEST(StoreKill, KilledWritersNeverDamageTheFileOrLoseAFlushedValue) {
             Writer(path, fds[1]);
         }
         close(fds[1]);
+        // One kill in ten lands anywhere from the fork on (opening, creating the table); the others
+        // wait for a few reported flushes first, so that they fall among the writes however slow
+        // the machine is, then land at a random point of the next ones.
+        int gold = 0, reported = 0, last = 0;
+        if (run % 10 != 0) {
+            pollfd pfd{fds[0], POLLIN, 0};
+            for (int wanted = 1 + static_cast<int>(random() % 4);
+                 reported < wanted && poll(&pfd, 1, 10'000) == 1 &&
+                 read(fds[0], &gold, sizeof gold) == sizeof gold;) {
+                last = gold;
+                ++reported;
+            }
+        }
         std::this_thread::sleep_for(std::chrono::microseconds(delayMicros(random)));
         kill(pid, SIGKILL);
         int status = 0;
         waitpid(pid, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the writer ended by itself";
-        int gold = 0, reported = 0, last = 0;
         while (read(fds[0], &gold, sizeof gold) == sizeof gold) {
             last = gold;
             ++reported;

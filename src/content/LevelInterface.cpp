@@ -1,0 +1,424 @@
+#include "content/LevelInterface.h"
+
+#include <functional>
+
+#include "content/JoystickRig.h"
+#include "content/WindowOpener.h"
+#include "engine/present/Animator.h"
+#include "engine/present/AnimatorController.h"
+#include "engine/present/Button.h"
+#include "engine/present/Canvas.h"
+#include "engine/present/CanvasGroup.h"
+#include "engine/present/EventSystem.h"
+#include "engine/present/Image.h"
+#include "engine/present/ParticleSystem.h"
+#include "engine/present/RectTransform.h"
+#include "engine/present/Text.h"
+#include "gameplay/FloatingJoystickAuto.h"
+#include "gameplay/FloatingJoystickManual.h"
+#include "play/DisableAfterSomeTime.h"
+#include "play/ParticleControlScript.h"
+#include "play/UIManager.h"
+
+namespace content {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vec2;
+
+namespace {
+
+constexpr Color kShade{0.f, 0.f, 0.f, 0.45f};
+constexpr Color kWindow{0.07f, 0.1f, 0.18f, 1.f};
+constexpr Color kGreen{0.16f, 0.72f, 0.34f, 1.f};
+constexpr Color kBlue{0.16f, 0.45f, 0.9f, 1.f};
+constexpr Color kGrey{0.34f, 0.37f, 0.44f, 1.f};
+constexpr Color kRed{0.78f, 0.16f, 0.16f, 1.f};
+constexpr Color kGold{1.f, 0.8f, 0.18f, 1.f};
+constexpr Vec2 kCentre{0.5f, 0.5f};
+constexpr Vec2 kButton{440.f, 120.f};
+
+class Builder {
+public:
+    Builder(engine::Engine& e, play::UIManager& ui) : e_(e), ui_(&ui) {}
+
+    engine::RectTransform& Rect(const char* name, engine::Transform& parent, Vec2 anchor, Vec2 position,
+                                Vec2 size) {
+        GameObject& o = e_.CreateObject(name, &parent);
+        auto& rt = o.AddComponent<engine::RectTransform>();
+        rt.anchorMin = rt.anchorMax = rt.pivot = anchor;
+        rt.anchoredPosition = position;
+        rt.sizeDelta = size;
+        return rt;
+    }
+
+    GameObject& FullScreen(const char* name, engine::Transform& parent, Color color) {
+        GameObject& o = e_.CreateObject(name, &parent);
+        o.AddComponent<engine::RectTransform>().Stretch();
+        o.AddComponent<engine::Image>().color = color;
+        return o;
+    }
+
+    engine::Text& Label(engine::Transform& parent, const char* name, std::string text, int size, Vec2 anchor,
+                        Vec2 position, Vec2 box, Color color = Color::White()) {
+        engine::RectTransform& rt = Rect(name, parent, anchor, position, box);
+        auto& t = rt.gameObject().AddComponent<engine::Text>();
+        t.text = std::move(text);
+        t.fontSize = size;
+        t.color = color;
+        t.alignment = engine::TextAnchor::MiddleCenter;
+        t.bold = true;
+        t.raycastTarget = false;
+        return t;
+    }
+
+    engine::Image& Panel(engine::Transform& parent, const char* name, Vec2 anchor, Vec2 position, Vec2 size,
+                         Color color) {
+        engine::RectTransform& rt = Rect(name, parent, anchor, position, size);
+        auto& image = rt.gameObject().AddComponent<engine::Image>();
+        image.color = color;
+        image.sprite.name = "panel_rounded";
+        return image;
+    }
+
+    // A window in the middle with a title; it opens and closes with the UI clips.
+    GameObject& Window(const char* name, engine::Transform& parent, Vec2 size, const char* title,
+                       Color titleColor = Color::White()) {
+        // A little above the middle: the adaptive banner takes the bottom of the screen.
+        engine::Image& w = Panel(parent, name, kCentre, {0.f, 50.f}, size, kWindow);
+        w.gameObject().AddComponent<engine::CanvasGroup>();  // the clips fade the whole window
+        w.gameObject().AddComponent<engine::Animator>().SetController(
+            engine::AnimatorController::UiPanel(name));
+        w.gameObject().AddComponent<WindowOpener>();
+        Label(w.transform(), "Title", title, 84, {0.5f, 1.f}, {0.f, -30.f}, {size.x - 40.f, 120.f},
+              titleColor);
+        return w.gameObject();
+    }
+
+    engine::Button& Button(engine::Transform& parent, const char* name, const char* label, Vec2 anchor,
+                           Vec2 position, Color color, void (play::UIManager::*operation)(),
+                           Vec2 size = kButton) {
+        engine::Handle<play::UIManager> ui(ui_);
+        return Button(
+            parent, name, label, anchor, position, color,
+            [ui, operation] {
+                if (play::UIManager* u = ui.get()) (u->*operation)();
+            },
+            size);
+    }
+
+    engine::Button& Button(engine::Transform& parent, const char* name, const char* label, Vec2 anchor,
+                           Vec2 position, Color color, std::function<void()> onClick, Vec2 size = kButton) {
+        engine::Image& image = Panel(parent, name, anchor, position, size, color);
+        auto& button = image.gameObject().AddComponent<engine::Button>();
+        button.onClick.AddListener(std::move(onClick));
+        Label(image.transform(), "Label", label, size.y > 100.f ? 56 : 44, kCentre, {0.f, 0.f}, size);
+        return button;
+    }
+
+    // Calls ui->operation(argument) from a button.
+    std::function<void()> With(void (play::UIManager::*operation)(int), int argument) {
+        engine::Handle<play::UIManager> ui(ui_);
+        return [ui, operation, argument] {
+            if (play::UIManager* u = ui.get()) (u->*operation)(argument);
+        };
+    }
+
+    void Primary(GameObject& screen, engine::Button& button) {
+        ui_->primaryButtons.push_back({&screen, &button});
+    }
+
+private:
+    engine::Engine& e_;
+    play::UIManager* ui_;
+};
+
+engine::AnimatorController HudController() {
+    engine::AnimatorController c = engine::AnimatorController::UiPanel("Hud");
+    c.AddTransition("Start", "In");
+    c.AddTransition("End", "Out");
+    c.AddState("Idle", 1);
+    c.AddState("CoinTextScaling", 1);
+    return c;
+}
+
+engine::AnimatorController StartScreenController() {
+    engine::AnimatorController c = engine::AnimatorController::UiPanel("StartScreen");
+    c.AddTrigger("Percentage");
+    return c;
+}
+
+void BuildHud(Builder& b, engine::Engine& e, play::UIManager& ui, GameObject& canvas, LevelInterface& out,
+              bool openWorld) {
+    engine::Transform& root = canvas.transform();
+    GameObject& hud = e.CreateObject("Hud", &root);
+    hud.AddComponent<engine::RectTransform>().Stretch();
+    hud.AddComponent<engine::CanvasGroup>();
+    hud.AddComponent<engine::Animator>().SetController(HudController());
+    ui.gameRunning = hud.GetComponent<engine::Animator>();
+    engine::Transform& h = hud.transform();
+
+    b.Panel(h, "PositionBack", {0.f, 1.f}, {40.f, -40.f}, {220.f, 110.f}, kShade);
+    ui.playerPos = &b.Label(h, "Position", "1st", 72, {0.f, 1.f}, {40.f, -40.f}, {220.f, 110.f});
+    b.Panel(h, "ProgressBack", {0.5f, 1.f}, {0.f, -40.f}, {260.f, 80.f}, kShade);
+    ui.progressValueText = &b.Label(h, "Progress", "0%", 52, {0.5f, 1.f}, {0.f, -40.f}, {260.f, 80.f});
+    engine::Button& pause = b.Button(h, "PauseButton", "II", {1.f, 1.f}, {-40.f, -170.f}, kGrey,
+                                     &play::UIManager::TogglePause, {110.f, 110.f});
+    (void)pause;
+
+    engine::Image& hint =
+        b.Panel(h, "HintPanel", kCentre, {0.f, 280.f}, {760.f, 120.f}, Color{0.05f, 0.1f, 0.2f, 0.75f});
+    auto& hintAnimator = hint.gameObject().AddComponent<engine::Animator>();
+    hintAnimator.SetController(engine::AnimatorController::UiPanel("HintPanel"));
+    hintAnimator.SetTrigger("SlideOut");  // below the screen until the first hint slides it in
+    out.hintAnimator = &hintAnimator;
+    out.hintText = &b.Label(hint.transform(), "HintText", "", 56, kCentre, {0.f, 0.f}, {760.f, 120.f});
+
+    engine::Button& zip = b.Button(h, "ZiplineButton", "ZIPLINE", {1.f, 0.f}, {-60.f, 60.f},
+                                   Color{0.98f, 0.45f, 0.16f, 1.f}, [] {}, {300.f, 150.f});
+    zip.gameObject().SetActive(false);
+    ui.ziplineBtn = &zip.gameObject();
+    out.zipButton = &zip.gameObject();
+    engine::Button& jump = b.Button(h, "JumpButton", "JUMP", {1.f, 0.f}, {-60.f, 240.f}, kBlue,
+                                    &play::UIManager::playerJump, {220.f, 150.f});
+    jump.gameObject().SetActive(openWorld);
+
+    // The challenge timer and checkpoint progress of the open world.
+    engine::Image& timer = b.Panel(h, "ShowTimer", {0.5f, 1.f}, {0.f, -140.f}, {420.f, 150.f}, kShade);
+    out.timerText =
+        &b.Label(timer.transform(), "TimerText", "00:00:00", 56, {0.5f, 1.f}, {0.f, -8.f}, {400.f, 70.f});
+    ui.checkPointReamaing = &b.Label(timer.transform(), "CheckpointText", "Progress : 0 / 0", 36, {0.5f, 0.f},
+                                     {0.f, 10.f}, {400.f, 60.f});
+    timer.gameObject().SetActive(false);
+    ui.ShowTimer = &timer.gameObject();
+    if (!openWorld) ui.checkPointReamaing = {};
+
+    // Gold: beside the HUD, so that the end window can keep it when the HUD leaves.
+    engine::Image& gold = b.Panel(root, "CoinCounter", {1.f, 1.f}, {-40.f, -40.f}, {320.f, 110.f}, kShade);
+    engine::Image& coin =
+        b.Panel(gold.transform(), "CoinIcon", {0.f, 0.5f}, {18.f, 0.f}, {80.f, 80.f}, kGold);
+    coin.sprite.name = "circle";
+    b.Label(coin.transform(), "CoinMark", "$", 50, kCentre, {0.f, 0.f}, {80.f, 80.f},
+            Color{0.55f, 0.4f, 0.f, 1.f});
+    ui.coinInfo =
+        &b.Label(gold.transform(), "CoinText", "0", 60, {1.f, 0.5f}, {-20.f, 0.f}, {200.f, 100.f}, kGold);
+    ui.coinInfo->alignment = engine::TextAnchor::MiddleRight;
+    ui.coinCounter = &gold.gameObject();
+}
+
+void BuildStartScreen(Builder& b, engine::Engine& e, play::UIManager& ui, engine::Transform& root,
+                      const LevelInterfaceOptions& o) {
+    GameObject& screen = e.CreateObject("StartScreen", &root);
+    screen.AddComponent<engine::RectTransform>().Stretch();
+    screen.AddComponent<engine::CanvasGroup>();
+    screen.AddComponent<engine::Animator>().SetController(StartScreenController());
+    ui.UImanagerAnimator = screen.GetComponent<engine::Animator>();
+    engine::Transform& s = screen.transform();
+    ui.Bg = &b.FullScreen("Bg", s, Color{0.f, 0.f, 0.f, 0.35f});
+    ui.levelCaption =
+        &b.Label(s, "LevelCaption", o.caption, 120, kCentre, {0.f, 130.f}, {1200.f, 160.f}, kGold)
+             .gameObject();
+    // The first tap anywhere on the screen.
+    engine::Button& anywhere = b.Button(s, "GameStartButton", "", kCentre, {0.f, 0.f}, Color::Clear(),
+                                        &play::UIManager::StartGamePressed, {1920.f, 1080.f});
+    anywhere.tintEnabled = false;
+    ui.gameStartButton = &anywhere.gameObject();
+    GameObject& hand =
+        b.Label(s, "HandUI", "TAP TO PLAY", 96, kCentre, {0.f, -60.f}, {1200.f, 140.f}).gameObject();
+    ui.handUI = &hand;
+    GameObject& move = b.Label(s, "MoveInstruction", "Drag left and right to steer", 60, kCentre, {0.f, 60.f},
+                               {1400.f, 100.f})
+                           .gameObject();
+    move.SetActive(false);
+    ui.MoveInstruction = &move;
+    engine::Button& start = b.Button(s, "StartBtn", "START", kCentre, {0.f, -150.f}, kGreen,
+                                     &play::UIManager::StartGame, {520.f, 150.f});
+    start.gameObject().SetActive(false);
+    ui.StartBtn = &start.gameObject();
+    b.Primary(screen, start);
+    b.Primary(screen, anywhere);
+}
+
+void BuildPause(Builder& b, play::UIManager& ui, engine::Transform& root) {
+    GameObject& pause = b.Window("PauseMenu", root, {760.f, 700.f}, "PAUSED");
+    engine::Transform& p = pause.transform();
+    engine::Button& resume =
+        b.Button(p, "ResumeButton", "RESUME", kCentre, {0.f, 90.f}, kGreen, &play::UIManager::TogglePause);
+    b.Button(p, "RestartButton", "RESTART", kCentre, {0.f, -50.f}, kBlue,
+             &play::UIManager::RestartCurrentScene);
+    b.Button(p, "MenuButton", "MAIN MENU", kCentre, {0.f, -190.f}, kGrey, &play::UIManager::ShowPopUp);
+    pause.SetActive(false);
+    ui.pauseMenu = &pause;
+
+    GameObject& leave = b.Window("LeaveConfirmation", root, {1000.f, 520.f}, "LEAVE THE LEVEL?");
+    engine::Transform& l = leave.transform();
+    ui.popUpText = &b.Label(l, "PopUpText", "", 48, kCentre, {0.f, 30.f}, {900.f, 120.f});
+    engine::Button& stay = b.Button(l, "NoButton", "NO", {0.5f, 0.f}, {230.f, 50.f}, kGreen,
+                                    &play::UIManager::ClosePopUp, {400.f, 120.f});
+    b.Button(l, "YesButton", "YES", {0.5f, 0.f}, {-230.f, 50.f}, kRed, &play::UIManager::GoToMainMenu,
+             {400.f, 120.f});
+    leave.SetActive(false);
+    ui.popUpMessageWindow = &leave;
+    b.Primary(leave, stay);  // the confirmation sits on top of the pause menu
+    b.Primary(pause, resume);
+}
+
+void BuildFailed(Builder& b, play::UIManager& ui, engine::Transform& root) {
+    GameObject& failed =
+        b.Window("LevelFailed", root, {900.f, 760.f}, "LEVEL FAILED", Color{1.f, 0.5f, 0.45f, 1.f});
+    engine::Transform& f = failed.transform();
+    b.Label(f, "FailedInfo", "Watch a video to go on from your last checkpoint", 40, kCentre, {0.f, 150.f},
+            {820.f, 80.f});
+    engine::Button& revive = b.Button(f, "ReviveButton", "REVIVE  (video)", kCentre, {0.f, 20.f}, kGreen,
+                                      &play::UIManager::WatchRewardToRevive, {620.f, 150.f});
+    b.Button(f, "FailedRetryButton", "RETRY", {0.5f, 0.f}, {-170.f, 60.f}, kBlue,
+             &play::UIManager::RestartCurrentScene, {300.f, 110.f});
+    b.Button(f, "FailedMenuButton", "MENU", {0.5f, 0.f}, {170.f, 60.f}, kGrey, &play::UIManager::GoToMainMenu,
+             {300.f, 110.f});
+    failed.SetActive(false);
+    ui.LevelFailed = &failed;
+    b.Primary(failed, revive);
+}
+
+void BuildEndWindow(Builder& b, engine::Engine& e, play::UIManager& ui, engine::Transform& root) {
+    GameObject& end = b.Window("EndGameWindow", root, {1000.f, 820.f}, "RACE OVER", kGold);
+    engine::Transform& w = end.transform();
+    ui.endPlayerPosition = &b.Label(w, "EndPosition", "1st", 150, kCentre, {0.f, 170.f}, {600.f, 180.f});
+    ui.infoTextWindow = &b.Label(w, "InfoText", "Finish 1st to unlock the next level", 40, kCentre,
+                                 {0.f, 60.f}, {900.f, 70.f}, Color{0.85f, 0.88f, 1.f, 1.f});
+    engine::Image& reward = b.Panel(w, "RewardBack", kCentre, {0.f, -50.f}, {460.f, 110.f}, kShade);
+    engine::Image& coin =
+        b.Panel(reward.transform(), "RewardCoin", {0.f, 0.5f}, {20.f, 0.f}, {80.f, 80.f}, kGold);
+    coin.sprite.name = "circle";
+    ui.rewardText = &b.Label(reward.transform(), "RewardText", "+0", 72, {1.f, 0.5f}, {-30.f, 0.f},
+                             {320.f, 100.f}, kGold);
+    engine::Button& next = b.Button(w, "NextButton", "NEXT", {0.5f, 0.f}, {-230.f, 60.f}, kGreen,
+                                    &play::UIManager::NextPressed, {400.f, 130.f});
+    engine::Button& retry = b.Button(w, "RetryButton", "RETRY", {0.5f, 0.f}, {-230.f, 60.f}, kBlue,
+                                     &play::UIManager::RestartCurrentScene, {400.f, 130.f});
+    b.Button(w, "EndMenuButton", "MENU", {0.5f, 0.f}, {230.f, 60.f}, kGrey, &play::UIManager::GoToMainMenu,
+             {400.f, 130.f});
+    end.SetActive(false);
+    ui.endGameWindow = &end;
+    ui.nextButton = &next.gameObject();
+    ui.retryButton = &retry.gameObject();
+    b.Primary(end, next);
+    b.Primary(end, retry);
+
+    // The coin burst flies from the middle of the screen to the gold counter.
+    GameObject& burst = e.CreateObject("CoinExplosion");
+    auto& ps = burst.AddComponent<engine::ParticleSystem>();
+    ps.main.loop = false;
+    ps.main.playOnAwake = false;
+    ps.main.duration = 1.f;
+    ps.main.startLifetime = 3.f;
+    ps.main.startSpeed = {150.f, 400.f};
+    ps.main.startSize = 24.f;
+    ps.main.maxParticles = 100;
+    ps.emission.rateOverTime = 0.f;
+    auto& fly = burst.AddComponent<play::ParticleControlScript>();
+    fly.pTime = 0.8f;
+    if (ui.coinCounter) fly.reachPos = ui.coinCounter->GetComponent<engine::RectTransform>();
+    burst.SetActive(false);
+    ui.coinExplosion = &burst;
+    ui.coinExplosionSettings = &fly;
+}
+
+void BuildZonePopUps(Builder& b, play::UIManager& ui, engine::Transform& root) {
+    GameObject& character = b.Window("CharacterSelectionPopUp", root, {1000.f, 640.f}, "NEW RUNNER!");
+    engine::Transform& c = character.transform();
+    b.Label(c, "CharacterInfo", "Watch a video and race on as the runner in the zone", 40, kCentre,
+            {0.f, 80.f}, {920.f, 80.f});
+    engine::Button& take =
+        b.Button(c, "WatchCharacterButton", "WATCH VIDEO", {0.5f, 0.f}, {-230.f, 60.f}, kGreen,
+                 &play::UIManager::WatchRewardVideoToSelectCharacter, {420.f, 130.f});
+    b.Button(c, "SkipCharacterButton", "NO THANKS", {0.5f, 0.f}, {230.f, 60.f}, kGrey,
+             &play::UIManager::NotSelectTheCharacter, {420.f, 130.f});
+    character.SetActive(false);
+    ui.CharacterSelectionPopUp = &character;
+    b.Primary(character, take);
+
+    GameObject& env = b.Window("EnvSelectionPopUp", root, {1200.f, 700.f}, "CHANGE THE SCENERY?");
+    engine::Transform& v = env.transform();
+    b.Label(v, "EnvInfo", "Watch a video to race the next rooftop or roam the open world", 40, kCentre,
+            {0.f, 120.f}, {1120.f, 80.f});
+    b.Button(v, "RooftopButton", "ROOFTOPS", kCentre, {-280.f, -20.f}, kBlue,
+             b.With(&play::UIManager::WatchRewardVideoToSelectEnv, 0), {480.f, 130.f});
+    b.Button(v, "OpenWorldButton", "OPEN WORLD", kCentre, {280.f, -20.f}, kGreen,
+             b.With(&play::UIManager::WatchRewardVideoToSelectEnv, 1), {480.f, 130.f});
+    engine::Button& skip = b.Button(v, "SkipEnvButton", "NO THANKS", {0.5f, 0.f}, {0.f, 50.f}, kGrey,
+                                    &play::UIManager::NotSelectTheEnv, {420.f, 110.f});
+    env.SetActive(false);
+    ui.EnvSelectionPopUp = &env;
+    b.Primary(env, skip);
+
+    GameObject& world = b.Window("ShowPopUpEnvSelection", root, {1200.f, 560.f}, "CHOOSE A WORLD");
+    engine::Transform& ww = world.transform();
+    engine::Button& bricks = b.Button(ww, "BricksButton", "BRICKS", kCentre, {-280.f, -40.f}, kRed,
+                                      b.With(&play::UIManager::SelectOpenWorldEnv, 0), {480.f, 150.f});
+    b.Button(ww, "IndustrialButton", "INDUSTRIAL", kCentre, {280.f, -40.f}, kGrey,
+             b.With(&play::UIManager::SelectOpenWorldEnv, 1), {480.f, 150.f});
+    world.SetActive(false);
+    ui.ShowPopUpEnvSelection = &world;
+    b.Primary(world, bricks);
+
+    // The celebration of a switch or a won challenge: hides itself after a while.
+    engine::Image& party = b.Panel(root, "ConfettiPanel", {0.5f, 1.f}, {0.f, -170.f}, {760.f, 130.f},
+                                   Color{0.55f, 0.2f, 0.75f, 0.85f});
+    b.Label(party.transform(), "ConfettiText", "NEW LOOK!", 80, kCentre, {0.f, 0.f}, {760.f, 130.f}, kGold);
+    party.gameObject().AddComponent<play::DisableAfterSomeTime>().confetiPanel = true;
+    party.gameObject().SetActive(false);
+    ui.Show_Confettiparticle = &party.gameObject();
+
+    GameObject& invite = b.Window("LevelSelectionPopUp", root, {1000.f, 560.f}, "NEW CHALLENGE!");
+    engine::Button& go = b.Button(invite.transform(), "PlayChallengeButton", "PLAY", {0.5f, 0.f}, {0.f, 60.f},
+                                  kGreen, &play::UIManager::SelectLevelinOpenWorld, {420.f, 130.f});
+    invite.SetActive(false);
+    ui.levelSelectionPopUp = &invite;
+    b.Primary(invite, go);
+}
+
+void BuildLoading(Builder& b, play::UIManager& ui, engine::Transform& root) {
+    GameObject& fake = b.FullScreen("FakeLoading", root, Color{0.03f, 0.05f, 0.1f, 0.92f});
+    b.Label(fake.transform(), "FakeLoadingText", "Loading...", 90, kCentre, {0.f, 0.f}, {1200.f, 140.f});
+    fake.SetActive(false);
+    ui.FakeLoading = &fake;
+
+    GameObject& loading = b.FullScreen("LoadingScreen", root, Color{0.03f, 0.05f, 0.1f, 1.f});
+    b.Label(loading.transform(), "LoadingTitle", "LOADING", 110, kCentre, {0.f, 80.f}, {1200.f, 150.f},
+            kGold);
+    ui.loadingText =
+        &b.Label(loading.transform(), "LoadingText", "0%", 80, kCentre, {0.f, -60.f}, {600.f, 120.f});
+    loading.SetActive(false);
+    ui.LoadingScreen = &loading;
+}
+
+}  // namespace
+
+LevelInterface BuildLevelInterface(engine::Engine& e, const LevelInterfaceOptions& options) {
+    LevelInterface out;
+    e.CreateObject("EventSystem").AddComponent<engine::EventSystem>();
+    GameObject& canvasObject = e.CreateObject("Canvas");
+    canvasObject.AddComponent<engine::Canvas>();
+    auto& ui = canvasObject.AddComponent<play::UIManager>();
+    out.ui = &ui;
+    Joysticks sticks = BuildJoysticks(e, canvasObject, options.openWorld);
+    ui.AutoJoyStick = sticks.autoStick;
+    ui.ManualJoystick = sticks.manualStick;
+    Builder b(e, ui);
+    BuildHud(b, e, ui, canvasObject, out, options.openWorld);
+
+    // The screens lie above the HUD and the joysticks, whose touch areas cover half the screen.
+    GameObject& screens = e.CreateObject("ScreensCanvas");
+    screens.AddComponent<engine::Canvas>().sortingOrder = 5;
+    engine::Transform& root = screens.transform();
+    BuildStartScreen(b, e, ui, root, options);
+    BuildZonePopUps(b, ui, root);
+    BuildPause(b, ui, root);
+    BuildFailed(b, ui, root);
+    BuildEndWindow(b, e, ui, root);
+    BuildLoading(b, ui, root);
+    return out;
+}
+
+}  // namespace content
