@@ -207,6 +207,7 @@ void Engine::Destroy(GameObject& object, float delay) {
 void Engine::Destroy(Component& component) {
     if (component.destroyPending_) return;
     component.destroyPending_ = true;
+    startsMayBeDue_ = true;
     componentDestroyQueue_.push_back(&component);
 }
 
@@ -240,10 +241,12 @@ void Engine::RegisterComponent(Component& c) {
     for (size_t hook = 0; hook < hookUsers_.size(); ++hook)
         if (c.hooks_ & (1u << hook)) hookUsers_[hook].push_back(&c);
     pendingStart_.push_back(&c);
+    startsMayBeDue_ = true;
     if (c.gameObject().activeInHierarchy()) ActivateComponent(c);
 }
 
 void Engine::ActivateComponent(Component& c) {
+    startsMayBeDue_ = true;
     if (!c.awoken_) {
         c.awoken_ = true;
         c.Awake();
@@ -281,7 +284,9 @@ void Engine::Deactivated(GameObject& object) {
 }
 
 void Engine::RunPendingStarts() {
-    if (pendingStart_.empty()) return;
+    // Nothing waiting has been enabled, activated or destroyed since the last walk: none is due.
+    if (pendingStart_.empty() || !startsMayBeDue_) return;
+    startsMayBeDue_ = false;
     size_t n = pendingStart_.size();
     bool removed = false;
     for (size_t i = 0; i < n; ++i) {
@@ -306,6 +311,7 @@ void Engine::DestroyComponentNow(Component& c) {
     StopRoutinesOf(c);
     if (c.awoken_) c.OnDestroy();
     c.destroyPending_ = true;
+    startsMayBeDue_ = true;
     c.lifeline_->target = nullptr;
     componentsDirty_ = true;
 }

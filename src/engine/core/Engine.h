@@ -295,6 +295,9 @@ private:
     std::vector<Component*> componentDestroyQueue_;
     std::vector<DelayedDestroy> delayedDestroys_;
     bool componentsDirty_ = false;
+    // Set by whatever can make a component waiting for Start due (registration, enabling,
+    // activation, a parent change, destruction); RunPendingStarts walks the list only then.
+    bool startsMayBeDue_ = true;
 
     std::deque<RoutineSlot> routineSlots_;
     std::vector<RoutineSlot*> freeRoutineSlots_;

@@ -86,6 +86,37 @@ TEST_F(FramePassesTest, DisabledInactiveAndDestroyedComponentsAreSkipped) {
     EXPECT_EQ(log, (std::vector<std::string>{"a.Update", "b.Update", "c.Update", "b.Update", "c.Update"}));
 }
 
+struct Starter : Component {
+    void Start() override { Note(*this, "Start"); }
+};
+
+// Components waiting for Start are looked at again only after something that can make them due:
+// each way of becoming enabled and active in the hierarchy must still start them.
+TEST_F(FramePassesTest, AWaitingComponentStartsOnceItBecomesActiveAndEnabledByAnyPath) {
+    GameObject& hidden = engine.CreateObject("hidden");
+    hidden.SetActive(false);
+    GameObject& reparented = engine.CreateObject("reparented", &hidden.transform());
+    reparented.AddComponent<Starter>();
+    GameObject& inactive = engine.CreateObject("inactive");
+    inactive.AddComponent<Starter>();
+    inactive.SetActive(false);
+    auto& disabled = engine.CreateObject("disabled").AddComponent<Starter>();
+    disabled.SetEnabled(false);
+    engine.Tick();
+    engine.Tick();
+    EXPECT_TRUE(log.empty());
+
+    reparented.transform().SetParent(nullptr);
+    engine.Tick();
+    EXPECT_EQ(log, (std::vector<std::string>{"reparented.Start"}));
+    inactive.SetActive(true);
+    engine.Tick();
+    EXPECT_EQ(log, (std::vector<std::string>{"reparented.Start", "inactive.Start"}));
+    disabled.SetEnabled(true);
+    engine.Tick();
+    EXPECT_EQ(log, (std::vector<std::string>{"reparented.Start", "inactive.Start", "disabled.Start"}));
+}
+
 struct Base : EngineSystem {};
 struct First : Base {};
 struct Second : Base {};
