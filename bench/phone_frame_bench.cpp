@@ -1,6 +1,6 @@
 // A phone's frame budget: one frame of a rooftop level at a 20:9 phone's 2400×1080, drawn offscreen
 // on the ES 3.0 context a phone gives (SDL_VIDEODRIVER=offscreen when unset), against 16.7 ms.
-//   Simulation:  one engine frame without drawing (physics, runners, UI models)
+//   Simulation:  one engine frame of the race under way, without drawing (physics, runners, UI)
 //   Collect:     gathering the DrawList from the models (CPU)
 //   Submit:      Collect + issuing the GL commands (the renderer's CPU per frame)
 //   FullFrame:   Submit + glFinish; on Mesa's llvmpipe the rasterising is the CPU's too, so this
@@ -21,6 +21,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SceneCollector.h"
 #include "play/ProgressKeys.h"
+#include "play/UIManager.h"
 
 namespace {
 
@@ -62,6 +63,12 @@ struct Level {
         content::RegisterScenes(e);
         e.LoadSceneImmediate(play::scenes::LevelScene(level));
         e.RunFrames(120);  // past the scene's start-up
+        // The race under way, as a player sees most frames: start pressed, runners out on the roofs.
+        if (play::UIManager* ui = play::UIManager::Instance) {
+            ui->StartGamePressed();
+            ui->StartGame();
+        }
+        e.RunFrames(240);
         renderers = e.FindObjectsOfType<MeshRenderer>().size();
     }
     RenderStats Frame(bool finish) {

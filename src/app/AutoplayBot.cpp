@@ -167,6 +167,15 @@ void AutoplayBot::Steer() {
     // The platform under a point ahead: its centre line is where the runner should be.
     auto hit = engine::Physics::Raycast(at + engine::Vec3(0.f, 2.f, kLookAhead), {0.f, -1.f, 0.f}, 40.f,
                                         runner->environment);
+    // Nothing straight ahead (a gap to a roof set to one side): look across for the nearest roof,
+    // as a person looks at where the next roof is.
+    for (float ahead = kLookAhead; !hit && ahead <= 3.f * kLookAhead; ahead += kLookAhead)
+        for (float side = 1.f; !hit && side <= kSideSearch; side += 1.f)
+            for (float sign : {-1.f, 1.f}) {
+                hit = engine::Physics::Raycast(at + engine::Vec3(sign * side, 2.f, ahead), {0.f, -1.f, 0.f},
+                                               40.f, runner->environment);
+                if (hit) break;
+            }
     float deflection = 0.f;
     if (hit) deflection = engine::math::Clamp((hit->transform().position().x - at.x) * kSteerGain, -1.f, 1.f);
     engine::Vec2 finger = kFingerHome + engine::Vec2(deflection * kStickTravel, 0.f);

@@ -30,6 +30,7 @@ public:
     static constexpr float kLookAhead = 4.f;      // metres ahead of the runner where the platform is read
     static constexpr float kSteerGain = 0.6f;     // stick deflection per metre off the centre line
     static constexpr float kStickTravel = 150.f;  // canvas units of full deflection
+    static constexpr float kSideSearch = 8.f;     // metres to either side searched for the next roof
 
     // Screens the bot can stop at and stay on (for screenshots): the start screen, the pause menu
     // (pressed 4 s into the race), the level-failed panel (it steers off the roof 3 s in), the

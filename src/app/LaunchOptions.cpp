@@ -9,6 +9,10 @@
 
 namespace app {
 
+bool IsOpenWorldScene(const std::string& scene) {
+    return scene == "bricks" || scene == "industrial" || scene == "12" || scene == "13";
+}
+
 std::string DefaultDataDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/parkour";
     if (const char* home = std::getenv("HOME"); home && *home)
@@ -67,7 +71,8 @@ ParseResult ParseLaunchOptions(int argc, char** argv) {
     int level = 0;
     auto* levelOpt =
         cli.add_option("--level", level, "start rooftop level N (1-10)")->check(CLI::Range(1, 10));
-    cli.add_flag("--autoplay", o.autoplay, "a bot plays the level until the player finishes");
+    cli.add_flag("--autoplay", o.autoplay,
+                 "a bot plays the level until the player finishes (open worlds: challenge level 0)");
     cli.add_option("--levels", o.levels, "with --autoplay: play K levels in a row, then exit")
         ->check(CLI::Range(1, 100));
     cli.add_option("--autoplay-hold", o.autoplayHold,
@@ -76,6 +81,8 @@ ParseResult ParseLaunchOptions(int argc, char** argv) {
     cli.add_flag("--ads-tour", o.adsTour,
                  "with --scene ads-lab: press the lab's buttons in turn and log what happens");
     cli.add_flag("--stats", o.stats, "with --autoplay: print simulation speed and allocations per frame");
+    cli.add_option("--race-report", o.raceReport,
+                   "with --level: write each runner's distance to the flag over the race as an SVG chart");
     double soak = 0;
     auto* soakOpt = cli.add_option("--soak", soak,
                                    "play random input over every scene for this much game time, with ad "
@@ -108,8 +115,14 @@ ParseResult ParseLaunchOptions(int argc, char** argv) {
         o.level = level;
         o.scene = std::to_string(level + 1);  // level n is build index n + 1
     }
-    if (o.autoplay && !o.level) {
-        fmt::print(stderr, "parkour: --autoplay needs --level\n");
+    if (o.autoplay && !o.level && !IsOpenWorldScene(o.scene)) {
+        fmt::print(stderr,
+                   "parkour: --autoplay needs --level or an open world (--scene bricks or industrial)\n");
+        result.exitCode = 2;
+        return result;
+    }
+    if (!o.raceReport.empty() && !o.level) {
+        fmt::print(stderr, "parkour: --race-report needs --level\n");
         result.exitCode = 2;
         return result;
     }

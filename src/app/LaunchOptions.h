@@ -37,6 +37,7 @@ struct LaunchOptions {
     std::optional<double> soak;  // game seconds of random play over every scene, with faulty ad networks
     std::string promoFeed;       // address of the cross-promotion feed (overrides the built-in setting)
     std::string audioOut;        // WAV path: the run's mix on the frame clock instead of the device
+    std::string raceReport;      // SVG path: each runner's distance to the flag over the race
     bool adsTour = false;        // a walk through the ads lab's buttons, written to the log
     bool digest = false;         // print a hash of every object's pose at the end (determinism checks)
 };
@@ -50,6 +51,8 @@ struct ParseResult {
 // Unknown options and bad values: one clear line on stderr and exit code 2.
 ParseResult ParseLaunchOptions(int argc, char** argv);
 std::string DefaultDataDir();
+// The open-world scenes by name or build index (what --autoplay plays without --level).
+bool IsOpenWorldScene(const std::string& scene);
 // "1280x720": both sides from 160 to 8192 pixels.
 bool ParseWindowSize(const std::string& text, int& width, int& height);
 

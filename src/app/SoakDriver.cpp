@@ -5,6 +5,8 @@
 #include <array>
 #include <string_view>
 
+#include "engine/present/Button.h"
+#include "engine/present/RectTransform.h"
 #include "monetization/AdSdkHost.h"
 #include "sdk/firebase/Simulation.h"
 
@@ -36,9 +38,9 @@ sdk::AdsProfile SoakDriver::FaultyProfile(uint64_t seed) {
         n->refreshIntervalSeconds = 5.0;
         n->showDurationSeconds = 3.0;
         for (sdk::FormatProfile& f : n->formats) {
-            f.fillRate = 0.6;
-            f.loadErrors = 2;
-            f.noFillStreak = 2;
+            f.fillRate = 0.8;
+            f.loadErrors = 1;
+            f.noFillStreak = 1;
             f.displayFailures = 1;
         }
     }
@@ -89,6 +91,19 @@ void SoakDriver::Touch() {
         }
     } else if (roll < 0.04f) {
         finger_ = engine::Vec2(random_.Range(0.f, w), random_.Range(0.f, h));
+        // Half the touches go to a control on screen, as a person's would: a monkey that only
+        // hits the background never gets past a policy panel.
+        if (random_.value() < 0.5f) {
+            std::vector<engine::Button*> buttons;
+            for (engine::Button* b : e_.FindObjectsOfType<engine::Button>())
+                if (b->interactable && b->gameObject().GetComponent<engine::RectTransform>())
+                    buttons.push_back(b);
+            if (!buttons.empty()) {
+                engine::Button* b =
+                    buttons[static_cast<size_t>(random_.Range(0, static_cast<int>(buttons.size())))];
+                finger_ = b->gameObject().GetComponent<engine::RectTransform>()->GetWorldRect().center();
+            }
+        }
         fingerId_ = random_.Range(0, 3);  // the mouse and two fingers
         e_.input().QueuePointer({fingerId_, engine::PointerPhase::Down, finger_});
         fingerDown_ = true;
@@ -140,8 +155,7 @@ void SoakDriver::CountAds() {
         // A person closes some ads early (a rewarded one then pays nothing).
         if (random_.value() < 0.01f) source->CloseFullScreenAd();
     }
-    if (up && !fullScreenUp_) ++adsShown_;
-    fullScreenUp_ = up;
+    (void)up;
 }
 
 void SoakDriver::ChangeScene() {
@@ -160,7 +174,9 @@ void SoakDriver::Rearm() {
     auto& host = coinlume::AdSdkHost::Of(e_);
     auto top_up = [this](sdk::AdNetworkProfile p) {
         for (sdk::FormatProfile& f : p.formats) {
-            int errors = random_.Range(0, 3), noFill = random_.Range(0, 3), failures = random_.Range(0, 2);
+            // Now and then, so that ads still fill between the faults.
+            int errors = random_.value() < 0.3f, noFill = random_.value() < 0.3f,
+                failures = random_.value() < 0.2f;
             f.loadErrors += errors;
             f.noFillStreak += noFill;
             f.displayFailures += failures;
@@ -185,10 +201,18 @@ int SoakDriver::unexpectedErrors() const {
     return n;
 }
 
+int SoakDriver::AdsShown() const {
+    auto& host = coinlume::AdSdkHost::Of(e_);
+    int shown = 0;
+    for (sdk::AdFormat f : {sdk::AdFormat::Interstitial, sdk::AdFormat::Rewarded, sdk::AdFormat::AppOpen})
+        shown += host.gma().stats().shows[sdk::Index(f)] + host.max().stats().shows[sdk::Index(f)];
+    return shown;
+}
+
 std::string SoakDriver::SummaryLine() const {
     return fmt::format(
         "soak: frames {}, scenes visited {}, ads shown {}, faults injected {}, warnings {}, errors {}",
-        frames_, visited_.size(), adsShown_, faultsArmed_ - FaultsLeft(),
+        frames_, visited_.size(), AdsShown(), faultsArmed_ - FaultsLeft(),
         log_.Count(engine::LogLevel::Warning), log_.Count(engine::LogLevel::Error));
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 // A long, messy session for finding what short tests miss: before every frame it plays random
-// touches, drags, keys, closes of full-screen ads, trips to the background and focus losses, and
-// now and then loads another scene, over every scene the catalogue has. The ad networks run a
-// profile that injects every fault the stand-ins know (load errors, no fill, slow and jittery
-// loads, display failures, an SDK that never initialises, a consent service that answers with an
+// touches (half of them on a control on screen), drags, keys, closes of full-screen ads, trips to the
+// background and focus losses, and now and then loads another scene, over every scene the catalogue has. The
+// ad networks run a profile that injects every fault the stand-ins know (load errors, no fill, slow and
+// jittery loads, display failures, an SDK that never initialises, a consent service that answers with an
 // error), and the faults are re-armed as they are used up. Unless a remote-config file gave one,
 // the remote record asks for interstitials every 5 s. Seeded: one seed, one session.
 #include <cstdint>
@@ -45,6 +45,7 @@ private:
     void ChangeScene();
     void Rearm();
     int FaultsLeft() const;
+    int AdsShown() const;  // full-screen shows the two SDKs were asked for
 
     engine::Engine& e_;
     engine::Random random_;
@@ -55,8 +56,6 @@ private:
     int fingerId_ = 1;
     engine::Vec2 finger_{0.f};
     std::set<std::string> visited_;
-    bool fullScreenUp_ = false;
-    int adsShown_ = 0;
     int faultsArmed_ = 0;
     long long frames_ = 0;
 };

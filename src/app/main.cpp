@@ -9,9 +9,12 @@
 #include "app/AllocationCounter.h"
 #include "app/AutoplayBot.h"
 #include "app/LaunchOptions.h"
+#include "app/OpenWorldBot.h"
 #include "app/SoakDriver.h"
 #include "content/AdsLabTour.h"
+#include "content/FieldRunOn.h"
 #include "content/NetworkToggleKey.h"
+#include "content/RaceReport.h"
 #include "content/SceneCatalog.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioSystem.h"
@@ -255,6 +258,11 @@ int main(int argc, char** argv) {
     if (o.level && o.autoplay)
         bot.emplace(e, *o.level, o.levels,
                     app::AutoplayBot::ParseHold(o.autoplayHold).value_or(app::AutoplayBot::Hold::None));
+    engine::Handle<content::RaceRecorder> recorder;
+    if (!o.raceReport.empty() && o.level)
+        recorder = &e.CreateObject("RaceRecorder").AddComponent<content::RaceRecorder>();
+    std::optional<app::OpenWorldBot> walker;
+    if (!o.level && o.autoplay) walker.emplace(e, e.activeScene().name);
 
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
@@ -267,6 +275,10 @@ int main(int argc, char** argv) {
         if (soak) {
             if (soak->done()) break;
             soak->BeforeFrame();
+        }
+        if (walker) {
+            walker->BeforeFrame();
+            if (walker->done()) break;
         }
         if (bot) {
             bot->BeforeFrame();
@@ -297,6 +309,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "parkour: the screenshot was not written\n");
         return 1;
     }
+    if (screenshot) {
+        const engine::RenderStats& drawn = render->lastStats();
+        engine::Log::Info("render: {} draw calls ({} for static geometry), {} instances", drawn.drawCalls,
+                          drawn.staticDrawCalls, drawn.instances);
+    }
     e.prefs().Save();
     if (o.digest) fmt::print("digest: {:016x}\n", PoseDigest(e));
     engine::Log::Info("parkour: ran {} frames, {:.2f} s of game time", e.frameCount(), e.time());
@@ -304,11 +321,24 @@ int main(int argc, char** argv) {
         fmt::print("{}\n", soak->SummaryLine());
         return soak->unexpectedErrors() == 0 ? 0 : 1;
     }
+    if (walker) {
+        fmt::print("{}\n", walker->ResultLine());
+        return walker->won() ? 0 : 1;
+    }
     if (bot) {
         app::allocations::SetCounting(false);
         for (const std::string& line : bot->results()) fmt::print("{}\n", line);
         if (bot->results().empty()) fmt::print("{}\n", bot->ResultLine());
         if (o.stats) stats.Finish(e);
+        if (o.autoplay && bot->finished()) {
+            // The rest of the field runs on, to show how many opponents can finish this course.
+            content::FieldResult field = content::RunFieldHome(e, 90.0);
+            fmt::print("level {}: opponents finished {} of {} ({} before the player)\n", *o.level,
+                       field.finished(), field.opponents, field.finishedBefore);
+            stats.gameTime = e.time();  // the field's run is simulated time of the process too
+        }
+        if (recorder && !recorder->Write(o.raceReport, fmt::format("Level {} race report", *o.level)))
+            return 1;
         if (o.autoplay) return bot->finished() ? 0 : 1;
     }
     return 0;

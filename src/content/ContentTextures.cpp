@@ -60,6 +60,18 @@ void RegisterTextures(engine::Engine& engine) {
                     int d = (y + std::abs(x - 32)) % 32;
                     d < 12 ? Set(p, 1.f, 1.f, 0.86f, 0.2f) : Set(p, 0.28f, 1.f, 1.f, 1.f);
                 }));
+    library.Add("tarpaper", Make(128, [](int x, int y, uint8_t* p) {
+                    // Strips of roofing felt with lapped seams and coarse grit.
+                    bool seam = y % 32 < 2;
+                    float v = seam ? 0.55f : 0.78f + 0.14f * Hash(x / 2, y / 2) - 0.05f * Hash(x / 16, y / 8);
+                    Set(p, v, 0.95f, 0.95f, 1.f);
+                }));
+    library.Add("metal", Make(64, [](int x, int y, uint8_t* p) {
+                    // Ribbed sheet metal with rivet rows.
+                    float rib = 0.82f + 0.14f * std::cos(static_cast<float>(x) * 0.785f);
+                    bool rivet = y % 32 < 3 && x % 8 < 3;
+                    Set(p, rivet ? 0.6f : rib - 0.04f * Hash(x, y / 4), 0.95f, 0.98f, 1.f);
+                }));
     library.Add("bricks", Make(64, [](int x, int y, uint8_t* p) {
                     int row = y / 16;
                     int bx = (x + (row % 2) * 16) % 32;

@@ -1,9 +1,12 @@
 #include "content/CourseBuilder.h"
 
+#include "content/SoundBank.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"
+#include "engine/present/AudioSource.h"
 #include "engine/present/Renderer.h"
+#include "play/CoinTrigger.h"
 
 namespace content {
 
@@ -67,6 +70,19 @@ engine::GameObject& CourseBuilder::Visual(std::string name, Vec3 center, Vec3 si
     mesh.isStatic = true;
     mesh.material().color = color;
     return o;
+}
+
+engine::GameObject& CourseBuilder::Coin(Vec3 center, const engine::Handle<engine::AudioSource>& sound) {
+    engine::GameObject& coin = Visual("Coin", center, {0.5f, 0.06f, 0.5f},
+                                      engine::Color{1.f, 0.82f, 0.2f, 1.f}, engine::MeshKind::Cylinder);
+    coin.transform().SetEulerAngles({90.f, 0.f, 0.f});
+    coin.layer = kTriggerLayer;
+    coin.GetComponent<engine::MeshRenderer>()->isStatic = false;  // it vanishes when taken
+    coin.AddComponent<engine::BoxCollider>().SetIsTrigger(true);
+    auto& trigger = coin.AddComponent<play::CoinTrigger>();
+    trigger.audio = sound;
+    trigger.audioClip = SoundBank::Of(engine_).clips().coin;
+    return coin;
 }
 
 }  // namespace content

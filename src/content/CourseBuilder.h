@@ -5,9 +5,14 @@
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 #include "engine/present/Color.h"
 #include "engine/present/Renderer.h"
+
+namespace engine {
+class AudioSource;
+}
 
 namespace content {
 
@@ -42,6 +47,10 @@ public:
     // A mesh without a collider (decoration).
     engine::GameObject& Visual(std::string name, engine::Vec3 center, engine::Vec3 size, engine::Color color,
                                engine::MeshKind mesh = engine::MeshKind::Box);
+
+    // A coin to collect (CoinTrigger): an upright gold disc that is its own trigger volume, ringing
+    // on `sound`.
+    engine::GameObject& Coin(engine::Vec3 center, const engine::Handle<engine::AudioSource>& sound);
 
     engine::Engine& engine() { return engine_; }
 

@@ -4,8 +4,10 @@
 
 #include "content/AdBreakUi.h"
 #include "content/CharacterModels.h"
+#include "content/CityBuilder.h"
 #include "content/ContentTextures.h"
 #include "content/CourseBuilder.h"
+#include "content/CourseCheck.h"
 #include "content/JoystickRig.h"
 #include "content/LevelAds.h"
 #include "content/LevelInterface.h"
@@ -66,7 +68,6 @@ constexpr float kBuildingDepth = 14.f;  // roofs are building tops reaching this
 constexpr float kKillY = -10.f;
 constexpr float kHintLength = 7.f;
 constexpr float kBarClearance = 1.95f;  // slide bars hang above the runner's capsule
-constexpr Color kRoof{0.62f, 0.6f, 0.58f, 1.f};
 constexpr Color kWall{0.72f, 0.42f, 0.32f, 1.f};
 constexpr Color kHurdle{0.95f, 0.78f, 0.2f, 1.f};
 constexpr Color kBar{0.25f, 0.55f, 0.95f, 1.f};
@@ -93,18 +94,21 @@ public:
         for (const Roof& roof : course_.roofs) {
             z += roof.gapBefore;
             top += roof.rise;
-            GameObject& o = b_.Platform(fmt::format("Roof{}", placed_.size()), z, z + roof.length, top,
-                                        course_.width, roof.x, top + kBuildingDepth);
+            float width = RoofWidth(course_, roof);
+            GameObject& o = b_.Platform(fmt::format("Roof{}", placed_.size()), z, z + roof.length, top, width,
+                                        roof.x, top + kBuildingDepth);
             if (auto* mesh = o.GetComponent<engine::MeshRenderer>()) {
-                mesh->material().texture = "concrete";
+                mesh->material().texture = course_.look.roofTexture;
+                mesh->material().color = course_.look.roofTint;
                 mesh->material().SetTextureScale(engine::Material::kBaseMap,
-                                                 {course_.width / 4.f, roof.length / 4.f});
+                                                 {width / 4.f, roof.length / 4.f});
             }
             placed_.push_back({&roof, z, z + roof.length, top, &o});
             z += roof.length;
         }
         for (size_t k = 0; k < placed_.size(); ++k) {
             const Placed& p = placed_[k];
+            width_ = RoofWidth(course_, *p.roof);
             bool gapAfter = k + 1 < placed_.size() && placed_[k + 1].roof->gapBefore > 0.f;
             if (gapAfter) Edge(p);
             for (const Feature& f : p.roof->features) AddFeature(k, f);
@@ -122,19 +126,19 @@ public:
 private:
     void Edge(const Placed& p) {
         float x = p.roof->x;
-        GameObject& v = b_.Volume("Edge", {x, p.topY + 1.f, p.zTo - 0.8f}, {course_.width, 2.f, 1.2f});
+        GameObject& v = b_.Volume("Edge", {x, p.topY + 1.f, p.zTo - 0.8f}, {width_, 2.f, 1.2f});
         v.AddComponent<gameplay::EdgeWall>();
     }
 
     GameObject& Obstacle(const char* name, Type type, float x, float z, float top, float depth = 1.f) {
-        GameObject& v = b_.Volume(name, {x, top + 1.f, z}, {course_.width, 2.f, depth});
+        GameObject& v = b_.Volume(name, {x, top + 1.f, z}, {width_, 2.f, depth});
         v.AddComponent<gameplay::Obstacles>().obstaclesType = type;
         return v;
     }
 
     void AddFeature(size_t k, const Feature& f) {
         const Placed& p = placed_[k];
-        float x = p.roof->x, top = p.topY, z = p.zFrom + f.at, w = course_.width;
+        float x = p.roof->x, top = p.topY, z = p.zFrom + f.at, w = width_;
         switch (f.kind) {
             case FeatureKind::Hurdle:
                 Obstacle("HurdleVolume", Type::JumpOver, x, z - 1.2f, top);
@@ -192,15 +196,17 @@ private:
             case FeatureKind::WallRun: {
                 if (k + 1 >= placed_.size()) break;
                 float from = p.zTo, to = placed_[k + 1].zFrom;
-                b_.SideWall("WallRunLeft", x - w / 2.f + 0.2f, from - 1.f, to + 1.f, top - 3.f, 6.f);
-                b_.SideWall("WallRunRight", x + w / 2.f - 0.2f, from - 1.f, to + 1.f, top - 3.f, 6.f);
+                float half = f.length > 0.f ? f.length / 2.f : w / 2.f - 0.2f;
+                b_.SideWall("WallRunLeft", x - half, from - 1.f, to + 1.f, top - 3.f, 6.f);
+                b_.SideWall("WallRunRight", x + half, from - 1.f, to + 1.f, top - 3.f, 6.f);
                 break;
             }
             case FeatureKind::Checkpoint: {
                 GameObject& v = b_.Volume("Checkpoint", {x, top + 1.5f, z}, {w, 3.f, 1.f});
                 auto& checkpoint = v.AddComponent<play::Checkpoint>();
                 const Placed& next = k + 1 < placed_.size() ? placed_[k + 1] : p;
-                for (float lane : {-w / 4.f, 0.f, w / 4.f}) {
+                float nextW = RoofWidth(course_, *next.roof);
+                for (float lane : {-nextW / 4.f, 0.f, nextW / 4.f}) {
                     GameObject& pad = b_.Visual(
                         "LandingPad", {next.roof->x + lane, next.topY + 0.01f, next.zFrom + 3.f},
                         {1.2f, 0.02f, 1.2f}, Color{1.f, 1.f, 1.f, 0.5f}, engine::MeshKind::Cylinder);
@@ -241,7 +247,7 @@ public:
     void Zone(const ZonePlacement& zone) {
         if (zone.roof >= placed_.size()) return;
         const Placed& p = placed_[zone.roof];
-        float x = p.roof->x, top = p.topY, z = p.zFrom + zone.at, w = course_.width;
+        float x = p.roof->x, top = p.topY, z = p.zFrom + zone.at, w = RoofWidth(course_, *p.roof);
         bool character = zone.kind == ZonePlacement::Kind::Character;
         GameObject& v =
             b_.Volume(character ? "CharacterZone" : "EnvironmentZone", {x, top + 1.5f, z}, {w, 3.f, 1.5f});
@@ -274,7 +280,7 @@ public:
 private:
     void PostPair(float x, float z, float top, float height) {
         for (float side : {-1.f, 1.f})
-            b_.Visual("Post", {x + side * course_.width / 2.f, top + height / 2.f, z}, {0.15f, height, 0.15f},
+            b_.Visual("Post", {x + side * width_ / 2.f, top + height / 2.f, z}, {0.15f, height, 0.15f},
                       Color{0.3f, 0.3f, 0.35f, 1.f});
     }
 
@@ -287,16 +293,16 @@ private:
     }
 
     void Glass(float x, float z, float top) {
-        GameObject& v = b_.Volume("GlassVolume", {x, top + 1.2f, z}, {course_.width, 2.4f, 3.f});
+        GameObject& v = b_.Volume("GlassVolume", {x, top + 1.2f, z}, {width_, 2.4f, 3.f});
         auto& glass = v.AddComponent<gameplay::BreakGlass>();
         constexpr int kColumns = 5, kRows = 3;
-        float pieceW = course_.width / kColumns, pieceH = 0.8f;
+        float pieceW = width_ / kColumns, pieceH = 0.8f;
         for (int r = 0; r < kRows; ++r)
             for (int c = 0; c < kColumns; ++c) {
                 GameObject& piece = e_.CreateObject("GlassPiece");
                 piece.layer = kDebrisLayer;
                 piece.transform().SetPosition(
-                    {x - course_.width / 2.f + pieceW * (c + 0.5f), top + pieceH * (r + 0.5f), z + 0.4f});
+                    {x - width_ / 2.f + pieceW * (c + 0.5f), top + pieceH * (r + 0.5f), z + 0.4f});
                 // A slight tilt so that the pieces topple and scatter as they land.
                 piece.transform().SetEulerAngles(
                     {3.f * static_cast<float>(c - 2), 0.f, 4.f * static_cast<float>(r - 1)});
@@ -313,7 +319,7 @@ private:
 
     void Zipline(float x, float z, float top, float length) {
         constexpr float kHang = 2.3f;  // the hanger's height above the roof
-        GameObject& foot = b_.Volume("ZiplineFoot", {x, top + 1.f, z}, {course_.width, 2.f, 2.f});
+        GameObject& foot = b_.Volume("ZiplineFoot", {x, top + 1.f, z}, {width_, 2.f, 2.f});
         GameObject& ride = e_.CreateObject("Zipline");
         auto& zipline = ride.AddComponent<gameplay::ZiplineMovement>();
         GameObject& start = e_.CreateObject("ZiplineStart", &ride.transform());
@@ -338,6 +344,7 @@ private:
     const Course& course_;
     CourseBuilder b_;
     std::vector<Placed> placed_;
+    float width_ = 0.f;  // of the roof whose pieces are being placed
 };
 
 void AddSoundManager(engine::Engine& e) {
@@ -374,13 +381,15 @@ engine::ParticleSystem& Confetti(engine::Engine& e, engine::Transform& parent, c
 
 }  // namespace
 
-void BuildRace(engine::Engine& e, const Course& course, const RaceExtras& extras) {
+void BuildRace(engine::Engine& e, const Course& courseData, const RaceExtras& extras) {
+    const Course course = CheckedCourse(courseData);
+    const CourseLook& look = course.look;
     RegisterTextures(e);
     engine::RenderSettings& settings = engine::RenderSettings::Of(e);
-    settings.ambientLight = {0.5f, 0.53f, 0.6f, 1.f};
+    settings.ambientLight = look.ambient;
     settings.fog = true;
-    settings.fogStartDistance = 40.f;
-    settings.fogEndDistance = 260.f;
+    settings.fogStartDistance = look.fogStart;
+    settings.fogEndDistance = look.fogEnd;
     AddSoundManager(e);
 
     GameObject& runners = e.CreateObject("Runners");
@@ -397,6 +406,7 @@ void BuildRace(engine::Engine& e, const Course& course, const RaceExtras& extras
     coinSound.SetVolume(0.5f);  // a row of coins rings several times a second, over the music
     layout.coinSound = &coinSound;
     layout.Build();
+    BuildCity(e, course);
     for (const ZonePlacement& zone : extras.zones) layout.Zone(zone);
     if (!layout.characterZones.empty()) {
         GameObject& reset = e.CreateObject("ZoneReset");
@@ -444,19 +454,21 @@ void BuildRace(engine::Engine& e, const Course& course, const RaceExtras& extras
     gameManager.allPlayersTransform = &runners;
     gameManager.availableModels = CharacterModels();
     gameManager.enemiesAnimatorSpeed.assign(course.opponents.size(), 1.2f);
-    gameManager.lightAmount = 1.05f;
+    gameManager.lightAmount = look.sunIntensity;
 
     GameObject& sun = e.CreateObject("Sun");
     auto& light = sun.AddComponent<engine::Light>();
-    light.color = {1.f, 0.95f, 0.86f, 1.f};
+    light.color = look.sunColor;
     sun.AddComponent<play::LightSettings>();
-    sun.transform().SetEulerAngles({50.f, 30.f, 0.f});
+    sun.transform().SetEulerAngles({look.sunPitch, look.sunYaw, 0.f});
 
     GameObject& cam = e.CreateObject("Main Camera");
     cam.tag = "MainCamera";
     auto& camera = cam.AddComponent<engine::Camera>();
     camera.fieldOfView = 55.f;
     camera.farClipPlane = 400.f;
+    camera.skyTop = look.skyTop;
+    camera.skyHorizon = look.skyHorizon;
     auto& follow = cam.AddComponent<gameplay::CameraControls>();
     follow.offset = {0.f, 3.6f, -6.5f};
     follow.player = &player;

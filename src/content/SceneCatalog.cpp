@@ -7,6 +7,7 @@
 #include "content/LevelExtras.h"
 #include "content/Levels.h"
 #include "content/MenuScene.h"
+#include "content/OpenWorldScene.h"
 #include "content/RaceScene.h"
 #include "content/ServicePanels.h"
 #include "content/ShowcaseScene.h"
@@ -23,13 +24,14 @@ void RegisterScenes(engine::Engine& engine, const CatalogOptions& options) {
     engine.RegisterScene(MainMenu, "MainMenu", BuildMainMenu);
     engine.RegisterScene(LevelScene(1), "Level1",
                          [](engine::Engine& e) { BuildRace(e, Level1Course(), Level1Extras()); });
-    // Until their own courses exist, the later levels run level 1's course under their own caption.
     for (int level = 2; level <= LevelCount; ++level)
         engine.RegisterScene(LevelScene(level), fmt::format("Level{}", level), [level](engine::Engine& e) {
-            BuildRace(e, Level1Course(), {.caption = fmt::format("LEVEL {}", level)});
+            BuildRace(e, LevelCourse(level), LevelExtras(level));
         });
-    engine.RegisterScene(OpenWorldBricks, "bricks", nullptr);
-    engine.RegisterScene(OpenWorldIndustrial, "industrial", nullptr);
+    engine.RegisterScene(OpenWorldBricks, "bricks",
+                         [](engine::Engine& e) { BuildOpenWorld(e, OpenWorld::Bricks); });
+    engine.RegisterScene(OpenWorldIndustrial, "industrial",
+                         [](engine::Engine& e) { BuildOpenWorld(e, OpenWorld::Industrial); });
 
     // Named scenes outside the build.
     // Every presentation model at once (the README picture, the screenshot test).
