@@ -152,6 +152,8 @@ ParseResult ParseLaunchOptions(int argc, char** argv) {
     std::string safeArea;
     cli.add_option("--safe-area", safeArea,
                    "safe-area insets of a notch in pixels, L,T,R,B (controls stay inside, e.g. 100,0,0,0)");
+    cli.add_flag("--digest", o.digest,
+                 "at the end, print a hash of the exact pose of every object with a component");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {

@@ -51,6 +51,7 @@ struct LaunchOptions {
     struct Insets {
         int left = 0, top = 0, right = 0, bottom = 0;
     } safeArea;
+    bool digest = false;  // print a hash of every object's pose at the end (determinism checks)
 };
 
 struct ParseResult {

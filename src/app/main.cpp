@@ -21,7 +21,9 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/WavAudioBackend.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Transform.h"
 #include "engine/platform/FramePacer.h"
 #include "engine/platform/PlatformSystem.h"
 #include "engine/platform/SdlWindow.h"
@@ -45,14 +47,37 @@ double CpuSeconds() {
     return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
 }
 
-// Measures a steady stretch of the autoplay run: from kWarmFrames frames in to the end.
+// Measures a steady stretch of the autoplay run (from kWarmFrames frames in to the end) and the
+// whole process: the line is printed once the engine is torn down, so that process_speed covers
+// start-up, the run and the teardown alike.
 struct RunStats {
     static constexpr long long kWarmFrames = 180;
+    double mainCpu = CpuSeconds();
+    double startupCpu = -1;
     bool measuring = false;
+    bool report = false;
     long long fromFrame = 0;
     double fromGameTime = 0, fromCpu = 0;
     uint64_t fromAllocs = 0;
+    double simSpeed = 0, allocsPerFrame = 0, gameTime = 0;
 
+    RunStats() = default;
+    RunStats(const RunStats&) = delete;
+    RunStats& operator=(const RunStats&) = delete;
+    ~RunStats() {
+        if (!report) return;
+        if (!measuring) {
+            fmt::print("stats: the run was too short to measure\n");
+            return;
+        }
+        double process = CpuSeconds() - mainCpu;
+        fmt::print("stats: sim_speed={:.0f} allocs_per_frame={:.2f} process_speed={:.0f} startup_ms={:.1f}\n",
+                   simSpeed, allocsPerFrame, process > 0 ? gameTime / process : 0.0, 1e3 * startupCpu);
+    }
+
+    void FirstFrame() {
+        if (startupCpu < 0) startupCpu = CpuSeconds() - mainCpu;
+    }
     void Frame(const engine::Engine& e) {
         if (measuring || e.frameCount() < kWarmFrames) return;
         measuring = true;
@@ -62,19 +87,42 @@ struct RunStats {
         app::allocations::SetCounting(true);
         fromAllocs = app::allocations::Count();
     }
-    void Print(const engine::Engine& e) const {
-        if (!measuring) {
-            fmt::print("stats: the run was too short to measure\n");
-            return;
-        }
+    // The loop's figures, taken when the run ends; printed on destruction.
+    void Finish(const engine::Engine& e) {
+        report = true;
+        gameTime = e.time();
+        if (!measuring) return;
         double cpu = CpuSeconds() - fromCpu;
         long long frames = e.frameCount() - fromFrame;
-        double perFrame =
+        allocsPerFrame =
             frames > 0 ? static_cast<double>(app::allocations::Count() - fromAllocs) / frames : 0.0;
-        fmt::print("stats: sim_speed={:.0f} allocs_per_frame={:.2f}\n",
-                   cpu > 0 ? (e.time() - fromGameTime) / cpu : 0.0, perFrame);
+        simSpeed = cpu > 0 ? (e.time() - fromGameTime) / cpu : 0.0;
     }
 };
+
+// FNV-1a over the exact bits of every component's object pose, in component order: two runs that
+// print the same digest moved every object to the same float values.
+uint64_t PoseDigest(const engine::Engine& e) {
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](const void* data, size_t size) {
+        for (size_t i = 0; i < size; ++i) {
+            h ^= static_cast<const unsigned char*>(data)[i];
+            h *= 1099511628211ull;
+        }
+    };
+    for (engine::Component* c : e.FindObjectsOfType<engine::Component>(true)) {
+        const engine::Transform& t = c->transform();
+        engine::Vec3 p = t.position();
+        engine::Quat q = t.rotation();
+        bool active = c->isActiveAndEnabled();
+        mix(&p, sizeof p);
+        mix(&q, sizeof q);
+        mix(&active, sizeof active);
+    }
+    double time = e.time();
+    mix(&time, sizeof time);
+    return h;
+}
 
 bool StartScene(engine::Engine& e, const std::string& scene) {
     int index = -1;
@@ -107,6 +155,8 @@ std::unique_ptr<engine::SdlWindow> OpenWindow(const app::LaunchOptions& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Declared first so that it outlives the engine (see RunStats).
+    RunStats stats;
     app::ParseResult parsed = app::ParseLaunchOptions(argc, argv);
     if (parsed.exitCode) return *parsed.exitCode;
     const app::LaunchOptions& o = parsed.options;
@@ -218,7 +268,6 @@ int main(int argc, char** argv) {
         recorder = &e.CreateObject("RaceRecorder").AddComponent<content::RaceRecorder>();
     std::optional<app::OpenWorldBot> walker;
     if (!o.level && o.autoplay) walker.emplace(e, e.activeScene().name);
-    RunStats stats;
 
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
@@ -241,6 +290,7 @@ int main(int argc, char** argv) {
             if (bot->done() && o.autoplay && !screenshot) break;
             if (o.stats) stats.Frame(e);
         }
+        if (o.stats) stats.FirstFrame();
         if (o.seconds && (e.time() + 1e-9 >= targetTime || e.unscaledTime() >= realLimit)) break;
         if (screenshot) {
             // Only the last frame is drawn and kept.
@@ -259,6 +309,7 @@ int main(int argc, char** argv) {
         e.Tick(dt);
         pacer.EndFrame(e.application().targetFrameRate);
     }
+    app::allocations::SetCounting(false);  // the frames are over: the teardown is not one
     if (screenshot && (!render->capturedFrame() || render->captureFailed())) {
         std::fprintf(stderr, "parkour: the screenshot was not written\n");
         return 1;
@@ -269,6 +320,7 @@ int main(int argc, char** argv) {
                           drawn.staticDrawCalls, drawn.instances);
     }
     e.prefs().Save();
+    if (o.digest) fmt::print("digest: {:016x}\n", PoseDigest(e));
     engine::Log::Info("parkour: ran {} frames, {:.2f} s of game time", e.frameCount(), e.time());
     if (soak) {
         fmt::print("{}\n", soak->SummaryLine());
@@ -282,12 +334,13 @@ int main(int argc, char** argv) {
         app::allocations::SetCounting(false);
         for (const std::string& line : bot->results()) fmt::print("{}\n", line);
         if (bot->results().empty()) fmt::print("{}\n", bot->ResultLine());
-        if (o.stats) stats.Print(e);
+        if (o.stats) stats.Finish(e);
         if (o.autoplay && bot->finished()) {
             // The rest of the field runs on, to show how many opponents can finish this course.
             content::FieldResult field = content::RunFieldHome(e, 90.0);
             fmt::print("level {}: opponents finished {} of {} ({} before the player)\n", *o.level,
                        field.finished(), field.opponents, field.finishedBefore);
+            stats.gameTime = e.time();  // the field's run is simulated time of the process too
         }
         if (recorder && !recorder->Write(o.raceReport, fmt::format("Level {} race report", *o.level)))
             return 1;

@@ -16,8 +16,12 @@ constexpr float kTau = 6.28318530718f;
 
 using Samples = std::vector<float>;
 
+size_t FramesOf(float seconds) {
+    return static_cast<size_t>(seconds * kRate);
+}
+
 Samples Silence(float seconds) {
-    return Samples(static_cast<size_t>(seconds * kRate), 0.f);
+    return Samples(FramesOf(seconds), 0.f);
 }
 
 // A small generator of its own: the bank is the same on every run and touches no game random.
@@ -296,7 +300,7 @@ std::vector<Recipe> Recipes() {
 SoundClips MakeClips(bool deferred) {
     SoundClips c;
     for (Recipe& r : Recipes()) {
-        size_t frames = Silence(r.seconds).size();
+        size_t frames = FramesOf(r.seconds);  // a clip's length, without making its samples
         c.*r.slot = deferred ? engine::AudioClip::Deferred(r.name, frames, std::move(r.make))
                              : engine::AudioClip::Create(r.name, r.make());
     }

@@ -24,6 +24,7 @@ public:
     engine::Handle<engine::Animator> textAnimator;
     engine::Handle<engine::Text> text;
 
+    void Start() override;
     void OnTriggerEnter(engine::Collider& other) override;
     void OnTriggerExit(engine::Collider& other) override;
 };

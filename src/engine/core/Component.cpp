@@ -12,6 +12,7 @@ Component::~Component() {
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    if (owner_) owner_->engine().startsMayBeDue_ = true;
     if (!owner_ || destroyPending_ || !owner_->activeInHierarchy()) return;
     if (enabled) {
         engine().ActivateComponent(*this);

@@ -1,9 +1,12 @@
 #pragma once
 // The base of every component. The engine calls the hooks below in the order of the frame
 // (see Engine.h); a component overrides what it needs.
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 
 #include "engine/core/Handle.h"
 #include "engine/core/Routine.h"
@@ -43,6 +46,15 @@ constexpr MethodEntry Method(std::string_view name) {
 struct Coroutine {
     RoutineRecord* record = nullptr;
     unsigned serial = 0;
+};
+
+// The per-frame hooks a component type overrides: the engine's passes call only those.
+enum ComponentHook : uint8_t {
+    kHookFixedUpdate = 1 << 0,
+    kHookUpdate = 1 << 1,
+    kHookLateUpdate = 1 << 2,
+    kHookOnGUI = 1 << 3,
+    kAllHooks = 0xf,
 };
 
 class Component {
@@ -105,6 +117,57 @@ private:
     bool started_ = false;
     bool onEnableCalled_ = false;
     bool destroyPending_ = false;
+    uint8_t hooks_ = kAllHooks;  // see HooksOf
 };
+
+namespace detail {
+// A hook counts as overridden unless &T::hook names the base's own function. An override that is
+// not public, or an overload, makes the name unusable here: that counts as overridden too.
+template <class T, class M>
+constexpr bool Inherits(M T::*) {
+    return false;
+}
+template <class M>
+constexpr bool Inherits(M Component::*) {
+    return true;
+}
+}  // namespace detail
+
+// c as a T, or nullptr: dynamic_cast, or for a final T (nothing derives from it) the cheaper
+// comparison of the exact type.
+template <class T>
+T* ComponentAs(Component* c) {
+    if constexpr (std::is_final_v<T>) {
+        return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+    } else {
+        return dynamic_cast<T*>(c);
+    }
+}
+
+template <class T>
+constexpr uint8_t HooksOf() {
+    uint8_t hooks = 0;
+    if constexpr (!requires { detail::Inherits(&T::FixedUpdate); }) {
+        hooks |= kHookFixedUpdate;
+    } else if constexpr (!detail::Inherits(&T::FixedUpdate)) {
+        hooks |= kHookFixedUpdate;
+    }
+    if constexpr (!requires { detail::Inherits(&T::Update); }) {
+        hooks |= kHookUpdate;
+    } else if constexpr (!detail::Inherits(&T::Update)) {
+        hooks |= kHookUpdate;
+    }
+    if constexpr (!requires { detail::Inherits(&T::LateUpdate); }) {
+        hooks |= kHookLateUpdate;
+    } else if constexpr (!detail::Inherits(&T::LateUpdate)) {
+        hooks |= kHookLateUpdate;
+    }
+    if constexpr (!requires { detail::Inherits(&T::OnGUI); }) {
+        hooks |= kHookOnGUI;
+    } else if constexpr (!detail::Inherits(&T::OnGUI)) {
+        hooks |= kHookOnGUI;
+    }
+    return hooks;
+}
 
 }  // namespace engine

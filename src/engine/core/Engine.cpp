@@ -31,6 +31,14 @@ Engine::Engine(EngineOptions options)
     g_current = this;
     application_.isHeadless = options_.headless;
     prefs_ = std::make_unique<PreferenceStore>(options_.prefsPath);
+    // Routines start and end all through a race: their slots and lists are made up front, so that
+    // starting one allocates nothing until this many run at once.
+    constexpr size_t kRoutineSlots = 128;
+    routineSlots_.resize(kRoutineSlots);
+    freeRoutineSlots_.reserve(kRoutineSlots);
+    for (size_t i = kRoutineSlots; i-- > 0;) freeRoutineSlots_.push_back(&routineSlots_[i]);
+    activeRoutines_.reserve(kRoutineSlots);
+    routineScratch_.reserve(kRoutineSlots);
 }
 
 Engine::~Engine() {
@@ -39,6 +47,8 @@ Engine::~Engine() {
     ProcessDestroys();
     for (RoutineSlot& slot : routineSlots_)
         if (slot.active) slot.root.destroy();
+    // Lookups from the systems' own teardown walk the list as it empties, never a kept answer.
+    systemsClosing_ = true;
     systems_.clear();
     prefs_->Save();
     if (g_current == this) g_current = nullptr;
@@ -57,6 +67,12 @@ void Engine::Tick(double realDt) {
     unscaledTime_ += realDt;
     deltaTime_ = std::min(static_cast<float>(realDt), maximumDeltaTime) * timeScale_;
     time_ += deltaTime_;
+
+    // isActiveAndEnabled, inline: the passes ask it of every component that has the hook.
+    auto runs = [](const Component* c) {
+        return c->started_ && c->enabled_ && !c->destroyPending_ && c->owner_ &&
+               c->owner_->activeInHierarchy();
+    };
 
     // 1. Platform events.
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->PollInput();
@@ -79,9 +95,9 @@ void Engine::Tick(double realDt) {
         accumulator_ -= fixedDeltaTime;
         fixedTime_ += fixedDeltaTime;
         inFixedStep_ = true;
-        for (size_t i = 0, n = components_.size(); i < n; ++i) {
-            Component* c = components_[i];
-            if (c && c->started_ && c->isActiveAndEnabled()) c->FixedUpdate();
+        for (size_t i = 0, n = hookUsers_[0].size(); i < n; ++i) {
+            Component* c = hookUsers_[0][i];
+            if (runs(c)) c->FixedUpdate();
         }
         for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->FixedStep(fixedDeltaTime);
         inFixedStep_ = false;
@@ -89,9 +105,9 @@ void Engine::Tick(double realDt) {
 
     // 3. Update.
     RunPendingStarts();
-    for (size_t i = 0, n = components_.size(); i < n; ++i) {
-        Component* c = components_[i];
-        if (c && c->started_ && c->isActiveAndEnabled()) c->Update();
+    for (size_t i = 0, n = hookUsers_[1].size(); i < n; ++i) {
+        Component* c = hookUsers_[1][i];
+        if (runs(c)) c->Update();
     }
 
     // 4. Delayed calls, then routines.
@@ -99,13 +115,13 @@ void Engine::Tick(double realDt) {
     ResumeDueRoutines();
 
     // 5. LateUpdate, OnGUI.
-    for (size_t i = 0, n = components_.size(); i < n; ++i) {
-        Component* c = components_[i];
-        if (c && c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
+    for (size_t i = 0, n = hookUsers_[2].size(); i < n; ++i) {
+        Component* c = hookUsers_[2][i];
+        if (runs(c)) c->LateUpdate();
     }
-    for (size_t i = 0, n = components_.size(); i < n; ++i) {
-        Component* c = components_[i];
-        if (c && c->started_ && c->isActiveAndEnabled()) c->OnGUI();
+    for (size_t i = 0, n = hookUsers_[3].size(); i < n; ++i) {
+        Component* c = hookUsers_[3][i];
+        if (runs(c)) c->OnGUI();
     }
 
     // 6. Rendering.
@@ -191,6 +207,7 @@ void Engine::Destroy(GameObject& object, float delay) {
 void Engine::Destroy(Component& component) {
     if (component.destroyPending_) return;
     component.destroyPending_ = true;
+    startsMayBeDue_ = true;
     componentDestroyQueue_.push_back(&component);
 }
 
@@ -221,11 +238,15 @@ std::vector<GameObject*> Engine::FindGameObjectsWithTag(std::string_view tag) co
 
 void Engine::RegisterComponent(Component& c) {
     components_.push_back(&c);
+    for (size_t hook = 0; hook < hookUsers_.size(); ++hook)
+        if (c.hooks_ & (1u << hook)) hookUsers_[hook].push_back(&c);
     pendingStart_.push_back(&c);
+    startsMayBeDue_ = true;
     if (c.gameObject().activeInHierarchy()) ActivateComponent(c);
 }
 
 void Engine::ActivateComponent(Component& c) {
+    startsMayBeDue_ = true;
     if (!c.awoken_) {
         c.awoken_ = true;
         c.Awake();
@@ -263,7 +284,9 @@ void Engine::Deactivated(GameObject& object) {
 }
 
 void Engine::RunPendingStarts() {
-    if (pendingStart_.empty()) return;
+    // Nothing waiting has been enabled, activated or destroyed since the last walk: none is due.
+    if (pendingStart_.empty() || !startsMayBeDue_) return;
+    startsMayBeDue_ = false;
     size_t n = pendingStart_.size();
     bool removed = false;
     for (size_t i = 0; i < n; ++i) {
@@ -288,6 +311,7 @@ void Engine::DestroyComponentNow(Component& c) {
     StopRoutinesOf(c);
     if (c.awoken_) c.OnDestroy();
     c.destroyPending_ = true;
+    startsMayBeDue_ = true;
     c.lifeline_->target = nullptr;
     componentsDirty_ = true;
 }
@@ -337,6 +361,7 @@ void Engine::SweepComponents() {
     componentsDirty_ = false;
     auto dead = [](Component* c) { return !c || !c->lifeline_->target; };
     std::erase_if(components_, dead);
+    for (auto& users : hookUsers_) std::erase_if(users, dead);
     std::erase_if(pendingStart_, dead);
     // Free the memory only now that no list points at it.
     std::vector<std::unique_ptr<GameObject>> graveyard;
@@ -450,6 +475,8 @@ bool Engine::RoutineDue(const RoutineRecord& r) const {
 }
 
 void Engine::ResumeDueRoutines() {
+    if (routineScratch_.capacity() < activeRoutines_.size())
+        routineScratch_.reserve(2 * activeRoutines_.size());
     routineScratch_.assign(activeRoutines_.begin(), activeRoutines_.end());
     for (RoutineSlot* slot : routineScratch_) {
         if (!slot->active || slot->stopRequested || !RoutineDue(slot->record)) continue;
@@ -683,6 +710,7 @@ void Engine::RemoveRealtimeService(RealtimeService* service) {
 
 void Engine::AddSystem(std::unique_ptr<EngineSystem> system) {
     systems_.push_back(std::move(system));
+    systemLookups_.fill({});
 }
 
 }  // namespace engine

@@ -13,12 +13,14 @@
 //  6. rendering (systems; nothing headless)
 //  7. deferred destroys; a requested scene load or an allowed asynchronous activation
 //  Headless: real-time services settle to the frame's real time.
+#include <array>
 #include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -126,16 +128,22 @@ public:
     T* FindObjectOfType(bool includeInactive = false) const {
         for (Component* c : components_)
             if (c && !c->destroyed() && (includeInactive || c->gameObject().activeInHierarchy()))
-                if (auto* t = dynamic_cast<T*>(c)) return t;
+                if (auto* t = ComponentAs<T>(c)) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
+        FindObjectsOfType(out, includeInactive);
+        return out;
+    }
+    // The same into out (cleared first), which keeps its capacity.
+    template <class T>
+    void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const {
+        out.clear();
         for (Component* c : components_)
             if (c && !c->destroyed() && (includeInactive || c->gameObject().activeInHierarchy()))
-                if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
-        return out;
+                if (auto* t = ComponentAs<T>(c)) out.push_back(t);
     }
     GameObject* Find(std::string_view name) const;
     GameObject* FindWithTag(std::string_view tag) const;
@@ -179,11 +187,18 @@ public:
     // May be called from inside a system hook: the frame walks systems by index, so one added
     // meanwhile is stepped from that same pass on.
     void AddSystem(std::unique_ptr<EngineSystem> system);
+    // Rays and sounds look their system up many times a frame: the answer per type is kept until
+    // the next AddSystem.
     template <class T>
     T* GetSystem() const {
-        for (const auto& s : systems_)
-            if (auto* t = dynamic_cast<T*>(s.get())) return t;
-        return nullptr;
+        const std::type_info& type = typeid(T);
+        if (systemsClosing_) return FindSystem<T>();
+        for (const SystemLookup& l : systemLookups_)
+            if (l.type && *l.type == type) return static_cast<T*>(l.system);
+        T* found = FindSystem<T>();
+        SystemLookup& slot = systemLookups_[nextSystemLookup_++ % systemLookups_.size()];
+        slot = {&type, found};
+        return found;
     }
 
     const EngineOptions& options() const { return options_; }
@@ -272,11 +287,17 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;
+    // The components whose type overrides FixedUpdate, Update, LateUpdate, OnGUI (in that order),
+    // each in the order of components_.
+    std::array<std::vector<Component*>, 4> hookUsers_;
     std::vector<Component*> pendingStart_;
     std::vector<GameObject*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;
     std::vector<DelayedDestroy> delayedDestroys_;
     bool componentsDirty_ = false;
+    // Set by whatever can make a component waiting for Start due (registration, enabling,
+    // activation, a parent change, destruction); RunPendingStarts walks the list only then.
+    bool startsMayBeDue_ = true;
 
     std::deque<RoutineSlot> routineSlots_;
     std::vector<RoutineSlot*> freeRoutineSlots_;
@@ -297,6 +318,19 @@ private:
 
     std::vector<RealtimeService*> services_;
     std::vector<std::unique_ptr<EngineSystem>> systems_;
+    struct SystemLookup {
+        const std::type_info* type = nullptr;
+        EngineSystem* system = nullptr;  // what GetSystem found for the type (may be none)
+    };
+    mutable std::array<SystemLookup, 8> systemLookups_{};
+    mutable size_t nextSystemLookup_ = 0;
+    bool systemsClosing_ = false;
+    template <class T>
+    T* FindSystem() const {
+        for (const auto& s : systems_)
+            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+        return nullptr;
+    }
 };
 
 // Short static views of the current engine, for game code.

@@ -17,6 +17,7 @@ GameObject::~GameObject() {
 void GameObject::RefreshActiveInHierarchy() {
     const Transform* parent = transform_.parent();
     activeInHierarchy_ = activeSelf_ && (!parent || parent->gameObject().activeInHierarchy_);
+    engine_->startsMayBeDue_ = true;
     for (Transform* child : transform_.children()) child->gameObject().RefreshActiveInHierarchy();
 }
 

@@ -23,12 +23,12 @@ float Input::GetAxis(const std::string& name) const {
 }
 
 bool Input::GetMouseButton(int button) const {
-    return activePointers_.count(button) > 0;
+    return FindPointer(button) != nullptr;
 }
 
 Vec2 Input::PointerPosition(int pointerId) const {
-    auto it = activePointers_.find(pointerId);
-    return it == activePointers_.end() ? Vec2(0.f) : it->second;
+    const Vec2* p = FindPointer(pointerId);
+    return p ? *p : Vec2(0.f);
 }
 
 void Input::BeginFrame() {
@@ -38,9 +38,11 @@ void Input::BeginFrame() {
     queuedKeys_.clear();
     for (const PointerEvent& e : pointers_) {
         if (e.phase == PointerPhase::Up)
-            activePointers_.erase(e.pointerId);
+            std::erase_if(activePointers_, [&e](const auto& p) { return p.first == e.pointerId; });
+        else if (Vec2* p = FindPointer(e.pointerId))
+            *p = e.position;
         else
-            activePointers_[e.pointerId] = e.position;
+            activePointers_.emplace_back(e.pointerId, e.position);
     }
 }
 

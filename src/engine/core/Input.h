@@ -3,6 +3,7 @@
 // this frame and named axes. Backends and tests queue input; the engine moves it into the frame.
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -41,10 +42,27 @@ public:
     void BeginFrame();
 
 private:
-    std::vector<PointerEvent> queuedPointers_, pointers_;
+    // Room for a frame's worth of touches on either side of the swap in BeginFrame.
+    static std::vector<PointerEvent> PointerBuffer() {
+        std::vector<PointerEvent> v;
+        v.reserve(32);
+        return v;
+    }
+    std::vector<PointerEvent> queuedPointers_ = PointerBuffer(), pointers_ = PointerBuffer();
     std::vector<Key> queuedKeys_, keysDown_, keysHeld_;
+    const Vec2* FindPointer(int id) const {
+        for (const auto& p : activePointers_)
+            if (p.first == id) return &p.second;
+        return nullptr;
+    }
+    Vec2* FindPointer(int id) { return const_cast<Vec2*>(std::as_const(*this).FindPointer(id)); }
     std::unordered_map<std::string, float> axes_;
-    std::unordered_map<int, Vec2> activePointers_;
+    // Pointers down now: a flat list with room for every finger, so that touches allocate nothing.
+    std::vector<std::pair<int, Vec2>> activePointers_ = [] {
+        std::vector<std::pair<int, Vec2>> v;
+        v.reserve(16);
+        return v;
+    }();
 };
 
 }  // namespace engine

@@ -160,8 +160,18 @@ Quat AngleAxis(float degrees, Vec3 axis) {
     return glm::angleAxis(degrees * kDeg2Rad, n);
 }
 
+namespace {
+// AngleAxis about an axis of unit length: the same arithmetic without normalizing it again (rigs
+// build every bone's rotation from angles every frame).
+Quat AboutUnitAxis(float degrees, Vec3 unit) {
+    float a = degrees * kDeg2Rad;
+    float s = std::sin(a * 0.5f);
+    return Quat(std::cos(a * 0.5f), unit * s);
+}
+}  // namespace
+
 Quat Euler(float x, float y, float z) {
-    return AngleAxis(y, kUp) * AngleAxis(x, kRight) * AngleAxis(z, kForward);
+    return AboutUnitAxis(y, kUp) * AboutUnitAxis(x, kRight) * AboutUnitAxis(z, kForward);
 }
 
 Quat Euler(Vec3 d) {

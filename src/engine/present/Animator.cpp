@@ -182,7 +182,10 @@ bool Animator::IsTriggerSet(std::string_view name) const {
 }
 
 bool Animator::HasParameter(std::string_view name) const {
-    int hash = StringToHash(name);
+    return HasParameter(StringToHash(name));
+}
+
+bool Animator::HasParameter(int hash) const {
     return std::any_of(params_.begin(), params_.end(), [&](const auto& p) { return p.hash == hash; });
 }
 

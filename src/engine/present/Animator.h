@@ -83,6 +83,7 @@ public:
     // A set trigger not yet consumed.
     bool IsTriggerSet(std::string_view name) const;
     bool HasParameter(std::string_view name) const;
+    bool HasParameter(int hash) const;  // by StringToHash of the name, for per-frame readers
     const std::vector<AnimatorParameterValue>& parameters() const { return params_; }
 
     int layerCount() const { return static_cast<int>(layers_.size()); }

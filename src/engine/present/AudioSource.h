@@ -65,7 +65,11 @@ private:
     bool playing_ = false;
     bool paused_ = false;
     bool startedOnce_ = false;
-    std::vector<Voice> oneShots_;
+    std::vector<Voice> oneShots_ = [] {
+        std::vector<Voice> v;
+        v.reserve(4);  // a jump, a land and a step at once play without allocating
+        return v;
+    }();
 };
 
 }  // namespace engine

@@ -88,6 +88,8 @@ EventSystem* EventSystem::current(Engine& engine) {
 }
 
 void EventSystem::OnEnable() {
+    pointers_.reserve(16);
+    rootCanvases_.reserve(16);
     auto& systems = EventSystemRouter::Of(engine()).systems;
     if (std::find(systems.begin(), systems.end(), this) == systems.end()) systems.push_back(this);
 }
@@ -99,10 +101,13 @@ void EventSystem::OnDisable() {
 
 void EventSystem::CollectDrawOrder() const {
     drawOrder_.clear();
-    std::vector<Canvas*> roots = engine().FindObjectsOfType<Canvas>();
+    // Into a kept buffer, sorted in place (stably): a tap allocates nothing.
+    std::vector<Canvas*>& roots = rootCanvases_;
+    engine().FindObjectsOfType<Canvas>(roots);
     std::erase_if(roots, [](Canvas* c) { return !c->enabled() || !c->isRootCanvas(); });
-    std::stable_sort(roots.begin(), roots.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    for (size_t i = 1; i < roots.size(); ++i)
+        for (size_t j = i; j > 0 && roots[j]->sortingOrder < roots[j - 1]->sortingOrder; --j)
+            std::swap(roots[j], roots[j - 1]);
     for (Canvas* root : roots) {
         Transform* parent = root->transform().parent();
         bool blocks = parent ? CanvasGroup::EffectOn(parent->gameObject()).blocksRaycasts : true;

@@ -24,6 +24,7 @@
 
 namespace engine {
 
+class Canvas;
 class Engine;
 class Graphic;
 
@@ -59,7 +60,8 @@ private:
     void CollectDrawOrder() const;
 
     std::vector<PointerState> pointers_;
-    mutable std::vector<Graphic*> drawOrder_;  // scratch, back to front
+    mutable std::vector<Graphic*> drawOrder_;    // scratch, back to front
+    mutable std::vector<Canvas*> rootCanvases_;  // scratch
 };
 
 }  // namespace engine

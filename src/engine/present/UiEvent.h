@@ -2,6 +2,7 @@
 // A list of listeners that a UI control calls (a button's onClick, a slider's onValueChanged).
 // Listeners added or removed while the event runs take effect from the next Invoke.
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -12,9 +13,15 @@ class UiEvent {
 public:
     using Listener = std::function<void(Args...)>;
 
+    // Room for a few listeners up front: a control wired or pressed mid-race allocates no list.
+    UiEvent() {
+        listeners_.reserve(4);
+        snapshot_.reserve(4);
+    }
+
     // Returns an id for RemoveListener.
     int AddListener(Listener listener) {
-        listeners_.emplace_back(nextId_, std::move(listener));
+        listeners_.emplace_back(nextId_, std::make_shared<const Listener>(std::move(listener)));
         return nextId_++;
     }
     void RemoveListener(int id) {
@@ -23,14 +30,27 @@ public:
     void RemoveAllListeners() { listeners_.clear(); }
     size_t listenerCount() const { return listeners_.size(); }
 
+    // Calls the listeners there were when it began. The copy of that list is kept for the next
+    // press (an Invoke from inside a listener makes its own), so a click allocates nothing.
     void Invoke(Args... args) const {
-        auto snapshot = listeners_;
-        for (auto& [id, listener] : snapshot)
-            if (listener) listener(args...);
+        std::vector<Entry> nested;
+        std::vector<Entry>& snapshot = invoking_ ? nested : snapshot_;
+        snapshot.assign(listeners_.begin(), listeners_.end());
+        bool outermost = !invoking_;
+        invoking_ = true;
+        for (size_t i = 0; i < snapshot.size(); ++i)
+            if (*snapshot[i].second) (*snapshot[i].second)(args...);
+        if (outermost) {
+            invoking_ = false;
+            snapshot_.clear();
+        }
     }
 
 private:
-    std::vector<std::pair<int, Listener>> listeners_;
+    using Entry = std::pair<int, std::shared_ptr<const Listener>>;
+    std::vector<Entry> listeners_;
+    mutable std::vector<Entry> snapshot_;
+    mutable bool invoking_ = false;
     int nextId_ = 1;
 };
 

@@ -245,13 +245,13 @@ void CharacterRig::Start() {
 
 RigPose CharacterRig::Choose(const Animator& a, float& actionT, int& idleVariant, bool& flip,
                              float& lean) const {
-    auto flag = [&](int hash, std::string_view name) { return a.HasParameter(name) && a.GetBool(hash); };
+    auto flag = [&](int hash) { return a.HasParameter(hash) && a.GetBool(hash); };
     flip = false;
     lean = 0.f;
     actionT = 0.f;
-    idleVariant = a.HasParameter("AnimationID") ? a.GetInteger(kAnimationId) : 0;
-    if (flag(kZipline, "isOnZipline")) return RigPose::Hang;
-    if (flag(kFrontWall, "FrontWall")) return RigPose::Climb;
+    idleVariant = a.HasParameter(kAnimationId) ? a.GetInteger(kAnimationId) : 0;
+    if (flag(kZipline)) return RigPose::Hang;
+    if (flag(kFrontWall)) return RigPose::Climb;
     AnimatorStateInfo state = a.layerCount() > 0 ? a.GetCurrentAnimatorStateInfo(0) : AnimatorStateInfo{};
     actionT = math::Clamp01(state.normalizedTime);
     if (state.IsName("Jump")) return RigPose::Jump;
@@ -259,19 +259,19 @@ RigPose CharacterRig::Choose(const Animator& a, float& actionT, int& idleVariant
     if (state.IsName("Slide")) return RigPose::Slide;
     if (state.IsName("Vault")) {
         // Two vaults, picked by the runner's random "RunJum"; the side vault alternates sides.
-        float choice = a.HasParameter("RunJum") ? a.GetFloat(kRunJum) : 0.f;
+        float choice = a.HasParameter(kRunJum) ? a.GetFloat(kRunJum) : 0.f;
         flip = choice >= 0.25f && choice < 0.5f;
         return choice < 0.5f ? RigPose::VaultSide : RigPose::VaultKong;
     }
     if (state.IsName("Selected")) return RigPose::Selected;
-    bool left = flag(kLeftWall, "LeftWall"), right = flag(kRightWall, "RightWall");
+    bool left = flag(kLeftWall), right = flag(kRightWall);
     // On a wall the body leans away from it, feet toward it.
     if (left || right) {
         lean = left ? -24.f : 24.f;
         return RigPose::Run;
     }
-    if (!flag(kCanRun, "CanRun")) return RigPose::Idle;
-    return flag(kGrounded, "Grounded") ? RigPose::Run : RigPose::Air;
+    if (!flag(kCanRun)) return RigPose::Idle;
+    return flag(kGrounded) ? RigPose::Run : RigPose::Air;
 }
 
 void CharacterRig::LateUpdate() {
@@ -282,7 +282,7 @@ void CharacterRig::LateUpdate() {
     bool flip = false;
     float lean = 0.f;
     RigPose next = a && a->hasController() ? Choose(*a, actionT, idle, flip, lean) : RigPose::Idle;
-    if (a && a->HasParameter("RunVal")) runVal = a->GetFloat(kRunVal);
+    if (a && a->HasParameter(kRunVal)) runVal = a->GetFloat(kRunVal);
 
     // Cycle rate: a run speeds up with its blend value; a climb and the idles keep their own.
     float rate = next == RigPose::Run     ? 1.25f + 0.9f * math::Clamp01(runVal)

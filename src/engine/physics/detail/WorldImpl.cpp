@@ -51,6 +51,21 @@ WorldImpl::WorldImpl(Engine& engine)
       world_(&dispatcher_, &broadphase_, &solver_, &config_),
       filter_(*this) {
     world_.setGravity(ToBt(gravity_));
+    // Bodies that leave the simulation (a runner taken off at the finish) leave their colliders as
+    // static geometry: the objects for those come from here rather than the heap.
+    constexpr size_t kSpareSims = 32;
+    spareSims_.reserve(kSpareSims);
+    for (size_t i = 0; i < kSpareSims; ++i) {
+        spareSims_.push_back(std::make_unique<SimObject>(&emptyShape_));
+        spareSims_.back()->colliders.reserve(1);
+    }
+    removedMembers_.reserve(16);
+    spareStates_.reserve(16);
+    rayStack_.reserve(256);
+    exitScratch_.reserve(16);
+    dirty_.reserve(64);
+    flushBatch_.reserve(64);
+    flushStatics_.reserve(64);
     // Static objects never move by themselves: their bounding boxes are updated when we move them.
     world_.setForceUpdateAllAabbs(false);
     broadphase_.getOverlappingPairCache()->setOverlapFilterCallback(&filter_);
@@ -92,7 +107,15 @@ BodyState* WorldImpl::BodyOf(const GameObject& object) const {
 
 void WorldImpl::AddCollider(Collider& c) {
     if (c.state_) return;
-    auto state = std::make_unique<ColliderState>();
+    // A runner's collider leaves and comes back (the zipline): its state is reused, not reallocated.
+    std::unique_ptr<ColliderState> state;
+    if (spareStates_.empty()) {
+        state = std::make_unique<ColliderState>();
+    } else {
+        state = std::move(spareStates_.back());
+        spareStates_.pop_back();
+        *state = ColliderState{};
+    }
     state->collider = &c;
     state->id = ++nextColliderId_;
     state->trigger = c.isTrigger_;
@@ -106,11 +129,10 @@ void WorldImpl::RemoveCollider(Collider& c, bool notify) {
     ColliderState* s = c.state_.get();
     if (!s) return;
 
-    struct Exit {
-        Handle<Collider> a, b;
-        uint8_t sides;
-    };
-    std::vector<Exit> exits;
+    // The exits' receivers may remove colliders in turn: only the outermost call uses the buffer.
+    std::vector<ColliderExit> nested;
+    std::vector<ColliderExit>& exits = sendingExits_ ? nested : exitScratch_;
+    exits.clear();
     for (const PairState& p : pairs_)
         if ((p.a == s || p.b == s) && p.trigger && p.announced)
             exits.push_back({Handle<Collider>(p.a->collider), Handle<Collider>(p.b->collider), p.announced});
@@ -121,14 +143,20 @@ void WorldImpl::RemoveCollider(Collider& c, bool notify) {
     colliders_[index] = colliders_.back();
     colliders_[index]->registryIndex = index;
     colliders_.pop_back();
-    c.state_.reset();
+    if (spareStates_.size() < spareStates_.capacity())
+        spareStates_.push_back(std::move(c.state_));
+    else
+        c.state_.reset();
 
     if (!notify) return;
+    bool outermost = !sendingExits_;
+    sendingExits_ = true;
     // Both colliders are still alive here: destruction frees components only after OnDestroy.
-    for (const Exit& e : exits) {
+    for (const ColliderExit& e : exits) {
         if ((e.sides & 1) && e.a && e.b) SendTriggerExit(e.a->gameObject(), *e.b);
         if ((e.sides & 2) && e.a && e.b) SendTriggerExit(e.b->gameObject(), *e.a);
     }
+    if (outermost) sendingExits_ = false;
 }
 
 void WorldImpl::ColliderShapeChanged(Collider& c) {
@@ -191,12 +219,13 @@ void WorldImpl::RemoveBody(Rigidbody& rb, bool replaceColliders) {
     BodyState* b = rb.state_.get();
     if (!b) return;
     TakeOut(b->sim);
-    std::vector<ColliderState*> members = b->sim.colliders;
+    std::vector<ColliderState*>& members = removedMembers_;
+    members.assign(b->sim.colliders.begin(), b->sim.colliders.end());
     members.insert(members.end(), b->triggers.begin(), b->triggers.end());
     for (ColliderState* c : b->sim.colliders) c->sim = nullptr;
     for (ColliderState* c : b->triggers) {
         TakeOut(*c->own);
-        c->own.reset();
+        Recycle(std::move(c->own));
         c->sim = nullptr;
         c->follows = nullptr;
     }
@@ -210,6 +239,24 @@ void WorldImpl::RemoveBody(Rigidbody& rb, bool replaceColliders) {
         for (ColliderState* c : members) Place(*c);
 }
 
+std::unique_ptr<SimObject> WorldImpl::NewSim() {
+    if (spareSims_.empty()) return std::make_unique<SimObject>(&emptyShape_);
+    std::unique_ptr<SimObject> sim = std::move(spareSims_.back());
+    spareSims_.pop_back();
+    // A fresh object in the same memory; the collider list keeps its capacity.
+    std::vector<ColliderState*> colliders = std::move(sim->colliders);
+    colliders.clear();
+    std::destroy_at(sim.get());
+    std::construct_at(sim.get(), &emptyShape_);
+    sim->colliders = std::move(colliders);
+    return sim;
+}
+
+void WorldImpl::Recycle(std::unique_ptr<SimObject> sim) {
+    sim->compound.reset();
+    if (spareSims_.size() < spareSims_.capacity()) spareSims_.push_back(std::move(sim));
+}
+
 void WorldImpl::Place(ColliderState& s) {
     GameObject& object = s.collider->gameObject();
     BodyState* body = BodyOf(object);
@@ -219,7 +266,7 @@ void WorldImpl::Place(ColliderState& s) {
         MarkDirty(body->sim);
         return;
     }
-    s.own = std::make_unique<SimObject>(&emptyShape_);
+    s.own = NewSim();
     SimObject& own = *s.own;
     own.object = &object;
     own.colliders.push_back(&s);
@@ -246,7 +293,7 @@ void WorldImpl::Unplace(ColliderState& s) {
         TakeOut(*s.own);
         if (s.follows) std::erase(s.follows->triggers, &s);
         s.follows = nullptr;
-        s.own.reset();
+        Recycle(std::move(s.own));
     }
     s.sim = nullptr;
 }
@@ -308,9 +355,12 @@ void WorldImpl::Flush() {
     size_t staticsBuilt = 0;
     // A rebuild never marks another object, but stay safe if that changes.
     while (!dirty_.empty()) {
-        std::vector<SimObject*> batch;
+        // Two buffers taking turns, so that marking objects dirty allocates nothing once warm.
+        std::vector<SimObject*>& batch = flushBatch_;
+        batch.clear();
         batch.swap(dirty_);
-        std::vector<SimObject*> statics;
+        std::vector<SimObject*>& statics = flushStatics_;
+        statics.clear();
         for (SimObject* sim : batch) {
             sim->dirty = false;
             if (sim->staticIndex >= 0) {

@@ -176,6 +176,8 @@ private:
     };
 
     // Sim objects.
+    std::unique_ptr<SimObject> NewSim();
+    void Recycle(std::unique_ptr<SimObject> sim);
     void Place(ColliderState& s);
     void Unplace(ColliderState& s);
     void MarkDirty(SimObject& sim);
@@ -228,6 +230,17 @@ private:
     };
     std::vector<StaticEntry> statics_;
     std::vector<SimObject*> dirty_;  // waiting for a rebuild, in the order they changed
+    std::vector<SimObject*> flushBatch_, flushStatics_;
+    std::vector<const btDbvtNode*> rayStack_;            // the ray walk's, kept between rays
+    std::vector<std::unique_ptr<SimObject>> spareSims_;  // taken out, ready for reuse
+    std::vector<ColliderState*> removedMembers_;
+    std::vector<std::unique_ptr<ColliderState>> spareStates_;  // of removed colliders, for reuse
+    struct ColliderExit {
+        Handle<Collider> a, b;
+        uint8_t sides;
+    };
+    std::vector<ColliderExit> exitScratch_;
+    bool sendingExits_ = false;
     uint32_t nextColliderId_ = 0;
 
     std::vector<std::pair<const Collider*, const Collider*>> ignored_;

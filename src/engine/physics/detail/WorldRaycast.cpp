@@ -2,6 +2,7 @@
 // then tested exactly per shape. (Bullet's own narrow-phase ray test misses faces the ray starts
 // within about a centimetre of, and reports hits on boxes it passes beside.)
 #include <cmath>
+#include <vector>
 
 #include "engine/physics/detail/BulletMath.h"
 #include "engine/physics/detail/ExactRay.h"
@@ -66,6 +67,31 @@ struct ClosestRay : btBroadphaseRayCallback {
     }
 };
 
+// Bullet's own walk (btDbvtBroadphase::rayTest) in the same depth-first order, except that each
+// tree's walk skips boxes beyond the best hit so far as soon as there is one, rather than from the
+// next tree on. A box holds its shapes whole (with Bullet's margin around them), so the boxes left
+// out can hold no nearer hit: the answer is the same, for fewer box tests.
+void WalkTree(const btDbvt& tree, ClosestRay& ray, std::vector<const btDbvtNode*>& stack) {
+    if (!tree.m_root) return;
+    stack.clear();
+    stack.push_back(tree.m_root);
+    while (!stack.empty()) {
+        const btDbvtNode* node = stack.back();
+        stack.pop_back();
+        btVector3 bounds[2] = {node->volume.Mins(), node->volume.Maxs()};
+        btScalar tmin = 1.f;
+        if (!btRayAabb2(ray.from, ray.m_rayDirectionInverse, ray.m_signs, bounds, tmin, 0.f,
+                        ray.m_lambda_max))
+            continue;
+        if (node->isinternal()) {
+            stack.push_back(node->childs[0]);
+            stack.push_back(node->childs[1]);
+        } else {
+            ray.process(static_cast<const btBroadphaseProxy*>(node->data));
+        }
+    }
+}
+
 }  // namespace
 
 std::optional<RaycastHit> WorldImpl::Raycast(Vec3 origin, Vec3 direction, float maxDistance, int layerMask) {
@@ -85,7 +111,7 @@ std::optional<RaycastHit> WorldImpl::Raycast(Vec3 origin, Vec3 direction, float 
         ray.m_signs[i] = ray.m_rayDirectionInverse[i] < 0;
     }
     ray.m_lambda_max = ray.best + kBroadphaseReach;
-    broadphase_.rayTest(ray.from, ray.from + ray.dir * ray.m_lambda_max, ray);
+    for (const btDbvt& tree : broadphase_.m_sets) WalkTree(tree, ray, rayStack_);
     if (!ray.found) return std::nullopt;
 
     RaycastHit hit;
