@@ -17,6 +17,8 @@
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
@@ -231,6 +233,11 @@ private:
     // Real time at which each network's full-screen show started, per kind; negative: none showing.
     std::array<std::array<float, 3>, 2> fullScreenSince_{{{-1.f, -1.f, -1.f}, {-1.f, -1.f, -1.f}}};
     std::uint64_t rewardRequest_ = 0;
+    bool rewardRequestShown_ = false;  // the current request's video went on screen
+    // Earlier requests whose video was shown and whose reward may still arrive (a phone may report
+    // it after the next request); at most kEarlierRewards, the oldest dropped first.
+    static constexpr size_t kEarlierRewards = 4;
+    std::vector<std::pair<std::uint64_t, UserReward>> earlierRewards_;
     std::unordered_set<std::string> longEventNamesWarned_;
     bool bannerStatus_ = false;
     bool mrecStatus_ = false;

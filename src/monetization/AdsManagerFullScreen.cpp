@@ -178,16 +178,24 @@ bool AdsManager::ShowRewardedAD(UserReward reward) {
     if (!ReadyForNextRewarded()) return false;  // a second tap within 1.5 s
     // Each request has its own serial: the adapters pay a reward only to the request whose video it
     // was, so a late event of an earlier video never pays this one.
+    // A video already watched keeps its reward for its own late event instead of losing it here.
+    if (OnRewardComplete && rewardRequestShown_) {
+        if (earlierRewards_.size() == kEarlierRewards) earlierRewards_.erase(earlierRewards_.begin());
+        earlierRewards_.emplace_back(rewardRequest_, std::move(OnRewardComplete));
+    }
     OnRewardComplete = std::move(reward);
     ++rewardRequest_;
+    rewardRequestShown_ = false;
     ExtendRewardedTime();
     if (AdNetworkAppLovin* m = max(); m && m->HasRewarded(true)) {
         MarkFullScreenShow();
+        rewardRequestShown_ = true;
         m->ShowRewardedAd();
         return true;
     }
     if (AdNetworkAdmob* a = admob(); a && a->HasRewarded(true)) {
         MarkFullScreenShow();
+        rewardRequestShown_ = true;
         a->ShowRewardedAd();
         return true;
     }
@@ -210,12 +218,20 @@ void AdsManager::InvokeReward() {
 }
 
 void AdsManager::InvokeReward(std::uint64_t request) {
-    if (request == 0 || request != rewardRequest_) {
-        if (OnRewardComplete)
-            engine::Log::Info("A reward of an earlier rewarded video is not paid to the newer request");
+    if (request != 0 && request == rewardRequest_) {
+        InvokeReward();
         return;
     }
-    InvokeReward();
+    for (auto it = earlierRewards_.begin(); it != earlierRewards_.end(); ++it) {
+        if (it->first != request) continue;
+        UserReward reward = std::move(it->second);
+        earlierRewards_.erase(it);
+        engine::Log::Info("The reward of an earlier rewarded video is paid to its own request");
+        if (reward) reward();
+        return;
+    }
+    if (OnRewardComplete)
+        engine::Log::Info("A reward of an earlier rewarded video is not paid to the newer request");
 }
 
 // --- App-open ads --------------------------------------------------------------------------

@@ -107,7 +107,8 @@ TEST_F(EventOrderThreads, ARewardBeforeOrAfterTheHiddenEventIsGrantedOncePerRequ
 }
 
 // Late and repeated rewarded events of MAX video A, raised from an SDK thread, around a newer request
-// B (which AdMob serves, since MAX's video is used up) or a request that found no video at all.
+// B (which AdMob serves, since MAX's video is used up) or a request that found no video at all. An
+// event of A pays A's own request, once, even after B was asked for; it never pays B.
 struct RewardOrder {
     const char* name;
     // What the phone reports after A was shown: 'h' hidden, 'r' reward, 'f' display failed, each for
@@ -183,13 +184,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(RewardOrder{"RewardThenHidden", "rh", 1, 0},
                       RewardOrder{"RewardAfterHidden", "hr", 1, 0}, RewardOrder{"ASecondReward", "rrh", 1, 0},
                       RewardOrder{"ASecondRewardAfterANewRequest", "rBr", 1, 0},
-                      RewardOrder{"ARewardAfterHiddenAndANewRequest", "hBr", 0, 0},
+                      RewardOrder{"ARewardAfterHiddenAndANewRequest", "hBr", 1, 0},
                       RewardOrder{"DisplayFailed", "f", 1, 0},
-                      RewardOrder{"DisplayFailedAfterANewRequest", "Bf", 0, 0},
+                      RewardOrder{"DisplayFailedAfterANewRequest", "Bf", 1, 0},
                       RewardOrder{"DisplayFailedTwice", "ff", 1, 0},
                       RewardOrder{"ALateRewardAfterNoVideoWasAvailable", "rhBr", 1, 0, true},
-                      RewardOrder{"ALateFailureAfterNoVideoWasAvailable", "Bf", 0, 0, true},
-                      RewardOrder{"ALateRewardJustAfterTheNextVideoWasShown", "cBr", 0, 0, false, true}),
+                      RewardOrder{"ALateFailureAfterNoVideoWasAvailable", "Bf", 1, 0, true},
+                      RewardOrder{"ALateRewardJustAfterTheNextVideoWasShown", "cBr", 1, 0, false, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EventOrderThreads, TheManagerDestroyedWithEventsQueuedLeavesTheNextManagerUnharmed) {
