@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/present/Animator.h"
 #include "engine/present/AnimatorController.h"
+#include "engine/render/RenderSystem.h"
 
 namespace engine {
 namespace {
@@ -301,7 +302,9 @@ void CharacterRig::LateUpdate() {
     target.bodyRoll += lean_;
     float w = blend_ * blend_ * (3.f - 2.f * blend_);
     last_ = blend_ >= 1.f ? target : Mix(from_, target, w);
-    Apply(last_);
+    // The bones are only ever looked at: with nothing drawing them (a headless run) the pose state
+    // above still advances, so a renderer added later sees the same pose, but no bone is moved.
+    if (engine().GetSystem<RenderSystem>()) Apply(last_);
 }
 
 void CharacterRig::Apply(const RigPoseValues& v) {

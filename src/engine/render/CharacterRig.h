@@ -1,6 +1,7 @@
 #pragma once
 // The pose of a procedural character: poses the bone transforms under its object from the
-// object's Animator in LateUpdate (headless too; the renderer only draws the meshes).
+// object's Animator in LateUpdate. The pose state advances headless too, but the bones are moved
+// only while a renderer draws them (nothing in the simulation reads a bone).
 //
 // The Animator's controller (RunnerAnimatorController) has the runner's parameters and one state
 // per action; the rig reads the current state and the parameters:
