@@ -280,4 +280,40 @@ TEST(PhysicsContractTest, ADisabledBodyLeavesItsColliderAsStaticGeometry) {
     EXPECT_EQ(hit->collider->attachedRigidbody(), nullptr);
 }
 
+// Takes the other side's collider out of the simulation when a contact begins.
+class Shutter : public engine::Component {
+public:
+    int contacts = 0;
+    void OnCollisionEnter(const engine::Collision& c) override {
+        ++contacts;
+        if (c.collider) c.collider->SetEnabled(false);
+    }
+};
+
+// Whichever side hears the contact first disables the other's collider, which then hears nothing.
+TEST(PhysicsContractTest, AContactEnterIsNotGivenToAColliderTheFirstSideDisabled) {
+    engine::Engine e(StepPerFrame());
+    auto& floor = MakeBox(e, "floor", Vec3(0, -0.5f, 0), Vec3(10, 1, 10)).AddComponent<Shutter>();
+    auto& runner = MakeRunner(e, "runner", Vec3(0, 1.2f, 0)).AddComponent<Shutter>();
+    e.RunFrames(50);
+    EXPECT_EQ(floor.contacts + runner.contacts, 1);
+}
+
+// A resting body placed by MovePosition gets there, also when a query (SyncTransforms) between the
+// call and the step rebuilds a trigger the body carries.
+TEST(PhysicsContractTest, AMovedRestingBodyGetsThereThoughAQueryRebuildsItsTrigger) {
+    engine::Engine e(StepPerFrame());
+    engine::GameObject& carrier = MakeRunner(e, "carrier", Vec3(0, 5, 0));
+    auto& body = *carrier.GetComponent<engine::Rigidbody>();
+    body.SetUseGravity(false);
+    auto& sphere = carrier.AddComponent<engine::SphereCollider>();
+    sphere.SetIsTrigger(true);
+    e.Tick();
+    body.MovePosition(Vec3(3, 5, 0));
+    sphere.SetRadius(0.8f);  // the trigger is rebuilt at the next query
+    engine::Physics::SyncTransforms();
+    e.Tick();
+    EXPECT_EQ(carrier.transform().position(), Vec3(3, 5, 0));
+}
+
 }  // namespace
