@@ -206,10 +206,11 @@ TEST(PhysicsContractTest, LayerNamesBuiltInAndAtTheTopLayer) {
     EXPECT_EQ(engine::LayerMask::LayerToName(3), "");
 }
 
-TEST(PhysicsContractTest, WithoutAPhysicsWorldNoLayersAreIgnoredAndNoRayHits) {
+TEST(PhysicsContractTest, WithoutAPhysicsWorldNoLayersAreIgnoredNoRayHitsAndGravityIsTheDefault) {
     engine::Engine e;  // no collider or body: no world
     EXPECT_FALSE(engine::Physics::GetIgnoreLayerCollision(1, 2));
     EXPECT_FALSE(engine::Physics::Raycast(Vec3(0.f), engine::math::kDown));
+    EXPECT_EQ(engine::Physics::gravity(), Vec3(0.f, -9.81f, 0.f)) << "the default a new world gets";
 }
 
 TEST(PhysicsContractTest, ResizingASphereChangesWhatRaysHit) {
