@@ -1,6 +1,8 @@
 // The course volumes acting on the player's runner and on opponents.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "engine/physics/Physics.h"
 #include "engine/present/Text.h"
 #include "gameplay/BreakGlass.h"
@@ -71,6 +73,20 @@ TEST(ObstaclesTest, SideBoosterPassesTheCapOnceThenOnlyPlaysEffects) {
     EXPECT_NEAR(r.forwardMoveSpeed, base + 4.6f, 1e-4f);
     EXPECT_EQ(r.speedEffect->main.maxParticles, particles + 50);
     EXPECT_TRUE(r.trailEffect->gameObject().activeSelf());
+}
+
+TEST(ObstaclesTest, TheTrailShowsFromFiveAndAHalfUnitsASecond) {
+    for (auto [speed, shows] : {std::pair{5.49f, false}, std::pair{5.5f, true}}) {
+        SCOPED_TRACE(speed);
+        VolumeWorld w;
+        w.Init();
+        PlayerScript& r = *w.runner;
+        r.canMove = false;
+        r.trailEffect->gameObject().SetActive(false);
+        r.forwardMoveSpeed = speed;
+        w.Volume(Type::SideBooster).OnTriggerEnter(w.Capsule(r));
+        EXPECT_EQ(r.trailEffect->gameObject().activeSelf(), shows);
+    }
 }
 
 TEST(ObstaclesTest, PausedEntryPlaysEffectsAndSoundButDoesNotSpeedUp) {

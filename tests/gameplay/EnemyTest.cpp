@@ -60,6 +60,23 @@ TEST(EnemyTest, AirborneOnAWallSinksAtMostThreeUnitsPerSecond) {
     EXPECT_TRUE(w.enemy->onRightWall);
     EXPECT_FALSE(w.enemy->grounded);
     EXPECT_FLOAT_EQ(w.enemy->playerRigidbody->velocity().y, -3.f);
+    EXPECT_TRUE(w.enemy->playerAnimator->GetBool(runner_animation::RightWall));
+
+    // Away from the wall both the flag and the animator's parameter drop again.
+    w.enemy->transform().SetPosition({-5.f, 5.f + kHalfHeight, 0.f});
+    engine::Physics::SyncTransforms();
+    w.enemy->CheckPlayerState();
+    EXPECT_FALSE(w.enemy->onRightWall);
+    EXPECT_FALSE(w.enemy->playerAnimator->GetBool(runner_animation::RightWall));
+}
+
+// Until its first physics step has sensed anything, a runner stands on nothing and beside no wall.
+TEST(EnemyTest, BeforeItsFirstStepARunnerHasSensedNothing) {
+    engine::Engine e{engine::EngineOptions{.frameDt = 0.02}};
+    const Enemy& fresh = MakeOpponent(e, {0.f, 0.f, 0.f});
+    for (bool flag :
+         {fresh.grounded, fresh.onFrontWall, fresh.onFrontWallSecondary, fresh.onLeftWall, fresh.onRightWall})
+        EXPECT_FALSE(flag);
 }
 
 class ContactCounter : public engine::Component {

@@ -190,4 +190,23 @@ TEST(JoystickTest, OutsideACanvasItLogsAndStaysUnusable) {
     EXPECT_EQ(p.joystick->input, Vec2(0.f));
 }
 
+// A joystick whose own object has no rectangle cannot place its background: a touch leaves it at
+// the rectangle's anchor and nothing fails.
+TEST(JoystickTest, WithoutItsOwnRectangleATouchLeavesTheBackgroundAtTheAnchor) {
+    Stage s;
+    engine::GameObject& bare = s.engine.CreateObject("Bare", &s.canvas.transform());
+    engine::GameObject& bg = s.engine.CreateObject("Background", &bare.transform());
+    auto& bgRect = bg.AddComponent<engine::RectTransform>();
+    bgRect.sizeDelta = {2 * kRadius, 2 * kRadius};
+    bgRect.anchoredPosition = {30.f, 40.f};
+    auto& j = bare.AddComponent<gameplay::FloatingJoystickManual>();
+    j.background = &bgRect;
+    s.engine.Tick();
+    ASSERT_TRUE(j.usable());
+    engine::PointerEventData touch;
+    touch.position = kTouch;
+    j.OnPointerDown(touch);
+    EXPECT_EQ(bgRect.anchoredPosition, Vec2(0.f));
+}
+
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "RunnerWorld.h"
 
 namespace {
@@ -269,6 +271,20 @@ TEST(PlayerScriptTest, TheModelLeansIntoAStrafe) {
     engine::Quat lean = w.runner->playerBody->transform().rotation();
     EXPECT_NEAR(engine::math::Angle(lean, engine::math::AngleAxis(-45.f, engine::math::kUp)), 0.f, 0.5f);
     EXPECT_LT(w.position().x, -3.f) << "strafed left";
+}
+
+// A step's forward move longer than the climb reach stops 5 mm short of the wall it would run
+// into, so the body never sinks into the face.
+TEST(PlayerScriptTest, AFastRunnerStopsItsSkinShortOfAWallFace) {
+    RunnerWorld w({.raceStarted = true});
+    constexpr float kFace = 2.f, kRadius = 0.3f;
+    w.runner->forwardMoveSpeed = 60.f;  // 1.2 units a step
+    w.Box({0.f, 5.f, kFace + 0.5f}, {4.f, 10.f, 1.f});
+    float front = -1.f;
+    w.probe->onFixedUpdate = [&] { front = std::max(front, w.position().z + kRadius); };
+    w.e.RunSeconds(1.f);
+    EXPECT_LE(front, kFace - 0.004f);
+    EXPECT_GE(front, kFace - 0.006f) << "it does reach the wall";
 }
 
 }  // namespace

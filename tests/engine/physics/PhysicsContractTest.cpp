@@ -206,10 +206,11 @@ TEST(PhysicsContractTest, LayerNamesBuiltInAndAtTheTopLayer) {
     EXPECT_EQ(engine::LayerMask::LayerToName(3), "");
 }
 
-TEST(PhysicsContractTest, WithoutAPhysicsWorldNoLayersAreIgnoredAndNoRayHits) {
+TEST(PhysicsContractTest, WithoutAPhysicsWorldNoLayersAreIgnoredNoRayHitsAndGravityIsTheDefault) {
     engine::Engine e;  // no collider or body: no world
     EXPECT_FALSE(engine::Physics::GetIgnoreLayerCollision(1, 2));
     EXPECT_FALSE(engine::Physics::Raycast(Vec3(0.f), engine::math::kDown));
+    EXPECT_EQ(engine::Physics::gravity(), Vec3(0.f, -9.81f, 0.f)) << "the default a new world gets";
 }
 
 TEST(PhysicsContractTest, ResizingASphereChangesWhatRaysHit) {
@@ -278,6 +279,42 @@ TEST(PhysicsContractTest, ADisabledBodyLeavesItsColliderAsStaticGeometry) {
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->collider->gameObject().name, "crate");
     EXPECT_EQ(hit->collider->attachedRigidbody(), nullptr);
+}
+
+// Takes the other side's collider out of the simulation when a contact begins.
+class Shutter : public engine::Component {
+public:
+    int contacts = 0;
+    void OnCollisionEnter(const engine::Collision& c) override {
+        ++contacts;
+        if (c.collider) c.collider->SetEnabled(false);
+    }
+};
+
+// Whichever side hears the contact first disables the other's collider, which then hears nothing.
+TEST(PhysicsContractTest, AContactEnterIsNotGivenToAColliderTheFirstSideDisabled) {
+    engine::Engine e(StepPerFrame());
+    auto& floor = MakeBox(e, "floor", Vec3(0, -0.5f, 0), Vec3(10, 1, 10)).AddComponent<Shutter>();
+    auto& runner = MakeRunner(e, "runner", Vec3(0, 1.2f, 0)).AddComponent<Shutter>();
+    e.RunFrames(50);
+    EXPECT_EQ(floor.contacts + runner.contacts, 1);
+}
+
+// A resting body placed by MovePosition gets there, also when a query (SyncTransforms) between the
+// call and the step rebuilds a trigger the body carries.
+TEST(PhysicsContractTest, AMovedRestingBodyGetsThereThoughAQueryRebuildsItsTrigger) {
+    engine::Engine e(StepPerFrame());
+    engine::GameObject& carrier = MakeRunner(e, "carrier", Vec3(0, 5, 0));
+    auto& body = *carrier.GetComponent<engine::Rigidbody>();
+    body.SetUseGravity(false);
+    auto& sphere = carrier.AddComponent<engine::SphereCollider>();
+    sphere.SetIsTrigger(true);
+    e.Tick();
+    body.MovePosition(Vec3(3, 5, 0));
+    sphere.SetRadius(0.8f);  // the trigger is rebuilt at the next query
+    engine::Physics::SyncTransforms();
+    e.Tick();
+    EXPECT_EQ(carrier.transform().position(), Vec3(3, 5, 0));
 }
 
 }  // namespace

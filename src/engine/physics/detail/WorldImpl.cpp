@@ -739,6 +739,8 @@ void WorldImpl::WriteBack(BodyState& b) {
         b.version = t.version();
         return;
     }
+    // A body placed by MovePosition that then kept still has its pose in b already, not yet in t.
+    bool placed = b.moved;
     b.moved = false;
     btTransform pose = body.getWorldTransform();
     RigidbodyConstraints c = rb.constraints_;
@@ -769,7 +771,7 @@ void WorldImpl::WriteBack(BodyState& b) {
     for (int i = 0; i < 3; ++i)
         if (HasAll(c, kFreeze[i])) position[i] = b.position[i];
 
-    if (position != b.position || rotation != b.rotation) {
+    if (placed || position != b.position || rotation != b.rotation) {
         t.SetPositionAndRotation(position, rotation);
         b.position = position;
         b.rotation = rotation;
