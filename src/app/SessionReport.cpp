@@ -9,36 +9,14 @@
 #include <set>
 #include <sstream>
 
+#include "engine/core/Format.h"
+
 namespace app {
 namespace {
 
 using nlohmann::json;
 
 const std::vector<std::string> kFormats = {"Banner", "MREC", "Interstitial", "Rewarded", "App Open"};
-
-std::string Esc(std::string_view s) {
-    std::string out;
-    out.reserve(s.size());
-    for (char c : s) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            default:
-                out += c;
-        }
-    }
-    return out;
-}
 
 std::string Clock(double t) {
     int s = static_cast<int>(std::floor(t));
@@ -117,7 +95,8 @@ struct Timeline {
         if (shaded)
             svg << fmt::format(R"(<rect x="0" y="{}" width="{}" height="{}" fill="#f4f4f4"/>)", y,
                                kLabelWidth + kPlotWidth, kLaneHeight);
-        svg << fmt::format(R"(<text x="4" y="{}" class="lane">{}</text>)", y + 14, Esc(text));
+        svg << fmt::format(R"(<text x="4" y="{}" class="lane">{}</text>)", y + 14,
+                           engine::format::EscapeXml(text));
     }
     void Bars(std::string_view lane, std::string_view fixedColour, bool labels) {
         for (const SessionSpan& s : log.spans) {
@@ -127,11 +106,12 @@ struct Timeline {
             svg << fmt::format(
                        R"(<rect x="{:.1f}" y="{}" width="{:.1f}" height="{}" fill="{}" opacity="0.8">)", x0,
                        y + 3, x1 - x0, kLaneHeight - 6, colour)
-                << fmt::format("<title>{} {} – {} ({:.1f} s)</title></rect>", Esc(s.label), Clock(s.start),
-                               Clock(s.end), s.end - s.start);
+                << fmt::format("<title>{} {} – {} ({:.1f} s)</title></rect>",
+                               engine::format::EscapeXml(s.label), Clock(s.start), Clock(s.end),
+                               s.end - s.start);
             if (labels && x1 - x0 > 8.0 * static_cast<double>(s.label.size()))
                 svg << fmt::format(R"(<text x="{:.1f}" y="{}" class="band">{}</text>)", x0 + 3, y + 14,
-                                   Esc(s.label));
+                                   engine::format::EscapeXml(s.label));
         }
     }
     void Lane(std::string_view label, std::string_view lane, std::string_view colour, bool labels,
@@ -174,13 +154,14 @@ struct Timeline {
             shape = fmt::format(R"(<circle cx="{:.1f}" cy="{}" r="2" fill="#e6b800"/>)", x, cy + 4);
         else
             return;
-        svg << "<g><title>" << Esc(tip) << "</title>" << shape << "</g>";
+        svg << "<g><title>" << engine::format::EscapeXml(tip) << "</title>" << shape << "</g>";
     }
 
     std::string Render(std::string_view heading) {
         double d = log.duration > 0 ? log.duration : 1;
         double step = d > 1200 ? 120 : d > 600 ? 60 : d > 120 ? 30 : 10;
-        svg << fmt::format(R"(<text x="4" y="14" class="head">{}</text>)", Esc(heading));
+        svg << fmt::format(R"(<text x="4" y="14" class="head">{}</text>)",
+                           engine::format::EscapeXml(heading));
         int lane = 0;
         Lane("Scenes", "scene", "", true, lane++ % 2);
         LaneLabel("Race / app paused", lane++ % 2);
@@ -208,14 +189,15 @@ struct Timeline {
             const char* colour = ev.kind == "step" ? "#7b4fa0" : ev.kind == "skip" ? "#ff7f0e" : "#17becf";
             svg << fmt::format(
                 R"(<g><title>{} {}: {}</title><circle cx="{:.1f}" cy="{}" r="3" fill="{}"/></g>)",
-                Clock(ev.t), ev.kind, Esc(ev.detail), X(ev.t), y + kLaneHeight / 2, colour);
+                Clock(ev.t), ev.kind, engine::format::EscapeXml(ev.detail), X(ev.t), y + kLaneHeight / 2,
+                colour);
         }
         y += kLaneHeight;
         LaneLabel("Warnings", lane++ % 2);
         for (const SessionWarning& w : log.warnings)
             svg << fmt::format(
                 R"(<g><title>{} {}: {}</title><path d="M{:.1f} {} l5 5 l-5 5 l-5 -5 z" fill="#d62728"/></g>)",
-                Clock(w.t), w.rule, Esc(w.text), X(w.t), y + 5);
+                Clock(w.t), w.rule, engine::format::EscapeXml(w.text), X(w.t), y + 5);
         y += kLaneHeight;
         for (double t = 0; t <= d + 1e-9; t += step) {
             svg << fmt::format(R"(<line x1="{0:.1f}" x2="{0:.1f}" y1="20" y2="{1}" stroke="#ddd"/>)", X(t),
@@ -275,7 +257,8 @@ const char* kLegend =
 std::string PlayerLine(const SessionLog& log) {
     if (log.player.empty()) return "";
     std::string out = "<p>Player:";
-    for (const auto& [what, n] : log.player) out += fmt::format(" {} {};", Esc(what), n);
+    for (const auto& [what, n] : log.player)
+        out += fmt::format(" {} {};", engine::format::EscapeXml(what), n);
     out.back() = '.';
     return out + "</p>";
 }
@@ -296,8 +279,8 @@ std::string Tables(const SessionLog& log, const SessionFigures& f) {
     for (const auto& [key, m] : f.byFormatNetwork)
         out += fmt::format(
             "<tr><td class=l>{}</td><td class=l>{}</td><td>{}</td><td>{}</td><td>{:.1f}%</td></tr>",
-            Esc(key.first), Esc(key.second), m.impressions, Money(m.revenue),
-            f.revenue > 0 ? 100.0 * m.revenue / f.revenue : 0.0);
+            engine::format::EscapeXml(key.first), engine::format::EscapeXml(key.second), m.impressions,
+            Money(m.revenue), f.revenue > 0 ? 100.0 * m.revenue / f.revenue : 0.0);
     out += fmt::format("<tr><th class=l colspan=2>Total</th><th>{}</th><th>{}</th><th></th></tr></table>",
                        f.impressions, Money(f.revenue));
     out += "<h2>Revenue per minute</h2>" + RevenueChart(f);
@@ -307,8 +290,8 @@ std::string Tables(const SessionLog& log, const SessionFigures& f) {
     for (const auto& [key, l] : f.loads)
         out += fmt::format(
             "<tr><td class=l>{}</td><td class=l>{}</td><td>{}</td><td>{}</td><td>{}</td><td>{}</td></tr>",
-            Esc(key.first), Esc(key.second), l.requests, l.fills, l.failures,
-            l.requests ? fmt::format("{:.0f}%", 100.0 * l.fills / l.requests) : "–");
+            engine::format::EscapeXml(key.first), engine::format::EscapeXml(key.second), l.requests, l.fills,
+            l.failures, l.requests ? fmt::format("{:.0f}%", 100.0 * l.fills / l.requests) : "–");
     out +=
         "</table><h2>Full-screen ads</h2><table><tr><th class=l>Format</th><th>Shown</th><th>Closed</th>"
         "<th>Closed early</th><th>Display failed</th></tr>";
@@ -329,24 +312,25 @@ std::string Tables(const SessionLog& log, const SessionFigures& f) {
     for (const SessionEvent& ev : log.events)
         if (ev.kind == "reward_refused")
             out += fmt::format("<li>{} reward #{} refused: {} ({})</li>", Clock(ev.t), ev.serial,
-                               Esc(ev.detail), Esc(ev.scene));
+                               engine::format::EscapeXml(ev.detail), engine::format::EscapeXml(ev.scene));
     out += "</ul>";
     out += fmt::format(
         "<h2>Warnings ({})</h2><table><tr><th class=l>At</th><th class=l>Rule</th><th class=l>What</th></tr>",
         log.warnings.size());
     for (const SessionWarning& w : log.warnings)
         out += fmt::format("<tr><td class=l>{}</td><td class=l>{}</td><td class=l>{}</td></tr>", Clock(w.t),
-                           w.rule, Esc(w.text));
+                           w.rule, engine::format::EscapeXml(w.text));
     out += "</table>";
     out += fmt::format("<p>Log lines: {} warnings, {} errors.</p>", log.logWarnings, log.logErrors);
     out += "<h2>Player steps</h2><ul>";
     for (const SessionEvent& ev : log.events)
         if (ev.kind == "skip")
-            out += fmt::format("<li class=skip>{} skipped: {}</li>", Clock(ev.t), Esc(ev.detail));
+            out += fmt::format("<li class=skip>{} skipped: {}</li>", Clock(ev.t),
+                               engine::format::EscapeXml(ev.detail));
     int shown = 0;
     for (const SessionEvent& ev : log.events)
         if (ev.kind == "step" && shown++ < 400)
-            out += fmt::format("<li>{} {}</li>", Clock(ev.t), Esc(ev.detail));
+            out += fmt::format("<li>{} {}</li>", Clock(ev.t), engine::format::EscapeXml(ev.detail));
     return out + "</ul>";
 }
 
@@ -354,7 +338,7 @@ std::string Page(std::string_view title, const std::string& body) {
     return fmt::format(
         "<!DOCTYPE html>\n<html><head><meta "
         "charset=\"utf-8\"><title>{}</title>\n{}</head><body>\n{}</body></html>\n",
-        Esc(title), kStyle, body);
+        engine::format::EscapeXml(title), kStyle, body);
 }
 
 bool WriteText(const std::string& path, const std::string& text, std::string& why) {
@@ -450,7 +434,8 @@ bool WriteSessionJsonLines(const SessionLog& log, const std::string& path, std::
 
 bool WriteSessionHtml(const SessionLog& log, const std::string& path, std::string& why) {
     SessionFigures f = Figures(log);
-    std::string body = "<h1>Session report</h1><p>" + Esc(log.title) + "</p>" + Kpis(log, f);
+    std::string body =
+        "<h1>Session report</h1><p>" + engine::format::EscapeXml(log.title) + "</p>" + Kpis(log, f);
     body += "<h2>Timeline</h2>" + std::string(kLegend) + Timeline{log}.Render("");
     body += Tables(log, f);
     return WriteText(path, Page("Session report", body), why);
@@ -460,14 +445,15 @@ bool WriteComparisonHtml(const SessionLog& a, const SessionLog& b, const std::st
                          std::string& why) {
     SessionFigures fa = Figures(a), fb = Figures(b);
     std::string body = "<h1>Session comparison</h1>";
-    body += "<p>A: " + Esc(a.title) + "<br>B: " + Esc(b.title) + "</p>";
+    body += "<p>A: " + engine::format::EscapeXml(a.title) + "<br>B: " + engine::format::EscapeXml(b.title) +
+            "</p>";
     body += "<h2>Deltas</h2><table><tr><th class=l>Figure</th><th>A</th><th>B</th><th>B − A</th></tr>";
     auto row = [&](std::string_view name, double x, double y, bool money) {
         auto show = [&](double v) { return money ? Money(v) : fmt::format("{:g}", v); };
         double d = y - x;
         std::string delta = d == 0 ? show(0) : (d > 0 ? "+" : "−") + show(std::abs(d));
-        body += fmt::format("<tr><td class=l>{}</td><td>{}</td><td>{}</td><td>{}</td></tr>", Esc(name),
-                            show(x), show(y), delta);
+        body += fmt::format("<tr><td class=l>{}</td><td>{}</td><td>{}</td><td>{}</td></tr>",
+                            engine::format::EscapeXml(name), show(x), show(y), delta);
     };
     row("Revenue", fa.revenue, fb.revenue, true);
     row("Impressions", fa.impressions, fb.impressions, false);

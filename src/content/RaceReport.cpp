@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/render/CharacterBuilder.h"
 #include "gameplay/Enemy.h"
@@ -37,29 +38,6 @@ float SpeedOf(const engine::GameObject& runner) {
     if (auto* p = runner.GetComponent<gameplay::PlayerScript>()) return p->forwardMoveSpeed;
     if (auto* e = runner.GetComponent<gameplay::Enemy>()) return e->forwardMoveSpeed;
     return 0.f;
-}
-
-std::string Escape(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            default:
-                out += c;
-        }
-    }
-    return out;
 }
 
 }  // namespace
@@ -150,7 +128,7 @@ std::string RaceRecorder::Svg(const std::string& title) const {
         "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"{0}\" height=\"{1}\" viewBox=\"0 0 {0} {1}\" "
         "font-family=\"sans-serif\">\n<rect width=\"{0}\" height=\"{1}\" fill=\"#ffffff\"/>\n"
         "<text x=\"{2}\" y=\"30\" font-size=\"20\" font-weight=\"bold\">{3}</text>\n",
-        kW, kH, kLeft, Escape(title));
+        kW, kH, kLeft, engine::format::EscapeXml(title));
     // Axes with a tick every 10 s and every 50 m.
     svg += fmt::format(
         "<g class=\"axes\" stroke=\"#999\" font-size=\"12\" fill=\"#555\">\n"
@@ -179,7 +157,7 @@ std::string RaceRecorder::Svg(const std::string& title) const {
         svg += fmt::format(
             "<path class=\"runner\" data-runner=\"{}\" d=\"{}\" fill=\"none\" stroke=\"{}\" "
             "stroke-width=\"{}\"/>\n",
-            Escape(t.name), d, t.colour, t.player ? 3.5 : 2.0);
+            engine::format::EscapeXml(t.name), d, t.colour, t.player ? 3.5 : 2.0);
         for (const RaceEvent& e : t.events) {
             float x = X(e.time), y = Y(e.distance);
             switch (e.kind) {
@@ -238,7 +216,7 @@ std::string RaceRecorder::Svg(const std::string& title) const {
             "<rect x=\"{:.1f}\" y=\"{:.1f}\" width=\"14\" height=\"6\" fill=\"{}\"/>"
             "<text class=\"rank\" x=\"{:.1f}\" y=\"{:.1f}\"{}>{}. {} {}, falls {}</text>\n",
             lx, y - 6.f, t.colour, lx + 20.f, y, t.player ? " font-weight=\"bold\"" : "", k + 1,
-            Escape(t.name), result, falls);
+            engine::format::EscapeXml(t.name), result, falls);
     }
     float ky = kTop + 40.f + 22.f * static_cast<float>(ranking.size());
     svg += fmt::format(

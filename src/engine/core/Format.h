@@ -1,6 +1,7 @@
 #pragma once
-// The number formats the game's texts use.
+// The number formats the game's texts use, and text made safe for XML and HTML documents.
 #include <string>
+#include <string_view>
 
 namespace engine::format {
 
@@ -13,6 +14,8 @@ std::string TwoDigits(int v);
 // Positional "{0}", "{1}" formats, as the package's log lines use them.
 template <class... Args>
 std::string Positional(std::string_view format, const Args&... args);
+// Text for an XML or HTML document (the race and session reports): & < > " as entities.
+std::string EscapeXml(std::string_view text);
 
 }  // namespace engine::format
 
