@@ -13,6 +13,7 @@
 #include "content/ContentTextures.h"
 #include "content/CourseBuilder.h"
 #include "content/RunnerRig.h"
+#include "content/ScenePieces.h"
 #include "content/SoundBank.h"
 #include "engine/present/Animator.h"
 #include "engine/present/AnimatorController.h"
@@ -174,20 +175,6 @@ std::function<void()> Call(T& component, void (T::*operation)()) {
     return [h, operation] {
         if (T* c = h.get()) (c->*operation)();
     };
-}
-
-void AddSoundManager(engine::Engine& e) {
-    const SoundClips& clips = SoundBank::Of(e).clips();
-    GameObject& o = e.CreateObject("SoundManager");
-    auto& sounds = o.AddComponent<menus::SoundManager>();
-    const Clip roles[menus::SoundManager::kSourceCount] = {
-        clips.menuMusic, clips.levelMusic, clips.levelEnd, clips.button, clips.boost, clips.levelFailed};
-    for (int k = 0; k < menus::SoundManager::kSourceCount; ++k) {
-        auto& source = o.AddComponent<engine::AudioSource>();
-        source.clip = roles[k];
-        source.loop = k <= menus::SoundManager::LevelMusic;
-        sounds.audioSource[static_cast<size_t>(k)] = &source;
-    }
 }
 
 // The preview models: the game's character models, each named by the character it shows.

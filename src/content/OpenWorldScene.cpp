@@ -12,6 +12,7 @@
 #include "content/JoystickRig.h"
 #include "content/RoofsZoneStandIn.h"
 #include "content/RunnerRig.h"
+#include "content/ScenePieces.h"
 #include "content/SoundBank.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/present/AudioSource.h"
@@ -283,23 +284,6 @@ void Coins(CourseBuilder& b, const engine::Handle<engine::AudioSource>& sound) {
             float x = static_cast<float>(line) * kBlockPitch + 2.5f;
             b.Coin({x, 0.9f, along + 10.f}, sound);
         }
-}
-
-engine::ParticleSystem& Confetti(engine::Engine& e, engine::Transform& parent) {
-    GameObject& o = e.CreateObject("Confetti", &parent);
-    auto& ps = o.AddComponent<engine::ParticleSystem>();
-    ps.main.loop = false;
-    ps.main.duration = 1.f;
-    ps.main.startLifetime = {1.5f, 2.5f};
-    ps.main.startSpeed = {2.f, 5.f};
-    ps.main.startSize = 0.12f;
-    ps.main.gravityModifier = 0.4f;
-    ps.main.maxParticles = 200;
-    ps.emission.rateOverTime = 0.f;
-    ps.emission.SetBursts({{0.f, 120}});
-    ps.shape.shape = engine::ShapeType::Sphere;
-    ps.shape.radius = 0.5f;
-    return ps;
 }
 
 }  // namespace

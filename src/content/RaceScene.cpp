@@ -12,6 +12,7 @@
 #include "content/LevelAds.h"
 #include "content/LevelInterface.h"
 #include "content/RunnerRig.h"
+#include "content/ScenePieces.h"
 #include "content/SoundBank.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
@@ -347,35 +348,10 @@ private:
     float width_ = 0.f;  // of the roof whose pieces are being placed
 };
 
-void AddSoundManager(engine::Engine& e) {
-    const SoundClips& clips = SoundBank::Of(e).clips();
-    GameObject& o = e.CreateObject("SoundManager");
-    auto& sounds = o.AddComponent<menus::SoundManager>();
-    const Clip roles[menus::SoundManager::kSourceCount] = {
-        clips.menuMusic, clips.levelMusic, clips.levelEnd, clips.button, clips.boost, clips.levelFailed};
-    for (int k = 0; k < menus::SoundManager::kSourceCount; ++k) {
-        auto& source = o.AddComponent<engine::AudioSource>();
-        source.clip = roles[k];
-        source.loop = k <= menus::SoundManager::LevelMusic;
-        sounds.audioSource[static_cast<size_t>(k)] = &source;
-    }
-}
-
-engine::ParticleSystem& Confetti(engine::Engine& e, engine::Transform& parent, const char* name) {
-    GameObject& o = e.CreateObject(name, &parent);
-    o.transform().SetLocalPosition({0.f, 1.5f, 0.f});
-    auto& ps = o.AddComponent<engine::ParticleSystem>();
-    ps.main.loop = false;
-    ps.main.duration = 1.f;
-    ps.main.startLifetime = {1.5f, 2.5f};
-    ps.main.startSpeed = {2.f, 5.f};
-    ps.main.startSize = 0.12f;
-    ps.main.gravityModifier = 0.4f;
-    ps.main.maxParticles = 200;
-    ps.emission.rateOverTime = 0.f;
-    ps.emission.SetBursts({{0.f, 120}});
-    ps.shape.shape = engine::ShapeType::Sphere;
-    ps.shape.radius = 0.5f;
+// The runner's own bursts sit at its chest.
+engine::ParticleSystem& RunnerConfetti(engine::Engine& e, engine::Transform& parent, const char* name) {
+    engine::ParticleSystem& ps = Confetti(e, parent, name);
+    ps.transform().SetLocalPosition({0.f, 1.5f, 0.f});
     return ps;
 }
 
@@ -426,8 +402,8 @@ void BuildRace(engine::Engine& e, const Course& courseData, const RaceExtras& ex
         BuildPlayerRunner(e, {laneX(playerLane), 0.f, kRaceStartZ},
                           {.placeholderModel = false, .parent = &runners.transform()});
     player.forwardMoveSpeed = course.speed;
-    player.confettiEffect = &Confetti(e, player.transform(), "Confetti");
-    player.fallingConfetti = &Confetti(e, player.transform(), "FallingConfetti");
+    player.confettiEffect = &RunnerConfetti(e, player.transform(), "Confetti");
+    player.fallingConfetti = &RunnerConfetti(e, player.transform(), "FallingConfetti");
     player.gameObject().AddComponent<play::DistanceMeter>();
     if (auto* sound = player.gameObject().GetComponentInChildren<menus::PlayerSound>())
         sound->glassBreakSound = SoundBank::Of(e).clips().glass;
