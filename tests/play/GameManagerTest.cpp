@@ -8,41 +8,10 @@
 #include "gameplay/PlayerScript.h"
 #include "gameplay/RunnerAnimation.h"
 #include "play/GameManager.h"
+#include "play/LevelWorld.h"
 
 namespace play {
 namespace {
-
-struct LevelWorld {
-    engine::Engine e;
-    GameManager* game = nullptr;
-    gameplay::PlayerScript* player = nullptr;
-    std::vector<gameplay::Enemy*> enemies;
-
-    LevelWorld() {
-        engine::GameObject& runners = e.CreateObject("Runners");
-        engine::GameObject& p = e.CreateObject("Player", &runners.transform());
-        p.tag = "Player";
-        p.AddComponent<engine::Rigidbody>();
-        player = &p.AddComponent<gameplay::PlayerScript>();
-        for (int k = 0; k < 3; ++k) {
-            engine::GameObject& o = e.CreateObject("Opponent", &runners.transform());
-            o.tag = "Enemy";
-            o.AddComponent<engine::Rigidbody>();
-            enemies.push_back(&o.AddComponent<gameplay::Enemy>());
-        }
-        game = &e.CreateObject("GameManager").AddComponent<GameManager>();
-        game->allPlayersTransform = &runners;
-        for (int k = 0; k < 17; ++k)
-            game->availableModels.emplace_back(
-                [](engine::Engine& en, engine::Transform* parent) -> engine::GameObject& {
-                    engine::GameObject& m = en.CreateObject("Model", parent);
-                    m.AddComponent<engine::Animator>().SetController(
-                        gameplay::runner_animation::RunnerController());
-                    return m;
-                });
-        e.Tick();
-    }
-};
 
 TEST(GameManagerTest, DressesEveryRunnerAndStartsOnce) {
     LevelWorld w;

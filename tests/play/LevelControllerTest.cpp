@@ -8,45 +8,13 @@
 #include "gameplay/PlayerScript.h"
 #include "gameplay/RunnerAnimation.h"
 #include "play/GameManager.h"
+#include "play/LevelWorld.h"
 
 namespace play {
 namespace {
 
-// A player and two opponents under one parent, dressed by the controller from plain models.
-struct RaceWorld {
-    engine::Engine e;
-    GameManager* game = nullptr;
-    gameplay::PlayerScript* player = nullptr;
-    std::vector<gameplay::Enemy*> enemies;
-
-    RaceWorld() {
-        engine::GameObject& runners = e.CreateObject("Runners");
-        engine::GameObject& p = e.CreateObject("Player", &runners.transform());
-        p.tag = "Player";
-        p.AddComponent<engine::Rigidbody>();
-        player = &p.AddComponent<gameplay::PlayerScript>();
-        for (int k = 0; k < 2; ++k) {
-            engine::GameObject& o = e.CreateObject("Opponent", &runners.transform());
-            o.tag = "Enemy";
-            o.AddComponent<engine::Rigidbody>();
-            enemies.push_back(&o.AddComponent<gameplay::Enemy>());
-        }
-        game = &e.CreateObject("GameManager").AddComponent<GameManager>();
-        game->allPlayersTransform = &runners;
-        for (int k = 0; k < 17; ++k)
-            game->availableModels.emplace_back(
-                [](engine::Engine& en, engine::Transform* parent) -> engine::GameObject& {
-                    engine::GameObject& m = en.CreateObject("Model", parent);
-                    m.AddComponent<engine::Animator>().SetController(
-                        gameplay::runner_animation::RunnerController());
-                    return m;
-                });
-        e.Tick();
-    }
-};
-
 TEST(LevelControllerTest, TheStartLetsEveryOpponentRun) {
-    RaceWorld w;
+    LevelWorld w(2);
     for (auto* enemy : w.enemies) {
         ASSERT_TRUE(enemy->playerAnimator);
         EXPECT_FALSE(enemy->playerAnimator->GetBool(gameplay::runner_animation::CanRun));
@@ -59,7 +27,7 @@ TEST(LevelControllerTest, TheStartLetsEveryOpponentRun) {
 }
 
 TEST(LevelControllerTest, TheEndStopsThePlayersBodyASecondLater) {
-    RaceWorld w;
+    LevelWorld w(2);
     w.game->StartGame();
     w.game->EndGame();
     EXPECT_TRUE(w.game->gameEnded);
@@ -77,7 +45,7 @@ TEST(LevelControllerTest, AnOpenWorldLevelOutOfRangeWrapsToTheFirst) {
     } cases[] = {{1, 1}, {2, 2}, {3, 0}, {-1, 0}, {7, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.index);
-        RaceWorld w;
+        LevelWorld w(2);
         std::vector<engine::GameObject*> levels;
         for (int k = 0; k < 3; ++k) {
             levels.push_back(&w.e.CreateObject("Level"));
