@@ -121,3 +121,56 @@ TEST(LayerCollisionTest, IgnoredLayersPassThroughUntilTheyMeetAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+// Layers that meet again find the pairs that already overlap: a runner standing inside a volume
+// while their layers were ignored enters it the step they meet again.
+TEST(LayerCollisionTest, LayersMeetingAgainFindWhatAlreadyOverlaps) {
+    for (bool volumeLayerFirst : {true, false}) {
+        SCOPED_TRACE(volumeLayerFirst ? "volume's layer named first" : "runner's layer named first");
+        engine::Engine e(StepPerFrame());
+        engine::GameObject& volume = MakeBox(e, "volume", Vec3(0, 1, 0), Vec3(4, 2, 4));
+        volume.GetComponent<engine::BoxCollider>()->SetIsTrigger(true);
+        volume.layer = 8;
+        auto& events = volume.AddComponent<EventRecorder>();
+        engine::GameObject& runner = MakeRunner(e, "runner", Vec3(0, 1, 0));
+        runner.GetComponent<engine::Rigidbody>()->SetUseGravity(false);
+        runner.layer = 9;
+        engine::Physics::IgnoreLayerCollision(8, 9);
+        e.RunFrames(3);
+        EXPECT_TRUE(events.enters.empty());
+        if (volumeLayerFirst)
+            engine::Physics::IgnoreLayerCollision(8, 9, false);
+        else
+            engine::Physics::IgnoreLayerCollision(9, 8, false);
+        e.Tick();
+        EXPECT_EQ(events.enters, std::vector<std::string>{"runner"});
+    }
+}
+
+// A solid contact survives up to three steps in a row without contact points (resting contacts
+// flicker); a fourth raises a new enter when the bodies touch again.
+TEST(ContactHoldTest, AContactLostForUpToThreeStepsIsTheSameContact) {
+    struct Case {
+        int stepsApart;
+        int contacts;
+    } cases[] = {{1, 1}, {3, 1}, {4, 2}, {6, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stepsApart);
+        engine::Engine e(StepPerFrame());
+        MakeBox(e, "floor", Vec3(0, -0.5f, 0), Vec3(10, 1, 10));
+        engine::GameObject& crate = MakeBox(e, "crate", Vec3(0, 0.5f, 0), Vec3(1.f));
+        crate.AddComponent<engine::Rigidbody>().SetUseGravity(false);
+        auto& events = crate.AddComponent<EventRecorder>();
+        e.RunFrames(3);
+        ASSERT_EQ(events.contacts.size(), 1u);
+        crate.transform().SetPosition(Vec3(0, 5, 0));
+        e.RunFrames(c.stepsApart);
+        crate.transform().SetPosition(Vec3(0, 0.5f, 0));
+        e.RunFrames(3);
+        EXPECT_EQ(static_cast<int>(events.contacts.size()), c.contacts);
+    }
+}
+
+}  // namespace

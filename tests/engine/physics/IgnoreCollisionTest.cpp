@@ -58,6 +58,29 @@ TEST(IgnoreCollisionTest, AnIgnoredPairPassesThroughWhicheverWayItWasNamed) {
              IgnoreCollision(*d.floor, *d.capsule, false);
          },
          false, 2},
+        {"named twice, taken back once in the same order",
+         [](Drop& d) {
+             IgnoreCollision(*d.capsule, *d.farA);  // both keep other ignored pairs
+             IgnoreCollision(*d.floor, *d.farB);
+             IgnoreCollision(*d.capsule, *d.floor);
+             IgnoreCollision(*d.capsule, *d.floor, false);
+         },
+         false, 2},
+        // Taking one pair back leaves the other pairs of the same collider ignored.
+        {"floor taken back from the hat, still ignored by the capsule",
+         [](Drop& d) {
+             IgnoreCollision(*d.capsule, *d.floor);
+             IgnoreCollision(*d.hat, *d.floor);
+             IgnoreCollision(*d.hat, *d.floor, false);
+         },
+         true, 2},
+        {"another ignored pair goes with its destroyed collider",
+         [](Drop& d) {
+             IgnoreCollision(*d.floor, *d.capsule);
+             IgnoreCollision(*d.farA, *d.farB);
+             d.e.Destroy(*d.farB);
+         },
+         true, 2},
         {"volume, the body's hat", [](Drop& d) { IgnoreCollision(*d.volume, *d.hat); }, false, 0},
         {"the body's capsule, volume", [](Drop& d) { IgnoreCollision(*d.capsule, *d.volume); }, false, 0},
         // Both sides ignore something, but not each other: they still meet.

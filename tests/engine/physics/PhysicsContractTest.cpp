@@ -71,6 +71,63 @@ TEST(PhysicsContractTest, ARayStartingWithinTheSkinBelowAFaceHitsIt) {
     EXPECT_FALSE(engine::Physics::Raycast(Vec3(0, -0.007f, 0), engine::math::kDown, 1.f));
 }
 
+// Exactly kSurfaceSkin below the surface still counts as on it. Pebbles of 1 cm keep the depth
+// exact in single precision (0.01 - 0.005 rounds to nothing; the pebbles stand apart along z, the
+// offsets are across it); each is hit at 0 from exactly the skin's depth and missed from a
+// millimetre deeper.
+TEST(PhysicsContractTest, ARayStartingExactlySkinDeepHitsTheSurfaceItStartsBelow) {
+    const float skin = engine::Physics::kSurfaceSkin;
+    struct Case {
+        const char* name;
+        float z;      // pebble centre
+        Vec3 offset;  // ray origin from the centre
+        Vec3 direction;
+    } cases[] = {
+        {"box, below the top face", 0, Vec3(0, 0.01f - skin, 0), Vec3(0, -1, 0)},
+        {"box, beside the side face", 0, Vec3(-(0.01f - skin), 0, 0), Vec3(1, 0, 0)},
+        {"sphere", 10, Vec3(0, 0.01f - skin, 0), Vec3(0, -1, 0)},
+        {"capsule side", 20, Vec3(0.01f - skin, 0, 0), Vec3(-1, 0, 0)},
+    };
+    engine::Engine e(StepPerFrame());
+    e.CreateObject("box").AddComponent<engine::BoxCollider>(Vec3(0.f), Vec3(0.02f));
+    engine::GameObject& sphere = e.CreateObject("sphere");
+    sphere.transform().SetPosition(Vec3(0, 0, 10));
+    sphere.AddComponent<engine::SphereCollider>(Vec3(0.f), 0.01f);
+    engine::GameObject& capsule = e.CreateObject("capsule");
+    capsule.transform().SetPosition(Vec3(0, 0, 20));
+    capsule.AddComponent<engine::CapsuleCollider>(Vec3(0.f), 0.01f, 0.04f);
+    e.Tick();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Vec3 centre(0, 0, c.z);
+        auto hit = engine::Physics::Raycast(centre + c.offset, c.direction, 1.f);
+        ASSERT_TRUE(hit);
+        EXPECT_EQ(hit->distance, 0.f);
+        EXPECT_NEAR(glm::dot(hit->normal, c.direction), -1.f, 1e-6f);
+        Vec3 deeper = c.offset + c.direction * 0.001f;
+        EXPECT_FALSE(engine::Physics::Raycast(centre + deeper, c.direction, 1.f)) << "inside the pebble";
+    }
+}
+
+// Of hits at the same distance on one body, the body's first collider is the one reported.
+TEST(PhysicsContractTest, OfTwoCollidersOfABodyHitAtTheSameDistanceTheFirstIsReported) {
+    for (bool wideFirst : {false, true}) {
+        SCOPED_TRACE(wideFirst ? "wide box first" : "narrow box first");
+        engine::Engine e(StepPerFrame());
+        engine::GameObject& slab = e.CreateObject("slab");
+        // Two boxes with the same top face y = 0.5.
+        Vec3 narrow(1.f), wide(2, 1, 2);
+        auto& first = slab.AddComponent<engine::BoxCollider>(Vec3(0.f), wideFirst ? wide : narrow);
+        slab.AddComponent<engine::BoxCollider>(Vec3(0.f), wideFirst ? narrow : wide);
+        slab.AddComponent<engine::Rigidbody>().SetIsKinematic(true);
+        e.Tick();
+        auto hit = engine::Physics::Raycast(Vec3(0, 5, 0), engine::math::kDown, 10.f);
+        ASSERT_TRUE(hit);
+        EXPECT_EQ(hit->distance, 4.5f);
+        EXPECT_EQ(hit->collider, &first);
+    }
+}
+
 TEST(PhysicsContractTest, LayerZeroTakesPartInTheLayerMatrix) {
     engine::Engine e(StepPerFrame());
     MakeBox(e, "floor", Vec3(0, -0.5f, 0), Vec3(10, 1, 10));
@@ -203,6 +260,7 @@ TEST(PhysicsContractTest, LayerNamesBuiltInAndAtTheTopLayer) {
     EXPECT_EQ(engine::LayerMask::LayerToName(31), "top");
     EXPECT_EQ(engine::LayerMask::NameToLayer("top"), 31);
     EXPECT_EQ(engine::LayerMask::LayerToName(32), "");
+    EXPECT_EQ(engine::LayerMask::LayerToName(-1), "");
     EXPECT_EQ(engine::LayerMask::LayerToName(3), "");
 }
 
@@ -315,6 +373,49 @@ TEST(PhysicsContractTest, AMovedRestingBodyGetsThereThoughAQueryRebuildsItsTrigg
     engine::Physics::SyncTransforms();
     e.Tick();
     EXPECT_EQ(carrier.transform().position(), Vec3(3, 5, 0));
+}
+
+}  // namespace
+
+namespace {
+
+// A body teleported by its transform gets there at the next step, also when a ray cast before
+// the step rebuilds a trigger the body carries (the ray places the trigger, not the body).
+TEST(PhysicsContractTest, ATeleportedBodyGetsThereThoughARayRebuildsItsTrigger) {
+    engine::Engine e(StepPerFrame());
+    engine::GameObject& carrier = MakeRunner(e, "carrier", Vec3(0, 5, 0));
+    carrier.GetComponent<engine::Rigidbody>()->SetUseGravity(false);
+    auto& sensor = carrier.AddComponent<engine::SphereCollider>();
+    sensor.SetIsTrigger(true);
+    e.Tick();
+    carrier.transform().SetPosition(Vec3(3, 5, 0));
+    sensor.SetRadius(0.8f);
+    engine::Physics::Raycast(Vec3(0, 10, 0), engine::math::kDown, 1.f);
+    e.Tick();
+    EXPECT_EQ(carrier.transform().position(), Vec3(3, 5, 0));
+    auto hit = engine::Physics::Raycast(Vec3(3, 10, 0), engine::math::kDown, 10.f);
+    ASSERT_TRUE(hit) << "the body is where its transform is";
+    EXPECT_NEAR(hit->distance, 4.f, 1e-4f);
+}
+
+// A pair may be taken back while one of its colliders is out of the simulation; once back, the
+// two meet again.
+TEST(PhysicsContractTest, APairTakenBackWhileAColliderIsDisabledMeetsAgain) {
+    engine::Engine e(StepPerFrame());
+    auto& floor =
+        *MakeBox(e, "floor", Vec3(0, -0.5f, 0), Vec3(10, 1, 10)).GetComponent<engine::BoxCollider>();
+    engine::GameObject& runner = MakeRunner(e, "runner", Vec3(0, 3, 0));
+    auto& capsule = *runner.GetComponent<engine::CapsuleCollider>();
+    engine::Physics::IgnoreCollision(capsule, floor);
+    capsule.SetEnabled(false);
+    engine::Physics::IgnoreCollision(capsule, floor, false);
+    floor.SetEnabled(false);
+    engine::Physics::IgnoreCollision(floor, capsule);
+    engine::Physics::IgnoreCollision(floor, capsule, false);
+    capsule.SetEnabled(true);
+    floor.SetEnabled(true);
+    e.RunFrames(60);
+    EXPECT_NEAR(runner.transform().position().y, 1.f, 0.02f) << "landed on the floor";
 }
 
 }  // namespace

@@ -75,6 +75,38 @@ TEST_F(TriggerTest, DisablingTheColliderInsideGivesOneExitAndReenablingAnEnter) 
     EXPECT_EQ(runnerEvents->enters.size(), 2u);
 }
 
+// A body whose surface lies exactly on a volume's face is inside it; a millimetre off, it is not.
+TEST(TriggerTouchTest, ExactlyTouchingAVolumeCountsAsInside) {
+    struct Case {
+        const char* name;
+        bool capsule;
+        float gap;  // between the body's bottom and the volume's top face (y = 0)
+        size_t enters;
+    } cases[] = {
+        {"box, touching", false, 0.f, 1},         {"box, 1 mm in", false, -0.001f, 1},
+        {"box, 1 mm above", false, 0.001f, 0},    {"capsule, touching", true, 0.f, 1},
+        {"capsule, 1 mm above", true, 0.001f, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Engine e(StepPerFrame());
+        engine::GameObject& v = MakeBox(e, "volume", Vec3(0, -0.5f, 0), Vec3(4, 1, 4));
+        v.GetComponent<engine::BoxCollider>()->SetIsTrigger(true);
+        auto& events = v.AddComponent<EventRecorder>();
+        engine::GameObject& body = e.CreateObject("body");
+        if (c.capsule) {
+            body.transform().SetPosition(Vec3(0, 1.f + c.gap, 0));
+            body.AddComponent<engine::CapsuleCollider>(Vec3(0.f), 0.5f, 2.f);
+        } else {
+            body.transform().SetPosition(Vec3(0, 0.5f + c.gap, 0));
+            body.AddComponent<engine::BoxCollider>(Vec3(0.f), Vec3(1.f));
+        }
+        body.AddComponent<engine::Rigidbody>().SetIsKinematic(true);
+        e.RunFrames(3);
+        EXPECT_EQ(events.enters.size(), c.enters);
+    }
+}
+
 struct LeaveCase {
     const char* name;
     std::function<void(engine::Engine&, engine::GameObject& runner)> leave;
