@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsTestSupport.h"
@@ -60,6 +61,25 @@ TEST(PhysicsContractTest, RoundShapesAreHitWithinTheReachOnly) {
     }
 }
 
+// A sphere is hit on its surface, not on its bounding box: rays that reach into the box's corner
+// but not to the surface, or that start in the corner heading away, find nothing.
+TEST(PhysicsContractTest, ASphereIsHitOnItsSurfaceNotItsBox) {
+    engine::Engine e(StepPerFrame());
+    e.CreateObject("sphere").AddComponent<engine::SphereCollider>(Vec3(0.f), 1.f);
+    e.Tick();
+    // Along y = 0.6 from x = -5: the box is entered at 4, the surface at 4.2.
+    auto grazing = [](float reach) {
+        return engine::Physics::Raycast(Vec3(-5, 0.6f, 0), Vec3(1, 0, 0), reach);
+    };
+    EXPECT_FALSE(grazing(4.1f)) << "into the box, short of the surface";
+    auto hit = grazing(4.3f);
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->distance, 4.2f, 1e-5f);
+    EXPECT_NEAR(hit->normal.y, 0.6f, 1e-5f);
+    EXPECT_FALSE(engine::Physics::Raycast(Vec3(0.8f, 0.8f, 0), Vec3(1, 1, 0), 5.f))
+        << "from the corner, away";
+}
+
 TEST(PhysicsContractTest, ARayStartingWithinTheSkinBelowAFaceHitsIt) {
     engine::Engine e(StepPerFrame());
     MakeBox(e, "box", Vec3(0, -0.5f, 0), Vec3(1.f));
@@ -69,6 +89,9 @@ TEST(PhysicsContractTest, ARayStartingWithinTheSkinBelowAFaceHitsIt) {
     ASSERT_TRUE(within);
     EXPECT_EQ(within->distance, 0.f);
     EXPECT_FALSE(engine::Physics::Raycast(Vec3(0, -0.007f, 0), engine::math::kDown, 1.f));
+    // From within the skin, heading out of the face or along it, there is nothing to hit.
+    EXPECT_FALSE(engine::Physics::Raycast(Vec3(0, -0.003f, 0), engine::math::kUp, 1.f));
+    EXPECT_FALSE(engine::Physics::Raycast(Vec3(0, -0.003f, 0), Vec3(1, 0, 0), 1.f));
 }
 
 // Exactly kSurfaceSkin below the surface still counts as on it. Pebbles of 1 cm keep the depth
@@ -104,6 +127,7 @@ TEST(PhysicsContractTest, ARayStartingExactlySkinDeepHitsTheSurfaceItStartsBelow
         ASSERT_TRUE(hit);
         EXPECT_EQ(hit->distance, 0.f);
         EXPECT_NEAR(glm::dot(hit->normal, c.direction), -1.f, 1e-6f);
+        EXPECT_FALSE(engine::Physics::Raycast(centre + c.offset, -c.direction, 1.f)) << "heading out";
         Vec3 deeper = c.offset + c.direction * 0.001f;
         EXPECT_FALSE(engine::Physics::Raycast(centre + deeper, c.direction, 1.f)) << "inside the pebble";
     }
@@ -137,6 +161,16 @@ TEST(PhysicsContractTest, LayerZeroTakesPartInTheLayerMatrix) {
     EXPECT_FALSE(engine::Physics::GetIgnoreLayerCollision(0, 0));
     EXPECT_FALSE(engine::Physics::GetIgnoreLayerCollision(8, 9));
     EXPECT_FALSE(engine::Physics::GetIgnoreLayerCollision(0, 32));  // out of range: meets
+    // Layer 31 is the last real one, on either side; outside 0..31 nothing changes.
+    engine::Physics::IgnoreLayerCollision(3, 31);
+    engine::Physics::IgnoreLayerCollision(31, 30);
+    EXPECT_TRUE(engine::Physics::GetIgnoreLayerCollision(31, 3));
+    EXPECT_TRUE(engine::Physics::GetIgnoreLayerCollision(30, 31));
+    EXPECT_FALSE(engine::Physics::GetIgnoreLayerCollision(31, 31));
+    engine::LogCapture log;
+    engine::Physics::IgnoreLayerCollision(3, 32);
+    engine::Physics::IgnoreLayerCollision(-1, 3);
+    EXPECT_EQ(log.Count("layers are 0..31"), 2u);
 }
 
 // A volume that takes the entering runner's collider out of the simulation in its enter callback.
@@ -416,6 +450,27 @@ TEST(PhysicsContractTest, APairTakenBackWhileAColliderIsDisabledMeetsAgain) {
     floor.SetEnabled(true);
     e.RunFrames(60);
     EXPECT_NEAR(runner.transform().position().y, 1.f, 0.02f) << "landed on the floor";
+}
+
+}  // namespace
+
+namespace {
+
+// A level builds its geometry at once (here 100 tiles in a row, the way a course is laid out):
+// every tile takes part, wherever it stands in the order it was added.
+TEST(PhysicsContractTest, EveryColliderOfALevelBuiltAtOnceIsThere) {
+    engine::Engine e(StepPerFrame());
+    constexpr int kTiles = 100;
+    for (int i = 0; i < kTiles; ++i)
+        MakeBox(e, "tile " + std::to_string(i), Vec3(0, -0.5f, 2.f * static_cast<float>(i)), Vec3(1.f));
+    e.Tick();
+    for (int i = 0; i < kTiles; ++i) {
+        auto hit =
+            engine::Physics::Raycast(Vec3(0, 1, 2.f * static_cast<float>(i)), engine::math::kDown, 2.f);
+        ASSERT_TRUE(hit) << i;
+        EXPECT_EQ(hit->collider->gameObject().name, "tile " + std::to_string(i));
+        EXPECT_EQ(hit->distance, 1.f);
+    }
 }
 
 }  // namespace

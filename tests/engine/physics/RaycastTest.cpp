@@ -151,4 +151,12 @@ TEST(LayerMaskTest, NamesAreLookedUpPerEngine) {
     EXPECT_EQ(engine::LayerMask::NameToLayer("trigger"), -1);
 }
 
+TEST(LayerMaskTest, WithoutAnEngineNoNameIsALayer) {
+    engine::LogCapture log;
+    EXPECT_EQ(engine::LayerMask::NameToLayer("Default"), -1);
+    EXPECT_EQ(engine::LayerMask::LayerToName(0), "");
+    EXPECT_EQ(engine::LayerMask::GetMask({"Default"}), 0);
+    EXPECT_TRUE(log.Contains("no engine"));
+}
+
 }  // namespace

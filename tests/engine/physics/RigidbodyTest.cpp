@@ -222,3 +222,45 @@ TEST(RigidbodyTest, SameInputsGiveBitIdenticalRuns) {
 }
 
 }  // namespace
+
+namespace {
+
+// A ball slid along the floor without spin: friction turns it until it rolls, and a solid ball
+// keeps 5/7 of its speed when it does (its inertia is 2/5 m r²).
+TEST(RigidbodyTest, ASlidingBallStartsToRollAtFiveSeventhsOfItsSpeed) {
+    for (float mass : {1.f, 3.f}) {
+        SCOPED_TRACE(mass);
+        engine::Engine e(StepPerFrame());
+        MakeBox(e, "floor", Vec3(0, -0.5f, 50), Vec3(10, 1, 200));
+        engine::GameObject& ball = e.CreateObject("ball");
+        ball.transform().SetPosition(Vec3(0, 0.5f, 0));
+        ball.AddComponent<engine::SphereCollider>(Vec3(0.f), 0.5f);
+        auto& body = ball.AddComponent<engine::Rigidbody>();
+        body.SetMass(mass);
+        e.Tick();
+        body.SetVelocity(Vec3(0, 0, 7));
+        e.RunFrames(100);
+        float speed = body.velocity().z;
+        EXPECT_NEAR(speed, 5.f, 0.1f);
+        EXPECT_NEAR(body.angularVelocity().x * 0.5f, speed, 0.05f) << "rolling, not sliding";
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A mass set while the body is out of the simulation is kept and used when it comes back.
+TEST(RigidbodyTest, AMassSetWhileDisabledTakesEffectWhenTheBodyReturns) {
+    engine::Engine e(StepPerFrame());
+    engine::GameObject& o = MakeRunner(e, "body", Vec3(0.f));
+    auto& body = *o.GetComponent<engine::Rigidbody>();
+    body.SetUseGravity(false);
+    body.SetEnabled(false);
+    body.SetMass(4.f);
+    body.SetEnabled(true);
+    body.AddForce(Vec3(0, 0, 2), ForceMode::Impulse);
+    EXPECT_NEAR(body.velocity().z, 0.5f, 1e-6f);
+}
+
+}  // namespace
