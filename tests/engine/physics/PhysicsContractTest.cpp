@@ -102,14 +102,14 @@ TEST(PhysicsContractTest, ARayStartingExactlySkinDeepHitsTheSurfaceItStartsBelow
     const float skin = engine::Physics::kSurfaceSkin;
     struct Case {
         const char* name;
-        float z;      // pebble centre
-        Vec3 offset;  // ray origin from the centre
-        Vec3 direction;
+        float z;                // pebble centre
+        Vec3 offset;            // ray origin from the centre
+        Vec3 direction, along;  // into the surface; along it
     } cases[] = {
-        {"box, below the top face", 0, Vec3(0, 0.01f - skin, 0), Vec3(0, -1, 0)},
-        {"box, beside the side face", 0, Vec3(-(0.01f - skin), 0, 0), Vec3(1, 0, 0)},
-        {"sphere", 10, Vec3(0, 0.01f - skin, 0), Vec3(0, -1, 0)},
-        {"capsule side", 20, Vec3(0.01f - skin, 0, 0), Vec3(-1, 0, 0)},
+        {"box, below the top face", 0, Vec3(0, 0.01f - skin, 0), Vec3(0, -1, 0), Vec3(1, 0, 0)},
+        {"box, beside the side face", 0, Vec3(-(0.01f - skin), 0, 0), Vec3(1, 0, 0), Vec3(0, 0, 1)},
+        {"sphere", 10, Vec3(0, 0.01f - skin, 0), Vec3(0, -1, 0), Vec3(1, 0, 0)},
+        {"capsule side", 20, Vec3(0.01f - skin, 0, 0), Vec3(-1, 0, 0), Vec3(0, 0, 1)},
     };
     engine::Engine e(StepPerFrame());
     e.CreateObject("box").AddComponent<engine::BoxCollider>(Vec3(0.f), Vec3(0.02f));
@@ -128,6 +128,7 @@ TEST(PhysicsContractTest, ARayStartingExactlySkinDeepHitsTheSurfaceItStartsBelow
         EXPECT_EQ(hit->distance, 0.f);
         EXPECT_NEAR(glm::dot(hit->normal, c.direction), -1.f, 1e-6f);
         EXPECT_FALSE(engine::Physics::Raycast(centre + c.offset, -c.direction, 1.f)) << "heading out";
+        EXPECT_FALSE(engine::Physics::Raycast(centre + c.offset, c.along, 1.f)) << "heading along";
         Vec3 deeper = c.offset + c.direction * 0.001f;
         EXPECT_FALSE(engine::Physics::Raycast(centre + deeper, c.direction, 1.f)) << "inside the pebble";
     }

@@ -175,7 +175,11 @@ TEST(RigidbodyTest, BadValuesAreLoggedAndIgnored) {
     body.SetMass(std::nanf(""));
     body.SetVelocity(Vec3(std::nanf(""), 0, 0));
     body.AddForce(Vec3(INFINITY, 0, 0), ForceMode::Impulse);
+    body.MoveRotation(engine::Quat(0, 0, 0, 0));
+    body.MoveRotation(engine::Quat(std::nanf(""), 0, 0, 1));
     e.RunFrames(3);
+    EXPECT_EQ(o.transform().rotation(), engine::math::kIdentity);
+    EXPECT_EQ(log.Count("invalid rotation"), 2u);
     EXPECT_EQ(body.mass(), 1.f);
     EXPECT_EQ(o.transform().position(), Vec3(0, 1, 0));
     EXPECT_EQ(log.Count("mass"), 2u);
