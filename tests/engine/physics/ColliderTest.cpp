@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsTestSupport.h"
 
@@ -113,6 +115,100 @@ TEST(ColliderTest, ColliderOnAChildOfABodyNeitherHoldsNorTriggersIt) {
     EXPECT_NEAR(runner.transform().position().x, 0.f, 1e-4f);
     EXPECT_TRUE(events.enters.empty());
     EXPECT_EQ(events.contacts, std::vector<std::string>{"ground"});
+}
+
+}  // namespace
+
+namespace {
+
+// Each shape measured by rays from above (down to its top) and from the west (to its side):
+// first as built with the defaults, then after a change to one dimension.
+TEST(ColliderTest, ShapesHaveTheirDefaultsAndChangeAtOnce) {
+    struct Extent {
+        float top, side;  // y of the top; x of the west side
+    };
+    struct Case {
+        const char* name;
+        std::function<engine::Collider&(engine::GameObject&)> add;
+        Extent built;
+        std::function<void(engine::Collider&)> change;
+        Extent changed;
+    } cases[] = {
+        {"box",
+         [](engine::GameObject& o) -> engine::Collider& { return o.AddComponent<engine::BoxCollider>(); },
+         {0.5f, -0.5f},
+         [](engine::Collider& c) { static_cast<engine::BoxCollider&>(c).SetSize(Vec3(3, 1, 1)); },
+         {0.5f, -1.5f}},
+        {"box, centre moved",
+         [](engine::GameObject& o) -> engine::Collider& { return o.AddComponent<engine::BoxCollider>(); },
+         {0.5f, -0.5f},
+         [](engine::Collider& c) { c.SetCenter(Vec3(-0.25f, 0, 0)); },
+         {0.5f, -0.75f}},
+        {"sphere",
+         [](engine::GameObject& o) -> engine::Collider& { return o.AddComponent<engine::SphereCollider>(); },
+         {0.5f, -0.5f},
+         [](engine::Collider& c) { static_cast<engine::SphereCollider&>(c).SetRadius(0.25f); },
+         {0.25f, -0.25f}},
+        {"capsule, taller",
+         [](engine::GameObject& o) -> engine::Collider& { return o.AddComponent<engine::CapsuleCollider>(); },
+         {1.f, -0.5f},
+         [](engine::Collider& c) { static_cast<engine::CapsuleCollider&>(c).SetHeight(4.f); },
+         {2.f, -0.5f}},
+        {"capsule, wider",
+         [](engine::GameObject& o) -> engine::Collider& { return o.AddComponent<engine::CapsuleCollider>(); },
+         {1.f, -0.5f},
+         [](engine::Collider& c) { static_cast<engine::CapsuleCollider&>(c).SetRadius(0.75f); },
+         {1.f, -0.75f}},
+        {"capsule, laid down",
+         [](engine::GameObject& o) -> engine::Collider& { return o.AddComponent<engine::CapsuleCollider>(); },
+         {1.f, -0.5f},
+         [](engine::Collider& c) { static_cast<engine::CapsuleCollider&>(c).SetUpright(false); },
+         {0.5f, -0.5f}},
+    };
+    auto measure = [](Extent& out) {
+        auto top = engine::Physics::Raycast(Vec3(0, 5, 0), engine::math::kDown, 10.f);
+        auto side = engine::Physics::Raycast(Vec3(-5, 0, 0), Vec3(1, 0, 0), 10.f);
+        ASSERT_TRUE(top && side);
+        out = {5.f - top->distance, -5.f + side->distance};
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Engine e(StepPerFrame());
+        engine::Collider& collider = c.add(e.CreateObject("shape"));
+        e.Tick();
+        Extent seen{};
+        measure(seen);
+        EXPECT_NEAR(seen.top, c.built.top, 1e-5f);
+        EXPECT_NEAR(seen.side, c.built.side, 1e-5f);
+        c.change(collider);
+        measure(seen);
+        EXPECT_NEAR(seen.top, c.changed.top, 1e-5f);
+        EXPECT_NEAR(seen.side, c.changed.side, 1e-5f);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Scaling a body's object rebuilds its colliders for the new scale: the solid one is hit further
+// out, the trigger one reaches a box it did not reach before.
+TEST(ColliderTest, ScalingABodyScalesItsSolidAndTriggerColliders) {
+    engine::Engine e(StepPerFrame());
+    engine::GameObject& ball = e.CreateObject("ball");
+    ball.AddComponent<engine::SphereCollider>(Vec3(0.f), 0.5f);
+    ball.AddComponent<engine::SphereCollider>(Vec3(0.f), 1.f).SetIsTrigger(true);
+    ball.AddComponent<engine::Rigidbody>().SetUseGravity(false);
+    auto& events = ball.AddComponent<EventRecorder>();
+    MakeBox(e, "post", Vec3(1.75f, 0, 0), Vec3(1.f));  // its near face at x = 1.25
+    e.RunFrames(2);
+    EXPECT_TRUE(events.enters.empty());
+    ball.transform().SetLocalScale(Vec3(2.f));
+    e.Tick();
+    EXPECT_EQ(events.enters, std::vector<std::string>{"post"});
+    auto hit = engine::Physics::Raycast(Vec3(0, 5, 0), engine::math::kDown, 10.f);
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->distance, 4.f, 1e-5f);
 }
 
 }  // namespace

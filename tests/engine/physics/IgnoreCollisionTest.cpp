@@ -74,6 +74,13 @@ TEST(IgnoreCollisionTest, AnIgnoredPairPassesThroughWhicheverWayItWasNamed) {
              IgnoreCollision(*d.hat, *d.floor, false);
          },
          true, 2},
+        {"the floor's pair with another collider taken back",
+         [](Drop& d) {
+             IgnoreCollision(*d.floor, *d.capsule);
+             IgnoreCollision(*d.farA, *d.floor);
+             IgnoreCollision(*d.farA, *d.floor, false);
+         },
+         true, 2},
         {"another ignored pair goes with its destroyed collider",
          [](Drop& d) {
              IgnoreCollision(*d.floor, *d.capsule);

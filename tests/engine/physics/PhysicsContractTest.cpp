@@ -40,20 +40,23 @@ TEST(PhysicsContractTest, RoundShapesAreHitWithinTheReachOnly) {
     capsule.transform().SetPosition(Vec3(10, 0, 0));
     capsule.AddComponent<engine::CapsuleCollider>(Vec3(0.f), 0.5f, 3.f);
     e.Tick();
+    const Vec3 down = engine::math::kDown, east(1, 0, 0);
     struct Case {
         const char* name;
-        Vec3 origin;
+        Vec3 origin, direction;
         float reach;
         bool hit;
     } cases[] = {
-        {"sphere, exactly in reach", Vec3(0, 1, 0), 1.f, true},
-        {"sphere, just beyond", Vec3(0, 1, 0), 0.99f, false},
-        {"capsule end, exactly in reach", Vec3(10, 2.5f, 0), 1.f, true},
-        {"capsule end, just beyond", Vec3(10, 2.5f, 0), 0.99f, false},
+        {"sphere, exactly in reach", Vec3(0, 1, 0), down, 1.f, true},
+        {"sphere, just beyond", Vec3(0, 1, 0), down, 0.99f, false},
+        {"capsule end, exactly in reach", Vec3(10, 2.5f, 0), down, 1.f, true},
+        {"capsule end, just beyond", Vec3(10, 2.5f, 0), down, 0.99f, false},
+        {"capsule side, exactly in reach", Vec3(8.5f, 0, 0), east, 1.f, true},
+        {"capsule side, just beyond", Vec3(8.5f, 0, 0), east, 0.99f, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto hit = engine::Physics::Raycast(c.origin, engine::math::kDown, c.reach);
+        auto hit = engine::Physics::Raycast(c.origin, c.direction, c.reach);
         EXPECT_EQ(hit.has_value(), c.hit);
         if (hit) {
             EXPECT_NEAR(hit->distance, 1.f, 1e-5f);
@@ -185,18 +188,25 @@ public:
     int enters = 0, exits = 0;
 };
 
+// Either side may hear the enter first (the collider registered first does); the exits go to
+// exactly the sides that heard it.
 TEST(PhysicsContractTest, AColliderRemovedByACallbackHearsNoEnterItCannotLeave) {
-    engine::Engine e(StepPerFrame());
-    engine::GameObject& volume = MakeBox(e, "volume", Vec3(0, 1, 0), Vec3(4, 2, 4));
-    volume.GetComponent<engine::BoxCollider>()->SetIsTrigger(true);
-    auto& repeller = volume.AddComponent<Repeller>();
-    engine::GameObject& runner = MakeRunner(e, "runner", Vec3(0, 1, 0));
-    runner.GetComponent<engine::Rigidbody>()->SetUseGravity(false);
-    auto& events = runner.AddComponent<EventRecorder>();
-    e.RunFrames(5);
-    EXPECT_EQ(repeller.enters, 1);
-    EXPECT_EQ(repeller.exits, 1);
-    EXPECT_EQ(events.enters.size(), events.exits.size()) << "every enter heard is left again";
+    for (bool runnerFirst : {false, true}) {
+        SCOPED_TRACE(runnerFirst ? "runner registered first" : "volume registered first");
+        engine::Engine e(StepPerFrame());
+        engine::GameObject* runner = runnerFirst ? &MakeRunner(e, "runner", Vec3(0, 1, 0)) : nullptr;
+        engine::GameObject& volume = MakeBox(e, "volume", Vec3(0, 1, 0), Vec3(4, 2, 4));
+        volume.GetComponent<engine::BoxCollider>()->SetIsTrigger(true);
+        auto& repeller = volume.AddComponent<Repeller>();
+        if (!runner) runner = &MakeRunner(e, "runner", Vec3(0, 1, 0));
+        runner->GetComponent<engine::Rigidbody>()->SetUseGravity(false);
+        auto& events = runner->AddComponent<EventRecorder>();
+        e.RunFrames(5);
+        EXPECT_EQ(repeller.enters, 1);
+        EXPECT_EQ(repeller.exits, 1);
+        EXPECT_EQ(events.enters.size(), runnerFirst ? 1u : 0u);
+        EXPECT_EQ(events.enters.size(), events.exits.size()) << "every enter heard is left again";
+    }
 }
 
 // Takes the other volume out of the simulation when the runner first leaves this one.
@@ -472,6 +482,68 @@ TEST(PhysicsContractTest, EveryColliderOfALevelBuiltAtOnceIsThere) {
         EXPECT_EQ(hit->collider->gameObject().name, "tile " + std::to_string(i));
         EXPECT_EQ(hit->distance, 1.f);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A body's bounding box holds all its colliders: a ray leaving one of them from its face, still
+// inside the body's box, or running along that face, hits nothing.
+TEST(PhysicsContractTest, ARayLeavingAColliderOfABodyFromItsFaceHitsNothing) {
+    engine::Engine e(StepPerFrame());
+    engine::GameObject& pillar = e.CreateObject("pillar");
+    pillar.AddComponent<engine::BoxCollider>(Vec3(0, 0.5f, 0), Vec3(2, 1, 2));     // base, top y = 1
+    pillar.AddComponent<engine::BoxCollider>(Vec3(0, 2, 0), Vec3(0.2f, 2, 0.2f));  // post up to y = 3
+    pillar.AddComponent<engine::Rigidbody>().SetIsKinematic(true);
+    e.Tick();
+    EXPECT_FALSE(engine::Physics::Raycast(Vec3(0.5f, 1, 0.5f), engine::math::kUp, 5.f));
+    EXPECT_FALSE(engine::Physics::Raycast(Vec3(0.5f, 1, 0.5f), Vec3(0, 0, -1), 5.f));
+    auto down = engine::Physics::Raycast(Vec3(0.5f, 1, 0.5f), engine::math::kDown, 5.f);
+    ASSERT_TRUE(down);
+    EXPECT_EQ(down->distance, 0.f);
+    // From outside, running exactly in the plane of the base's top, a ray meets the base's edge.
+    auto grazing = engine::Physics::Raycast(Vec3(-5, 1, 0.5f), Vec3(1, 0, 0), 10.f);
+    ASSERT_TRUE(grazing);
+    EXPECT_EQ(grazing->distance, 4.f);
+    EXPECT_EQ(grazing->normal, Vec3(-1, 0, 0));
+}
+
+// A dimension of 0 (or below) is logged and made 1 mm, so the collider still takes part.
+TEST(PhysicsContractTest, AFlatColliderIsOneMillimetreThick) {
+    engine::LogCapture log;
+    engine::Engine e(StepPerFrame());
+    MakeBox(e, "sheet", Vec3(0.f), Vec3(2, 0, 2));
+    e.Tick();
+    auto hit = engine::Physics::Raycast(Vec3(0, 1, 0), engine::math::kDown, 2.f);
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->distance, 0.9995f, 1e-5f);
+    EXPECT_TRUE(log.Contains("using 0.001"));
+}
+
+// A collider resized or moved while disabled comes back with its new shape.
+TEST(PhysicsContractTest, AShapeChangedWhileDisabledIsUsedWhenEnabled) {
+    engine::Engine e(StepPerFrame());
+    auto& ball = e.CreateObject("ball").AddComponent<engine::SphereCollider>(Vec3(0.f), 0.5f);
+    e.Tick();
+    ball.SetEnabled(false);
+    ball.SetRadius(1.f);
+    ball.SetCenter(Vec3(0, 1, 0));
+    ball.SetEnabled(true);
+    auto hit = engine::Physics::Raycast(Vec3(0, 5, 0), engine::math::kDown, 10.f);
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->distance, 3.f, 1e-5f);
+}
+
+// Gravity with any component that is not finite is refused whole.
+TEST(PhysicsContractTest, GravityThatIsNotFiniteIsRefused) {
+    engine::LogCapture log;
+    engine::Engine e(StepPerFrame());
+    e.CreateObject("floor").AddComponent<engine::BoxCollider>();  // makes the world
+    engine::Physics::SetGravity(Vec3(0, -5, 0));
+    for (Vec3 g : {Vec3(NAN, -1, 0), Vec3(0, INFINITY, 0), Vec3(0, -1, NAN)}) engine::Physics::SetGravity(g);
+    EXPECT_EQ(engine::Physics::gravity(), Vec3(0, -5, 0));
+    EXPECT_EQ(log.Count("is not finite"), 3u);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 
 #include "engine/core/Log.h"
@@ -172,6 +173,7 @@ TEST(RigidbodyTest, BadValuesAreLoggedAndIgnored) {
     auto& body = *o.GetComponent<engine::Rigidbody>();
     body.SetUseGravity(false);
     body.SetMass(-1.f);
+    body.SetMass(0.f);
     body.SetMass(std::nanf(""));
     body.SetVelocity(Vec3(std::nanf(""), 0, 0));
     body.AddForce(Vec3(INFINITY, 0, 0), ForceMode::Impulse);
@@ -182,7 +184,7 @@ TEST(RigidbodyTest, BadValuesAreLoggedAndIgnored) {
     EXPECT_EQ(log.Count("invalid rotation"), 2u);
     EXPECT_EQ(body.mass(), 1.f);
     EXPECT_EQ(o.transform().position(), Vec3(0, 1, 0));
-    EXPECT_EQ(log.Count("mass"), 2u);
+    EXPECT_EQ(log.Count("mass"), 3u);
     EXPECT_EQ(log.Count("not finite"), 2u);
 
     // A broken pose from game code leaves the body where it was.
@@ -265,6 +267,102 @@ TEST(RigidbodyTest, AMassSetWhileDisabledTakesEffectWhenTheBodyReturns) {
     body.SetEnabled(true);
     body.AddForce(Vec3(0, 0, 2), ForceMode::Impulse);
     EXPECT_NEAR(body.velocity().z, 0.5f, 1e-6f);
+}
+
+}  // namespace
+
+namespace {
+
+// Each frozen axis alone: that axis keeps its value (and its velocity is 0), the others move.
+TEST(RigidbodyTest, EachFrozenAxisAloneStaysAndTheOthersMove) {
+    using C = RigidbodyConstraints;
+    struct Case {
+        const char* name;
+        C flag;
+        int axis;
+        bool rotation;
+    } cases[] = {
+        {"position x", C::FreezePositionX, 0, false}, {"position y", C::FreezePositionY, 1, false},
+        {"position z", C::FreezePositionZ, 2, false}, {"rotation x", C::FreezeRotationX, 0, true},
+        {"rotation y", C::FreezeRotationY, 1, true},  {"rotation z", C::FreezeRotationZ, 2, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Engine e(StepPerFrame());
+        engine::GameObject& o = e.CreateObject("ball");
+        o.AddComponent<engine::SphereCollider>();
+        auto& body = o.AddComponent<engine::Rigidbody>();
+        body.SetUseGravity(false);
+        body.SetConstraints(c.flag);
+        body.SetVelocity(Vec3(1, 2, 3));
+        body.SetAngularVelocity(Vec3(1, 2, 3));
+        e.RunFrames(10);
+        Vec3 position = o.transform().position();
+        Vec3 velocity = body.velocity(), spin = body.angularVelocity();
+        for (int i = 0; i < 3; ++i) {
+            bool frozen = i == c.axis;
+            EXPECT_EQ(position[i] == 0.f, frozen && !c.rotation) << "position axis " << i;
+            EXPECT_EQ(velocity[i] == 0.f, frozen && !c.rotation) << "velocity axis " << i;
+            EXPECT_EQ(std::fabs(spin[i]) < 1e-5f, frozen && c.rotation) << "spin axis " << i;
+        }
+    }
+}
+
+// MoveRotation turns a kinematic body and places a dynamic one at the rotation by the next step.
+TEST(RigidbodyTest, MoveRotationTurnsTheBodyByTheNextStep) {
+    for (bool kinematic : {true, false}) {
+        SCOPED_TRACE(kinematic ? "kinematic" : "dynamic");
+        engine::Engine e(StepPerFrame());
+        engine::GameObject& o = MakeRunner(e, "runner", Vec3(0, 5, 0));
+        auto& body = *o.GetComponent<engine::Rigidbody>();
+        body.SetUseGravity(false);
+        body.SetIsKinematic(kinematic);
+        e.Tick();
+        engine::Quat turned = engine::math::Euler(0, 90, 0);
+        body.MoveRotation(turned);
+        e.Tick();
+        EXPECT_LT(engine::math::Angle(o.transform().rotation(), turned), 0.01f);
+        EXPECT_EQ(o.transform().position(), Vec3(0, 5, 0));
+    }
+}
+
+// A body placed once by MovePosition goes on from there under its own velocity; switching a body
+// to kinematic or back moves it nowhere.
+TEST(RigidbodyTest, MovesAreOneOffAndSwitchingKinematicMovesNothing) {
+    engine::Engine e(StepPerFrame());
+    engine::GameObject& o = MakeRunner(e, "runner", Vec3(5, 5, 0));
+    auto& body = *o.GetComponent<engine::Rigidbody>();
+    body.SetUseGravity(false);
+    e.Tick();
+    body.SetIsKinematic(true);
+    e.Tick();
+    EXPECT_EQ(o.transform().position(), Vec3(5, 5, 0));
+    body.SetIsKinematic(false);
+    e.Tick();
+    EXPECT_EQ(o.transform().position(), Vec3(5, 5, 0));
+
+    body.MovePosition(Vec3(5, 5, 2));
+    body.SetVelocity(Vec3(0, 0, 1));
+    e.Tick();  // placed at 2, then a step at 1 m/s
+    EXPECT_NEAR(o.transform().position().z, 2.02f, 1e-5f);
+    e.RunFrames(10);
+    EXPECT_NEAR(o.transform().position().z, 2.22f, 1e-4f);
+}
+
+// The body's pose is the transform's as soon as game code moves it, and the simulation's after a step.
+TEST(RigidbodyTest, TheBodysPoseFollowsATransformMoveAtOnce) {
+    engine::Engine e(StepPerFrame());
+    engine::GameObject& o = MakeRunner(e, "runner", Vec3(0, 5, 0));
+    auto& body = *o.GetComponent<engine::Rigidbody>();
+    body.SetUseGravity(false);
+    e.Tick();
+    o.transform().SetPositionAndRotation(Vec3(2, 5, 0), engine::math::Euler(0, 90, 0));
+    EXPECT_EQ(body.position(), Vec3(2, 5, 0));
+    EXPECT_LT(engine::math::Angle(body.rotation(), engine::math::Euler(0, 90, 0)), 0.01f);
+    body.SetVelocity(Vec3(1, 0, 0));
+    e.Tick();
+    EXPECT_NEAR(body.position().x, 2.02f, 1e-5f);
+    EXPECT_EQ(body.position(), o.transform().position());
 }
 
 }  // namespace

@@ -209,3 +209,63 @@ TEST(TriggerCallbackTest, CallbacksMayDisableDeactivateOrDestroy) {
 }
 
 }  // namespace
+
+namespace {
+
+// Disables another collider the first time something leaves this volume.
+class ExitChain : public engine::Component {
+public:
+    engine::Collider* other = nullptr;
+    void OnTriggerExit(engine::Collider&) override {
+        if (other) other->SetEnabled(false);
+        other = nullptr;
+    }
+};
+
+engine::GameObject& MakeVolume(engine::Engine& e, const std::string& name, Vec3 position) {
+    engine::GameObject& v = MakeBox(e, name, position, Vec3(4, 2, 4));
+    v.GetComponent<engine::BoxCollider>()->SetIsTrigger(true);
+    return v;
+}
+
+// A runner leaves two volumes at once; the first exit's callback takes a crate out of two other
+// volumes. Every volume hears exactly its own exit.
+TEST(TriggerLeaveTest, ExitsGivenFromAnExitCallbackLeaveTheOuterExitsAlone) {
+    engine::Engine e(StepPerFrame());
+    engine::GameObject& a = MakeVolume(e, "a", Vec3(0, 1, 0));
+    engine::GameObject& b = MakeVolume(e, "b", Vec3(0, 1, 0.5f));
+    engine::GameObject& d1 = MakeVolume(e, "d1", Vec3(50, 1, 0));
+    engine::GameObject& d2 = MakeVolume(e, "d2", Vec3(50, 1, 0.5f));
+    engine::GameObject& runner = MakeRunner(e, "runner", Vec3(0, 1, 0));
+    engine::GameObject& crate = MakeRunner(e, "crate", Vec3(50, 1, 0));
+    for (engine::GameObject* o : {&runner, &crate})
+        o->GetComponent<engine::Rigidbody>()->SetUseGravity(false);
+    a.AddComponent<ExitChain>().other = crate.GetComponent<engine::CapsuleCollider>();
+    auto& bEvents = b.AddComponent<EventRecorder>();
+    auto& d1Events = d1.AddComponent<EventRecorder>();
+    auto& d2Events = d2.AddComponent<EventRecorder>();
+    e.RunFrames(2);
+    ASSERT_EQ(bEvents.enters.size(), 1u);
+    ASSERT_EQ(d2Events.enters.size(), 1u);
+    runner.GetComponent<engine::CapsuleCollider>()->SetEnabled(false);
+    EXPECT_EQ(bEvents.exits, std::vector<std::string>{"runner"});
+    EXPECT_EQ(d1Events.exits, std::vector<std::string>{"crate"});
+    EXPECT_EQ(d2Events.exits, std::vector<std::string>{"crate"});
+}
+
+// A volume turned solid gives the exits of what was inside it at once.
+TEST(TriggerLeaveTest, AVolumeTurnedSolidGivesItsExitsAtOnce) {
+    engine::Engine e(StepPerFrame());
+    engine::GameObject& v = MakeVolume(e, "volume", Vec3(0, 1, 0));
+    auto& events = v.AddComponent<EventRecorder>();
+    engine::GameObject& runner = MakeRunner(e, "runner", Vec3(0, 1, 0));
+    runner.GetComponent<engine::Rigidbody>()->SetUseGravity(false);
+    auto& runnerEvents = runner.AddComponent<EventRecorder>();
+    e.RunFrames(2);
+    ASSERT_EQ(events.enters.size(), 1u);
+    v.GetComponent<engine::BoxCollider>()->SetIsTrigger(false);
+    EXPECT_EQ(events.exits, std::vector<std::string>{"runner"});
+    EXPECT_EQ(runnerEvents.exits, std::vector<std::string>{"volume"});
+}
+
+}  // namespace
