@@ -32,7 +32,7 @@ bool RayShape(const ShapeGeometry& g, const btVector3& o, const btVector3& d, bt
     return false;
 }
 
-struct ClosestRay : btBroadphaseRayCallback {
+struct ClosestRay final : btBroadphaseRayCallback {
     btVector3 from;
     btVector3 dir;
     int layerMask = 0;
@@ -67,8 +67,9 @@ struct ClosestRay : btBroadphaseRayCallback {
     }
 };
 
-bool RayMeets(const ClosestRay& ray, const btDbvtNode* node) {
-    btVector3 bounds[2] = {node->volume.Mins(), node->volume.Maxs()};
+inline bool RayMeets(const ClosestRay& ray, const btDbvtNode* node) {
+    static_assert(sizeof(btDbvtAabbMm) == 2 * sizeof(btVector3));  // mi, then mx
+    const btVector3* bounds = &node->volume.Mins();
     btScalar tmin = 1.f;
     return btRayAabb2(ray.from, ray.m_rayDirectionInverse, ray.m_signs, bounds, tmin, 0.f, ray.m_lambda_max);
 }
@@ -81,17 +82,19 @@ bool RayMeets(const ClosestRay& ray, const btDbvtNode* node) {
 // but its shapes then miss within the best distance, so the answer stays the same.
 void WalkTree(const btDbvt& tree, ClosestRay& ray, std::vector<const btDbvtNode*>& stack) {
     if (!tree.m_root || !RayMeets(ray, tree.m_root)) return;
-    stack.clear();
-    stack.push_back(tree.m_root);
-    while (!stack.empty()) {
-        const btDbvtNode* node = stack.back();
-        stack.pop_back();
+    if (stack.size() < 64) stack.resize(64);
+    size_t top = 0;
+    stack[top++] = tree.m_root;
+    while (top > 0) {
+        const btDbvtNode* node = stack[--top];
         if (node->isleaf()) {
             ray.process(static_cast<const btBroadphaseProxy*>(node->data));
             continue;
         }
-        for (const btDbvtNode* child : node->childs)
-            if (RayMeets(ray, child)) stack.push_back(child);
+        if (top + 2 > stack.size()) stack.resize(stack.size() * 2);
+        const btDbvtNode* const* children = node->childs;
+        if (RayMeets(ray, children[0])) stack[top++] = children[0];
+        if (RayMeets(ray, children[1])) stack[top++] = children[1];
     }
 }
 
