@@ -46,14 +46,14 @@ TEST(NearPhaseTest, SegmentCrossesBoxOnlyThroughItsInside) {
 TEST(NearPhaseTest, TriggerExitComesWhenTheShapesPart) {
     struct Case {
         const char* what;
-        float step;  // along z, per fixed step
-        float lift;  // capsule bottom above the volume's floor
-        float x;     // the capsule's path
+        float step;          // along z, per fixed step
+        float lift;          // capsule bottom above the volume's floor
+        float x;             // the capsule's path
+        bool crate = false;  // a 1 m box body instead of the capsule
     } cases[] = {
-        {"on the floor", 0.15f, 0.f, 0.f},
-        {"a little above the floor", 0.15f, 0.1f, 0.f},
-        {"slowly", 0.02f, 0.f, 0.f},
-        {"off the middle", 0.15f, 0.f, 0.6f},
+        {"on the floor", 0.15f, 0.f, 0.f},  {"a little above the floor", 0.15f, 0.1f, 0.f},
+        {"slowly", 0.02f, 0.f, 0.f},        {"off the middle", 0.15f, 0.f, 0.6f},
+        {"a crate", 0.02f, 0.f, 0.f, true},
     };
     for (const Case& c : cases) {
         engine::Engine e(StepPerFrame());
@@ -64,6 +64,10 @@ TEST(NearPhaseTest, TriggerExitComesWhenTheShapesPart) {
         volume.GetComponent<engine::BoxCollider>()->SetIsTrigger(true);
         auto& events = volume.AddComponent<EventRecorder>();
         engine::GameObject& runner = MakeRunner(e, "runner", Vec3(c.x, 5 + c.lift, -1));
+        if (c.crate) {
+            runner.GetComponent<engine::CapsuleCollider>()->SetEnabled(false);
+            runner.AddComponent<engine::BoxCollider>(Vec3(0.f), Vec3(1, 2, 1));
+        }
         auto& body = *runner.GetComponent<engine::Rigidbody>();
         body.SetUseGravity(false);
         float exitZ = NAN;
@@ -75,8 +79,10 @@ TEST(NearPhaseTest, TriggerExitComesWhenTheShapesPart) {
         ASSERT_EQ(events.enters.size(), 1u) << c.what;
         ASSERT_FALSE(std::isnan(exitZ)) << c.what;
         // Where the capsule (radius 0.5) parts from the far face: the face's local z = 1.5, so
-        // the centre's local z = 2, i.e. x sin + z cos = 2 (relative to the volume's centre).
-        float parting = 3.f + (2.f - c.x * std::sin(turn)) / std::cos(turn);
+        // the centre's local z = 2, i.e. x sin + z cos = 2 (relative to the volume's centre). The
+        // crate, turned 45 degrees in the volume's frame, reaches half its diagonal.
+        float reach = c.crate ? std::sqrt(0.5f) : 0.5f;
+        float parting = 3.f + (1.5f + reach - c.x * std::sin(turn)) / std::cos(turn);
         // Bullet keeps a contact a little past parting (about 0.12 m), and the exit is seen at the
         // end of a step. The bounding boxes part only some 0.5 m later.
         EXPECT_GE(exitZ, parting) << c.what;
