@@ -2,8 +2,8 @@
 // Base of the collision shapes. A collider on an object that has a Rigidbody is part of that body
 // (the body uses the colliders of its own object, not of its children); without one it is static
 // level geometry. A trigger collider collides with nothing and reports OnTriggerEnter/OnTriggerExit
-// to the components of both objects instead. `enabled` is the component's own flag: a disabled
-// collider takes no part in contacts or ray casts.
+// to the components of both objects instead (a shape touching its surface counts as inside). `enabled` is the
+// component's own flag: a disabled collider takes no part in contacts or ray casts.
 //
 // Derived colliders that override OnEnable or OnDisable must call these versions.
 #include <memory>

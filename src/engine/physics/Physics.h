@@ -35,7 +35,7 @@ inline constexpr float kSurfaceSkin = 0.005f;
 // Closest hit within maxDistance along `direction` (need not be unit length) against colliders
 // whose object's layer bit is in layerMask. A hit exactly at maxDistance counts (so a ray of
 // length 0 from a face into it hits at 0); a negative maxDistance finds nothing. No hit without an engine or
-// a physics world.
+// a physics world. Of hits at the same distance on one body, its first collider is reported.
 std::optional<RaycastHit> Raycast(Vec3 origin, Vec3 direction,
                                   float maxDistance = std::numeric_limits<float>::infinity(),
                                   int layerMask = kDefaultRaycastLayers);

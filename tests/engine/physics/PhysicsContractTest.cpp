@@ -164,6 +164,8 @@ TEST(PhysicsContractTest, LayerZeroTakesPartInTheLayerMatrix) {
     EXPECT_TRUE(engine::Physics::GetIgnoreLayerCollision(0, 8));
     EXPECT_FALSE(engine::Physics::GetIgnoreLayerCollision(0, 0));
     EXPECT_FALSE(engine::Physics::GetIgnoreLayerCollision(8, 9));
+    engine::Physics::IgnoreLayerCollision(0, 9);  // layer 0 named first
+    EXPECT_TRUE(engine::Physics::GetIgnoreLayerCollision(9, 0));
     EXPECT_FALSE(engine::Physics::GetIgnoreLayerCollision(0, 32));  // out of range: meets
     // Layer 31 is the last real one, on either side; outside 0..31 nothing changes.
     engine::Physics::IgnoreLayerCollision(3, 31);
