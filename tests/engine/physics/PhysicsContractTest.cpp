@@ -549,3 +549,35 @@ TEST(PhysicsContractTest, GravityThatIsNotFiniteIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// An object scaled to nothing (a pop-in animation's first frame) keeps a 1 mm collider.
+TEST(PhysicsContractTest, AColliderScaledToNothingIsOneMillimetreWide) {
+    engine::LogCapture log;
+    engine::Engine e(StepPerFrame());
+    engine::GameObject& coin = MakeBox(e, "coin", Vec3(0.f), Vec3(1.f));
+    coin.transform().SetLocalScale(Vec3(0.f));
+    e.Tick();
+    auto hit = engine::Physics::Raycast(Vec3(0, 1, 0), engine::math::kDown, 2.f);
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->distance, 0.9995f, 1e-5f);
+    EXPECT_TRUE(log.Contains("using 0.001"));
+}
+
+// A body's trigger never senses a solid collider on the body's own child (a model part).
+TEST(PhysicsContractTest, ABodysTriggerDoesNotSenseAColliderOnItsChild) {
+    engine::Engine e(StepPerFrame());
+    engine::GameObject& runner = MakeRunner(e, "runner", Vec3(0, 1, 0));
+    runner.GetComponent<engine::Rigidbody>()->SetUseGravity(false);
+    runner.AddComponent<engine::SphereCollider>(Vec3(0.f), 1.5f).SetIsTrigger(true);
+    auto& events = runner.AddComponent<EventRecorder>();
+    engine::GameObject& part = e.CreateObject("part", &runner.transform());
+    part.transform().SetLocalPosition(Vec3(1, 0, 0));
+    part.AddComponent<engine::BoxCollider>(Vec3(0.f), Vec3(0.5f));
+    e.RunFrames(3);
+    EXPECT_TRUE(events.enters.empty());
+    EXPECT_EQ(runner.transform().position(), Vec3(0, 1, 0));
+}
+
+}  // namespace
