@@ -308,6 +308,14 @@ TEST(PhysicsContractTest, LayerNamesBuiltInAndAtTheTopLayer) {
     EXPECT_EQ(engine::LayerMask::NameToLayer("top"), 31);
     EXPECT_EQ(engine::LayerMask::LayerToName(32), "");
     EXPECT_EQ(engine::LayerMask::LayerToName(-1), "");
+    // Outside 0..31 a name is refused with an error line and no layer takes it.
+    engine::LogCapture log;
+    engine::LayerMask::SetLayerName(32, "beyond");
+    engine::LayerMask::SetLayerName(-1, "below");
+    EXPECT_EQ(log.Count("outside 0..31"), 2u);
+    EXPECT_EQ(engine::LayerMask::NameToLayer("beyond"), -1);
+    EXPECT_EQ(engine::LayerMask::NameToLayer("below"), -1);
+    EXPECT_EQ(engine::LayerMask::LayerToName(31), "top");
     EXPECT_EQ(engine::LayerMask::LayerToName(3), "");
 }
 
