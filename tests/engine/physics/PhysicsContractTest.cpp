@@ -529,6 +529,11 @@ TEST(PhysicsContractTest, AFlatColliderIsOneMillimetreThick) {
     ASSERT_TRUE(hit);
     EXPECT_NEAR(hit->distance, 0.9995f, 1e-5f);
     EXPECT_TRUE(log.Contains("using 0.001"));
+    // From its middle plane (within the skin of both faces) a ray down starts on the top face.
+    auto inside = engine::Physics::Raycast(Vec3(0.f), engine::math::kDown, 2.f);
+    ASSERT_TRUE(inside);
+    EXPECT_EQ(inside->distance, 0.f);
+    EXPECT_EQ(inside->normal, engine::math::kUp);
 }
 
 // A collider resized or moved while disabled comes back with its new shape.
