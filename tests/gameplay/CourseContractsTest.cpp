@@ -138,8 +138,9 @@ TEST(EnemyMovesTest, AClimbEndsWhenTheFootRayClearsTheWall) {
     EXPECT_FALSE(enemy.playerRigidbody->useGravity());
     float y = enemy.transform().position().y;
     wall.SetActive(false);
-    w.e.RunSeconds(0.1f);
+    for (int frame = 0; frame < 10 && !enemy.CanClimb(); ++frame) w.e.Tick();
     EXPECT_TRUE(enemy.CanClimb());
+    EXPECT_FALSE(enemy.playerAnimator->GetBool(runner_animation::FrontWall)) << "no climb pose in that frame";
     EXPECT_TRUE(enemy.playerRigidbody->useGravity());
     EXPECT_GT(enemy.transform().position().y, y + 0.3f) << "the climb's end lifts it over the edge";
 }
@@ -161,6 +162,7 @@ TEST(EnemyMovesTest, AHeldOpponentFacingAWallIsNotLifted) {
             EXPECT_NEAR(enemy.transform().position().y, y, 0.05f);
         else
             EXPECT_GT(enemy.transform().position().y, y + 1.f);
+        EXPECT_TRUE(enemy.playerAnimator->GetBool(runner_animation::FrontWall)) << "climbing all along";
     }
 }
 
@@ -170,24 +172,26 @@ TEST(EnemyMovesTest, SteeringActsOnlyWhileNavigationIsAllowed) {
     struct Case {
         const char* name;
         float feetY;
-        bool raceEnded, steers;
+        bool raceEnded, held, steers;
     } cases[] = {
-        {"airborne", 20.f, false, true},
-        {"airborne after the race ended", 20.f, true, false},
-        {"grounded", 0.f, false, false},
+        {"airborne", 20.f, false, false, true},
+        {"airborne after the race ended", 20.f, true, false, false},
+        {"airborne and held", 20.f, false, true, false},
+        {"grounded", 0.f, false, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CourseWorld w;
         Enemy& enemy = *w.enemy;
         enemy.forwardMoveSpeed = 0.f;
+        enemy.canMove = !c.held;
         w.game->gameEnded = c.raceEnded;
         enemy.transform().SetPosition({3.f, c.feetY + kHalfHeight, 0.f});
         engine::GameObject& platform = w.e.CreateObject("Platform");
         platform.transform().SetPosition({-7.f, c.feetY, 5.f});
         enemy.nearestPlatform = &platform;
         w.e.RunSeconds(0.3f);
-        EXPECT_EQ(enemy.canNavigate, c.steers);
+        EXPECT_EQ(enemy.canNavigate, c.feetY > 0.f && !c.raceEnded);
         float sideSpeed = enemy.playerRigidbody->velocity().x;
         if (c.steers)
             EXPECT_LT(sideSpeed, -0.1f);
@@ -196,13 +200,53 @@ TEST(EnemyMovesTest, SteeringActsOnlyWhileNavigationIsAllowed) {
     }
 }
 
+// Each steering push comes a tenth of a second after the step that asked for it: an airborne
+// opponent given a platform off to its side keeps its sideways speed that long.
+TEST(EnemyMovesTest, SteeringStartsATenthOfASecondAfterThePlatformIsKnown) {
+    CourseWorld w;
+    Enemy& enemy = *w.enemy;
+    enemy.forwardMoveSpeed = 0.f;
+    enemy.transform().SetPosition({3.f, 20.f + kHalfHeight, 0.f});
+    engine::GameObject& platform = w.e.CreateObject("Platform");
+    platform.transform().SetPosition({-7.f, 20.f, 5.f});
+    w.e.RunSeconds(0.2f);
+    ASSERT_TRUE(enemy.canNavigate);
+    enemy.nearestPlatform = &platform;
+    w.e.RunSeconds(0.09f);
+    EXPECT_EQ(enemy.playerRigidbody->velocity().x, 0.f);
+    w.e.RunSeconds(0.05f);
+    EXPECT_LT(enemy.playerRigidbody->velocity().x, -0.01f);
+}
+
+// A jump lets an opponent steer in the frame it leaves the ground: the pushes waiting for it act in
+// the very next step, before its foot ray has left the floor.
+TEST(EnemyMovesTest, AJumpStartsTheSteeringAtOnce) {
+    CourseWorld w;
+    Enemy& enemy = *w.enemy;
+    enemy.forwardMoveSpeed = 0.f;
+    engine::GameObject& platform = w.e.CreateObject("Platform");
+    platform.transform().SetPosition({-7.f, 0.f, 10.f});
+    enemy.nearestPlatform = &platform;
+    w.e.RunSeconds(0.3f);
+    ASSERT_TRUE(enemy.grounded);
+    ASSERT_EQ(enemy.playerRigidbody->velocity().x, 0.f) << "no steering on the ground";
+    engine::Vec3 feet = enemy.transform().position() - engine::Vec3(0.f, kHalfHeight, 0.f);
+    w.Box(feet + engine::Vec3(0.f, 0.5f, 1.5f), {2.f, 1.f, 0.2f});  // within the look-ahead
+    engine::Physics::SyncTransforms();
+    for (int frame = 0; frame < 10 && enemy.CanJump(); ++frame) w.e.Tick();
+    ASSERT_FALSE(enemy.CanJump()) << "the look-ahead jumped";
+    w.Step();
+    EXPECT_LT(enemy.playerRigidbody->velocity().x, -0.01f);
+}
+
 // --- The player's runner ----------------------------------------------------------------------
 
 TEST(PlayerLeanTest, TheModelLeansOnlyBeyondTwoTenthsOfTheStick) {
     struct Case {
         float x;
         bool leans;
-    } cases[] = {{0.15f, false}, {-0.15f, false}, {0.25f, true}, {-0.25f, true}};
+    } cases[] = {{0.15f, false}, {-0.15f, false}, {0.2f, false},
+                 {-0.2f, false}, {0.25f, true},   {-0.25f, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.x);
         RunnerWorld w;

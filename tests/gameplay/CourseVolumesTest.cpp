@@ -38,6 +38,7 @@ TEST(ObstaclesTest, BoosterTotalsForTheThreeCases) {
     } cases[] = {
         {"airborne", false, 0.f, 2.7f, 10.5f, 0.18f},
         {"grounded and fast", true, 2.5f, 3.7f, 5.5f, 0.18f},
+        {"grounded, exactly at the fast boost's threshold", true, 2.1f, 1.4f, 1.0f, 0.12f},
         {"grounded otherwise", true, 0.f, 1.4f, 1.0f, 0.12f},
     };
     for (const Case& c : cases) {

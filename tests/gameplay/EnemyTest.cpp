@@ -79,6 +79,69 @@ TEST(EnemyTest, BeforeItsFirstStepARunnerHasSensedNothing) {
         EXPECT_FALSE(flag);
 }
 
+// Each sensing ray of either runner reaches 0.35 from its marker and no farther: the foot and head
+// rays ahead (markers 0.1 inside the capsule's ends), the side rays from the centre and the ground
+// ray down from the foot marker (so a floor 0.25 below the feet). A missing marker senses nothing.
+TEST(RunnerSensingTest, EachRayReachesItsLengthAndNoFarther) {
+    struct Sensed {
+        bool front, top, left, right, ground;
+        bool operator==(const Sensed&) const = default;
+    };
+    struct Case {
+        const char* what;
+        engine::Vec3 center, size;  // the box, from the runner's feet
+        bool headMarker;
+        Sensed sensed;
+    } cases[] = {
+        {"tall wall ahead at 0.34",
+         {0.f, 1.f, 0.84f},
+         {2.f, 4.f, 1.f},
+         true,
+         {true, true, false, false, false}},
+        {"tall wall ahead at 0.36", {0.f, 1.f, 0.86f}, {2.f, 4.f, 1.f}, true, {}},
+        {"low wall ahead at 0.34",
+         {0.f, -0.3f, 0.84f},
+         {2.f, 1.f, 1.f},
+         true,
+         {true, false, false, false, false}},
+        {"left wall at 0.34", {-0.84f, 1.f, 0.f}, {1.f, 4.f, 2.f}, true, {false, false, true, false, false}},
+        {"left wall at 0.36", {-0.86f, 1.f, 0.f}, {1.f, 4.f, 2.f}, true, {}},
+        {"right wall at 0.34", {0.84f, 1.f, 0.f}, {1.f, 4.f, 2.f}, true, {false, false, false, true, false}},
+        {"right wall at 0.36", {0.86f, 1.f, 0.f}, {1.f, 4.f, 2.f}, true, {}},
+        {"floor 0.24 below the feet",
+         {0.f, -0.74f, 0.f},
+         {2.f, 1.f, 2.f},
+         true,
+         {false, false, false, false, true}},
+        {"floor 0.26 below the feet", {0.f, -0.76f, 0.f}, {2.f, 1.f, 2.f}, true, {}},
+        {"no head marker, nothing ahead", {0.f, -0.76f, 0.f}, {2.f, 1.f, 2.f}, false, {}},
+    };
+    for (const Case& c : cases) {
+        for (bool opponent : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << c.what << (opponent ? ", opponent" : ", player"));
+            constexpr engine::Vec3 kFeet{0.f, 5.f, 0.f};
+            RunnerWorld w({.floor = false, .feet = kFeet});
+            RunnerBody* runner = w.runner;
+            if (opponent) {
+                w.runner->gameObject().SetActive(false);
+                runner = &MakeOpponent(w.e, kFeet);
+            }
+            if (!c.headMarker) runner->raycastPositionTop = nullptr;
+            w.e.Tick();
+            w.Box(kFeet + c.center, c.size);
+            runner->transform().SetPosition(kFeet + engine::Vec3(0.f, kHalfHeight, 0.f));
+            engine::Physics::SyncTransforms();
+            if (opponent)
+                static_cast<Enemy*>(runner)->CheckPlayerState();
+            else
+                w.runner->CheckPlayerStateAuto();
+            Sensed seen{runner->onFrontWall, runner->onFrontWallSecondary, runner->onLeftWall,
+                        runner->onRightWall, runner->grounded};
+            EXPECT_EQ(seen, c.sensed) << seen.front << seen.top << seen.left << seen.right << seen.ground;
+        }
+    }
+}
+
 class ContactCounter : public engine::Component {
 public:
     int contacts = 0;  // with opponents

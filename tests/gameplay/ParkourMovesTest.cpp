@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "RunnerWorld.h"
+#include "gameplay/OpponentRig.h"
 
 namespace {
 
@@ -16,6 +17,109 @@ struct Standing : RunnerWorld {
         Step();
     }
 };
+
+// Every move's kick and the time until the same move can start again, for both runners (the
+// player's runner with jump strength 8 and obstacle strength 5, an opponent with the same).
+TEST(ParkourMovesTest, EachMoveKicksByItsStrengthAndReopensAfterItsOwnTime) {
+    enum class Move { Jump, OpenWorldJump, Vault, ObstacleJump, Slide };
+    struct Case {
+        const char* what;
+        bool opponent;
+        Move move;
+        float kick;     // upward speed right after the start
+        float seconds;  // until the move's gate opens again
+    } cases[] = {
+        {"jump", false, Move::Jump, 8.f, 0.1f},
+        {"open-world jump", false, Move::OpenWorldJump, 8.f, 2.1f},
+        {"vault", false, Move::Vault, 3.f, 0.3f},
+        {"obstacle jump", false, Move::ObstacleJump, 5.f, 0.3f},
+        {"slide", false, Move::Slide, 0.f, 0.5f},
+        {"opponent jump", true, Move::Jump, 8.f, 0.2f},
+        {"opponent vault", true, Move::Vault, 3.f, 0.3f},
+        {"opponent obstacle jump", true, Move::ObstacleJump, 5.f, 0.3f},
+        {"opponent slide", true, Move::Slide, 0.f, 0.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Standing w;
+        gameplay::RunnerBody* runner = w.runner;
+        if (c.opponent) {
+            gameplay::Enemy& enemy = gameplay::testing::MakeOpponent(w.e, {3.f, 0.f, 0.f});
+            enemy.canMove = false;
+            w.e.RunSeconds(0.2f);
+            runner = &enemy;
+            switch (c.move) {
+                case Move::Jump:
+                    enemy.StartCoroutine(enemy.Jump());
+                    break;
+                case Move::Vault:
+                    enemy.StartCoroutine(enemy.Vault());
+                    break;
+                default:
+                    break;
+            }
+        } else {
+            switch (c.move) {
+                case Move::Jump:
+                    w.runner->StartCoroutine(w.runner->Jump());
+                    break;
+                case Move::OpenWorldJump:
+                    w.runner->StartCoroutine(w.runner->JumpOpenWorld());
+                    break;
+                case Move::Vault:
+                    w.runner->StartCoroutine(w.runner->Vault());
+                    break;
+                default:
+                    break;
+            }
+        }
+        if (c.move == Move::ObstacleJump) runner->StartCoroutine(runner->JumpOverObstacles());
+        if (c.move == Move::Slide) runner->StartCoroutine(runner->PerformSlide());
+        EXPECT_NEAR(runner->playerRigidbody->velocity().y, c.kick, 0.01f);
+        auto open = [&] {
+            switch (c.move) {
+                case Move::Vault:
+                    return runner->CanVault() && runner->CanJump();
+                case Move::Slide:
+                    return runner->CanSlide();
+                default:
+                    return runner->CanJump();
+            }
+        };
+        w.e.RunSeconds(c.seconds - 0.03f);
+        EXPECT_FALSE(open()) << "still under way";
+        w.e.RunSeconds(0.06f);
+        EXPECT_TRUE(open()) << "open again";
+    }
+}
+
+// The animator's Grounded follows each runner: off the moment a jump starts, off all through the
+// flight, on again after the landing.
+TEST(ParkourMovesTest, TheAnimatorKnowsWhenARunnerIsOffTheGround) {
+    for (bool opponent : {false, true}) {
+        SCOPED_TRACE(opponent ? "opponent" : "player");
+        Standing w;
+        gameplay::RunnerBody* runner = w.runner;
+        if (opponent) {
+            gameplay::Enemy& enemy = gameplay::testing::MakeOpponent(w.e, {3.f, 0.f, 0.f});
+            enemy.canMove = false;
+            runner = &enemy;
+        }
+        w.e.RunSeconds(0.2f);
+        engine::Animator& animator = *runner->playerAnimator;
+        ASSERT_TRUE(animator.GetBool(anim::Grounded));
+        if (opponent)
+            runner->StartCoroutine(static_cast<gameplay::Enemy*>(runner)->Jump());
+        else
+            runner->StartCoroutine(w.runner->Jump());
+        EXPECT_FALSE(animator.GetBool(anim::Grounded)) << "at once";
+        w.e.RunSeconds(0.5f);
+        EXPECT_FALSE(runner->grounded);
+        EXPECT_FALSE(animator.GetBool(anim::Grounded)) << "in the air";
+        w.e.RunSeconds(2.f);
+        EXPECT_TRUE(animator.GetBool(anim::Grounded)) << "landed";
+    }
+}
 
 TEST(ParkourMovesTest, TwoJumpStartsInOneFrameActOnce) {
     Standing w;

@@ -288,3 +288,48 @@ TEST(PlayerScriptTest, AFastRunnerStopsItsSkinShortOfAWallFace) {
 }
 
 }  // namespace
+
+// Two walls taller than the runner: each is climbed while the head ray sees it (gravity off, no
+// forward move, rising at upMoveSpeed), the climb ends with a half-unit lift once the head clears
+// the top, and the run goes on along the top at the forward speed.
+TEST(PlayerScriptTest, AWallAheadIsClimbedWithoutGravityAndTheRunGoesOnAlongItsTop) {
+    RunnerWorld w({.raceStarted = true});
+    w.Box({0.f, 2.f, 6.f}, {4.f, 4.f, 8.f});    // face at z = 2, top at y = 4, back at z = 10
+    w.Box({0.f, 3.5f, 16.f}, {4.f, 7.f, 4.f});  // face at z = 14, top at y = 7
+    w.Init();
+    int climbs = 0;
+    bool climbing = false, headSawWall = false;
+    float lastY = 0.f, lastZ = 0.f, endFeet = -1.f;
+    std::vector<float> rises, slides;
+    w.probe->onFixedUpdate = [&] {
+        float y = w.position().y, z = w.position().z;
+        if (climbing && headSawWall && w.runner->onFrontWallSecondary) {
+            rises.push_back(y - lastY);
+            slides.push_back(z - lastZ);
+            EXPECT_FALSE(w.body->useGravity());
+        }
+        if (!w.runner->CanClimb() && !climbing) ++climbs;
+        if (climbing && w.runner->CanClimb() && climbs == 1) endFeet = y - gameplay::testing::kHalfHeight;
+        climbing = !w.runner->CanClimb();
+        headSawWall = w.runner->onFrontWallSecondary;
+        lastY = y;
+        lastZ = z;
+    };
+    w.e.RunSeconds(1.1f);
+    EXPECT_EQ(climbs, 1);
+    // The head ray (1.7 above the feet) clears the top at feet 2.3; a step's rise, the half-unit
+    // lift and the next step's rise follow.
+    EXPECT_NEAR(endFeet, 2.3f + 0.08f + 0.5f + 0.08f, 0.05f);
+    w.e.RunSeconds(0.3f);
+    ASSERT_TRUE(w.runner->grounded);
+    EXPECT_NEAR(w.position().y - gameplay::testing::kHalfHeight, 4.f, 0.02f) << "standing on the first wall";
+    EXPECT_TRUE(w.body->useGravity());
+    float z = w.position().z;
+    w.e.RunSeconds(0.2f);
+    EXPECT_NEAR(w.position().z - z, 7.f * 0.2f, 0.05f) << "running on at the forward speed";
+    w.e.RunSeconds(2.f);
+    EXPECT_EQ(climbs, 2) << "the second wall is climbed too";
+    ASSERT_GT(rises.size(), 8u);
+    for (float rise : rises) EXPECT_NEAR(rise, 4.f * 0.02f, 1e-4f);
+    for (float slide : slides) EXPECT_NEAR(slide, 0.f, 1e-4f);
+}

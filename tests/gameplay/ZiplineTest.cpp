@@ -59,6 +59,28 @@ TEST(ZiplineTest, EqualPointsEndInTheFirstStep) {
     EXPECT_FALSE(ride.isOnZipline());
 }
 
+// A ride that starts closer than half a unit to its end ends in its first step; one that starts at
+// exactly half a unit is carried one step (0.2 units at speed 10) first.
+TEST(ZiplineTest, ARideEndsOnceItIsCloserThanHalfAUnitToTheEnd) {
+    struct Case {
+        float length;
+        int steps;
+    } cases[] = {{0.4f, 1}, {0.5f, 2}, {0.6f, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.length);
+        ZiplineWorld w;
+        ZiplineMovement& ride = w.Ride({0.f, 3.f, 0.f}, {0.f, 3.f, c.length});
+        w.Init();
+        ride.StartZipline();
+        int steps = 0;
+        while (ride.isOnZipline() && steps < 5) {
+            w.Step();
+            ++steps;
+        }
+        EXPECT_EQ(steps, c.steps);
+    }
+}
+
 TEST(ZiplineTest, SecondVolumeRebindsTheButton) {
     ZiplineWorld w;
     ZiplineMovement& first = w.Ride({0.f, 3.f, 0.f}, {0.f, 3.f, 20.f});
