@@ -2,6 +2,8 @@
 // caller, each pinned where a changed constant or a dropped gate would show.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "engine/physics/Physics.h"
 #include "gameplay/EdgeWall.h"
 #include "gameplay/Ground.h"
@@ -145,6 +147,52 @@ TEST(EnemyMovesTest, AClimbEndsWhenTheFootRayClearsTheWall) {
     EXPECT_GT(enemy.transform().position().y, y + 0.3f) << "the climb's end lifts it over the edge";
 }
 
+// Two walls taller than an opponent: each is climbed while its foot ray sees the wall (gravity off,
+// no forward move, rising at upMoveSpeed), the climb ends with a half-unit lift once the foot ray
+// clears the top, and the opponent runs on along the top at its forward speed.
+TEST(EnemyMovesTest, AWallAheadIsClimbedWithoutGravityAndTheRunGoesOnAlongItsTop) {
+    CourseWorld w;
+    w.runner->gameObject().SetActive(false);
+    Enemy& enemy = *w.enemy;
+    engine::Vec3 feet = enemy.transform().position() - engine::Vec3(0.f, kHalfHeight, 0.f);
+    w.Box(feet + engine::Vec3(0.f, 2.f, 8.f), {4.f, 4.f, 12.f});   // face 2 ahead, top at 4, back 14 ahead
+    w.Box(feet + engine::Vec3(0.f, 3.5f, 20.f), {4.f, 7.f, 4.f});  // face 18 ahead, top at 7
+    int climbs = 0;
+    bool climbing = false;
+    float lastY = 0.f, lastZ = 0.f, endFeet = -1.f;
+    std::vector<float> rises, slides;
+    w.probe->onFixedUpdate = [&] {
+        float y = enemy.transform().position().y, z = enemy.transform().position().z;
+        if (climbing && !enemy.CanClimb() && enemy.onFrontWall) {
+            rises.push_back(y - lastY);
+            slides.push_back(z - lastZ);
+            EXPECT_FALSE(enemy.playerRigidbody->useGravity());
+        }
+        if (!enemy.CanClimb() && !climbing) ++climbs;
+        if (climbing && enemy.CanClimb() && climbs == 1) endFeet = y - kHalfHeight - feet.y;
+        climbing = !enemy.CanClimb();
+        lastY = y;
+        lastZ = z;
+    };
+    w.e.RunSeconds(1.f);
+    EXPECT_EQ(climbs, 1);
+    // The foot ray (0.1 above the feet) clears the top at feet 3.9, then the half-unit lift (and the
+    // obstacle jump over the edge).
+    EXPECT_NEAR(endFeet, 3.9f + 0.5f, 0.1f);
+    w.e.RunSeconds(1.2f);
+    ASSERT_TRUE(enemy.grounded);
+    EXPECT_NEAR(enemy.transform().position().y - kHalfHeight - feet.y, 4.f, 0.02f) << "standing on the first wall";
+    EXPECT_TRUE(enemy.playerRigidbody->useGravity());
+    float z = enemy.transform().position().z;
+    w.e.RunSeconds(0.2f);
+    EXPECT_NEAR(enemy.transform().position().z - z, 7.f * 0.2f, 0.05f) << "running on at the forward speed";
+    w.e.RunSeconds(2.f);
+    EXPECT_EQ(climbs, 2) << "the second wall is climbed too";
+    ASSERT_GT(rises.size(), 8u);
+    for (float rise : rises) EXPECT_NEAR(rise, 4.f * 0.02f, 1e-4f);
+    for (float slide : slides) EXPECT_NEAR(slide, 0.f, 1e-4f);
+}
+
 // Facing a tall wall within reach of both wall rays, only a free opponent is moved up it.
 TEST(EnemyMovesTest, AHeldOpponentFacingAWallIsNotLifted) {
     for (bool held : {true, false}) {
@@ -163,6 +211,39 @@ TEST(EnemyMovesTest, AHeldOpponentFacingAWallIsNotLifted) {
         else
             EXPECT_GT(enemy.transform().position().y, y + 1.f);
         EXPECT_TRUE(enemy.playerAnimator->GetBool(runner_animation::FrontWall)) << "climbing all along";
+    }
+}
+
+// An opponent on the ground jumps at whatever its foot ray finds within 2 units ahead.
+TEST(EnemyMovesTest, AnOpponentJumpsAtWhatIsWithinTwoUnitsAhead) {
+    for (auto [face, jumps] : {std::pair{1.9f, true}, std::pair{2.1f, false}}) {
+        SCOPED_TRACE(face);
+        CourseWorld w;
+        Enemy& enemy = *w.enemy;
+        enemy.canMove = false;
+        engine::Vec3 feet = enemy.transform().position() - engine::Vec3(0.f, kHalfHeight, 0.f);
+        w.Box(feet + engine::Vec3(0.f, 0.5f, face + 0.1f), {2.f, 1.f, 0.2f});
+        engine::Physics::SyncTransforms();
+        w.e.RunFrames(3);
+        EXPECT_EQ(!enemy.CanJump(), jumps);
+    }
+}
+
+// The landing puff belongs to the race: before it starts, a runner landing shows none (and the
+// player's runner makes no footsteps).
+TEST(EnemyMovesTest, TheLandingPuffPlaysOnlyOnceTheRaceHasStarted) {
+    for (bool started : {false, true}) {
+        SCOPED_TRACE(started ? "race started" : "before the race");
+        CourseWorld w({.raceStarted = started});
+        engine::GameObject& puff = w.e.CreateObject("LandPuff", &w.enemy->transform());
+        w.enemy->landPuff = &puff.AddComponent<engine::ParticleSystem>();
+        w.enemy->canMove = false;
+        w.enemy->transform().SetPosition(w.enemy->transform().position() + engine::Vec3(0.f, 1.f, 0.f));
+        w.e.RunSeconds(1.f);  // dropped from 1 m
+        ASSERT_TRUE(w.enemy->grounded);
+        EXPECT_EQ(w.enemy->landPuff->isPlaying(), started);
+        EXPECT_EQ(w.runner->landPuff->isPlaying(), started) << "the player's runner";
+        EXPECT_EQ(w.audio->clip == w.sound->walkSound, started) << "the player's footsteps";
     }
 }
 

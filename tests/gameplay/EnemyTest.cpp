@@ -33,6 +33,36 @@ TEST(EnemySteeringTest, PlatformWithinOneUnitGivesNoPush) {
     engine::Vec3 at = w.enemy->transform().position();
     engine::Vec3 push = w.enemy->SteerToward(at + engine::Vec3(0.8f, 0.f, 5.f), 0.02f);
     EXPECT_EQ(push, engine::Vec3(0.f));
+    // The dead band holds up to exactly one unit either side; beyond it the push is toward the side.
+    struct Case {
+        float x;
+        int side;
+    } cases[] = {{1.f, 0}, {-1.f, 0}, {1.2f, 1}, {-1.2f, -1}};
+    for (const Case& c : cases) {
+        float x = w.enemy->SteerToward(at + engine::Vec3(c.x, 0.f, 5.f), 0.02f).x;
+        EXPECT_EQ((x > 0.f) - (x < 0.f), c.side) << c.x;
+    }
+}
+
+// An opponent that starts free runs (and shows it in its animation); one the level controller holds
+// at its start stands still.
+TEST(EnemyTest, OnlyAFreeOpponentRunsFromTheStart) {
+    for (bool held : {false, true}) {
+        SCOPED_TRACE(held ? "held" : "free");
+        engine::Engine e{engine::EngineOptions{.frameDt = 0.02}};
+        engine::LayerMask::SetLayerName(kEnvironment, "environment");
+        engine::GameObject& floor = e.CreateObject("Floor");
+        floor.layer = kEnvironment;
+        floor.transform().SetPosition({0.f, -0.5f, 0.f});
+        floor.AddComponent<engine::BoxCollider>(engine::Vec3(0.f), engine::Vec3(10.f, 1.f, 60.f));
+        Enemy& enemy = MakeOpponent(e, {0.f, 0.f, 0.f});
+        enemy.canMove = !held;
+        e.Tick();
+        EXPECT_EQ(enemy.playerAnimator->GetBool(runner_animation::CanRun), !held);
+        float z = enemy.transform().position().z;
+        e.RunSeconds(0.5f);
+        EXPECT_NEAR(enemy.transform().position().z - z, held ? 0.f : 7.f * 0.5f, 0.2f);
+    }
 }
 
 TEST(EnemySteeringTest, PushGrowsWithDistanceAndJumpStrengthAndSideSpeedIsClamped) {

@@ -307,6 +307,7 @@ TEST(PlayerScriptTest, AWallAheadIsClimbedWithoutGravityAndTheRunGoesOnAlongItsT
             rises.push_back(y - lastY);
             slides.push_back(z - lastZ);
             EXPECT_FALSE(w.body->useGravity());
+            EXPECT_TRUE(w.animator->GetBool(anim::FrontWall));
         }
         if (!w.runner->CanClimb() && !climbing) ++climbs;
         if (climbing && w.runner->CanClimb() && climbs == 1) endFeet = y - gameplay::testing::kHalfHeight;
@@ -324,6 +325,7 @@ TEST(PlayerScriptTest, AWallAheadIsClimbedWithoutGravityAndTheRunGoesOnAlongItsT
     ASSERT_TRUE(w.runner->grounded);
     EXPECT_NEAR(w.position().y - gameplay::testing::kHalfHeight, 4.f, 0.02f) << "standing on the first wall";
     EXPECT_TRUE(w.body->useGravity());
+    EXPECT_FALSE(w.animator->GetBool(anim::FrontWall));
     float z = w.position().z;
     w.e.RunSeconds(0.2f);
     EXPECT_NEAR(w.position().z - z, 7.f * 0.2f, 0.05f) << "running on at the forward speed";
@@ -332,4 +334,57 @@ TEST(PlayerScriptTest, AWallAheadIsClimbedWithoutGravityAndTheRunGoesOnAlongItsT
     ASSERT_GT(rises.size(), 8u);
     for (float rise : rises) EXPECT_NEAR(rise, 4.f * 0.02f, 1e-4f);
     for (float slide : slides) EXPECT_NEAR(slide, 0.f, 1e-4f);
+}
+
+// The speeds and strengths a runner has of its own (the race scenes set only the forward speed), as
+// a player sees them: how fast it runs, strafes and climbs, how high its jumps go and how quickly
+// its model leans.
+TEST(PlayerScriptTest, TheRunnersOwnValuesAsAPlayerSeesThem) {
+    auto apex = [](RunnerWorld& w, auto start) {
+        float feet = w.position().y;
+        start();
+        float top = feet;
+        for (int i = 0; i < 120; ++i) {
+            w.e.Tick();
+            top = std::max(top, w.position().y);
+        }
+        return top - feet;
+    };
+    {
+        RunnerWorld w({.ownValues = true});
+        w.Init();
+        w.runner->canMove = false;
+        w.e.RunSeconds(0.2f);
+        EXPECT_NEAR(apex(w, [&] { w.runner->StartCoroutine(w.runner->Jump()); }), 6.5f * 6.5f / (2 * 9.81f), 0.1f)
+            << "jump strength 6.5";
+        w.e.RunSeconds(1.f);
+        EXPECT_NEAR(apex(w, [&] { w.runner->StartCoroutine(w.runner->JumpOverObstacles()); }),
+                    5.f * 5.f / (2 * 9.81f), 0.1f)
+            << "obstacle jump strength 5";
+    }
+    {
+        RunnerWorld w({.ownValues = true});
+        w.Init();
+        w.ui->AutoJoyStick->input = {1.f, 0.f};
+        Vec3 start = w.position();
+        int steps = 0;
+        float lean = 0.f;
+        w.probe->onFixedUpdate = [&] {
+            if (++steps == 5) lean = engine::math::Angle(w.runner->playerBody->transform().rotation(), engine::math::kIdentity);
+        };
+        w.e.RunSeconds(0.5f);
+        EXPECT_NEAR(w.position().z - start.z, 7.f * 0.5f, 0.15f) << "runs at 7";
+        EXPECT_NEAR(w.position().x - start.x, 5.f * 0.5f, 0.15f) << "strafes at 5";
+        // Each step turns the model 0.15 of the way toward its 45 degree lean.
+        EXPECT_NEAR(lean, 45.f * (1.f - std::pow(0.85f, 5.f)), 1.f);
+    }
+    {
+        RunnerWorld w({.ownValues = true});
+        w.Box({0.f, -5.f, 0.32f + 0.5f}, {4.f, 11.f, 1.f});  // a low wall only the foot ray sees
+        w.Init();
+        w.runner->canMove = false;
+        float y = w.position().y;
+        w.Step();
+        EXPECT_NEAR(w.position().y - y, 4.f * 0.02f, 0.01f) << "lifted at 4 along the wall";
+    }
 }
