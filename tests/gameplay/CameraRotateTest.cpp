@@ -39,7 +39,10 @@ TEST(CameraRotateTest, ScrollZoomsByItsShareOfTheDistanceAndStopsAtTheLimit) {
 
 TEST(CameraRotateTest, PitchIsHeldAtTheLimitAndTheCameraTurnsTowardIt) {
     Orbit o;
-    o.e.input().SetAxis("Mouse Y", -95.f / (200.f * 0.02f));  // would take the pitch to 95
+    o.e.input().SetAxis("Mouse Y", 95.f / (200.f * 0.02f));  // would take the pitch to -95
+    o.e.Tick();
+    EXPECT_FLOAT_EQ(o.rotate->pitch(), -80.f);
+    o.e.input().SetAxis("Mouse Y", -175.f / (200.f * 0.02f));  // and back up to 95
     o.e.Tick();
     EXPECT_FLOAT_EQ(o.rotate->pitch(), 80.f);
     o.e.input().SetAxis("Mouse Y", 0.f);

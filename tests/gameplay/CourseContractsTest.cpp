@@ -98,6 +98,9 @@ TEST(EdgeWallTest, LeavingTheEdgeJumpsOnlyInTheAutoRunRace) {
 TEST(TimeScalTriggerTest, ThePlayerEnteringSlowsTimeToThreeTenthsUntilItLeaves) {
     CourseWorld w;
     TimeScalTrigger& slow = w.Volume<TimeScalTrigger>();
+    slow.OnTriggerEnter(CapsuleOf(*w.runner));
+    EXPECT_FLOAT_EQ(w.e.timeScale(), 0.3f) << "on unless the scene switches it off";
+    w.e.SetTimeScale(1.f);
     slow.isTimescale = false;
     slow.OnTriggerEnter(CapsuleOf(*w.runner));
     EXPECT_EQ(w.e.timeScale(), 1.f);  // switched off
@@ -181,7 +184,8 @@ TEST(EnemyMovesTest, AWallAheadIsClimbedWithoutGravityAndTheRunGoesOnAlongItsTop
     EXPECT_NEAR(endFeet, 3.9f + 0.5f, 0.1f);
     w.e.RunSeconds(1.2f);
     ASSERT_TRUE(enemy.grounded);
-    EXPECT_NEAR(enemy.transform().position().y - kHalfHeight - feet.y, 4.f, 0.02f) << "standing on the first wall";
+    EXPECT_NEAR(enemy.transform().position().y - kHalfHeight - feet.y, 4.f, 0.02f)
+        << "standing on the first wall";
     EXPECT_TRUE(enemy.playerRigidbody->useGravity());
     float z = enemy.transform().position().z;
     w.e.RunSeconds(0.2f);
@@ -348,7 +352,7 @@ TEST(PlayerFootstepsTest, ManualFootstepsPlayOnlyAboveTheWalkDeflection) {
     struct Case {
         float deflection;
         bool walking;
-    } cases[] = {{0.3f, false}, {0.6f, false}, {0.7f, true}, {1.f, true}};
+    } cases[] = {{0.3f, false}, {0.6f, false}, {0.65f, false}, {0.7f, true}, {1.f, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.deflection);
         RunnerWorld w({.testManual = true, .raceStarted = true});

@@ -111,7 +111,7 @@ TEST(EnemyTest, BeforeItsFirstStepARunnerHasSensedNothing) {
 
 // Each sensing ray of either runner reaches 0.35 from its marker and no farther: the foot and head
 // rays ahead (markers 0.1 inside the capsule's ends), the side rays from the centre and the ground
-// ray down from the foot marker (so a floor 0.25 below the feet). A missing marker senses nothing.
+// ray down from the foot marker (so a floor 0.25 below the feet). Missing markers sense nothing.
 TEST(RunnerSensingTest, EachRayReachesItsLengthAndNoFarther) {
     struct Sensed {
         bool front, top, left, right, ground;
@@ -120,7 +120,7 @@ TEST(RunnerSensingTest, EachRayReachesItsLengthAndNoFarther) {
     struct Case {
         const char* what;
         engine::Vec3 center, size;  // the box, from the runner's feet
-        bool headMarker;
+        bool markers;
         Sensed sensed;
     } cases[] = {
         {"tall wall ahead at 0.34",
@@ -144,7 +144,7 @@ TEST(RunnerSensingTest, EachRayReachesItsLengthAndNoFarther) {
          true,
          {false, false, false, false, true}},
         {"floor 0.26 below the feet", {0.f, -0.76f, 0.f}, {2.f, 1.f, 2.f}, true, {}},
-        {"no head marker, nothing ahead", {0.f, -0.76f, 0.f}, {2.f, 1.f, 2.f}, false, {}},
+        {"no markers on a floor 0.24 below", {0.f, -0.74f, 0.f}, {2.f, 1.f, 2.f}, false, {}},
     };
     for (const Case& c : cases) {
         for (bool opponent : {false, true}) {
@@ -156,7 +156,13 @@ TEST(RunnerSensingTest, EachRayReachesItsLengthAndNoFarther) {
                 w.runner->gameObject().SetActive(false);
                 runner = &MakeOpponent(w.e, kFeet);
             }
-            if (!c.headMarker) runner->raycastPositionTop = nullptr;
+            if (!c.markers) {
+                runner->raycastPositionTop = nullptr;
+                if (opponent)
+                    static_cast<Enemy*>(runner)->forwarRaycastPosition = nullptr;
+                else
+                    w.runner->raycastPositionBottom = nullptr;
+            }
             w.e.Tick();
             w.Box(kFeet + c.center, c.size);
             runner->transform().SetPosition(kFeet + engine::Vec3(0.f, kHalfHeight, 0.f));

@@ -112,13 +112,29 @@ TEST(ParkourMovesTest, TheAnimatorKnowsWhenARunnerIsOffTheGround) {
             runner->StartCoroutine(static_cast<gameplay::Enemy*>(runner)->Jump());
         else
             runner->StartCoroutine(w.runner->Jump());
+        EXPECT_FALSE(runner->grounded) << "at once";
         EXPECT_FALSE(animator.GetBool(anim::Grounded)) << "at once";
         w.e.RunSeconds(0.5f);
         EXPECT_FALSE(runner->grounded);
         EXPECT_FALSE(animator.GetBool(anim::Grounded)) << "in the air";
         w.e.RunSeconds(2.f);
         EXPECT_TRUE(animator.GetBool(anim::Grounded)) << "landed";
+        runner->StartCoroutine(runner->JumpOverObstacles());
+        EXPECT_FALSE(runner->grounded) << "an obstacle jump, at once";
+        EXPECT_FALSE(animator.GetBool(anim::Grounded)) << "an obstacle jump, at once";
     }
+}
+
+// A move's animation plays for half a second, then the runner's model runs again.
+TEST(ParkourMovesTest, AMovesAnimationLastsHalfASecond) {
+    Standing w;
+    w.runner->StartCoroutine(w.runner->PerformSlide());
+    w.e.Tick();
+    EXPECT_EQ(w.animator->GetCurrentStateName(0), "Slide");
+    w.e.RunSeconds(0.45f);
+    EXPECT_EQ(w.animator->GetCurrentStateName(0), "Slide");
+    w.e.RunSeconds(0.1f);
+    EXPECT_EQ(w.animator->GetCurrentStateName(0), "Run");
 }
 
 TEST(ParkourMovesTest, TwoJumpStartsInOneFrameActOnce) {

@@ -152,7 +152,8 @@ TEST(PlayerScriptTest, ManualSpeedFollowsTheStickAndAStillStickFreezesRotation) 
     struct Case {
         float deflection, speed;
         bool canRun;
-    } cases[] = {{0.f, 2.f, false}, {0.2f, 3.2f, true}, {0.5f, 3.f, true}, {1.f, 6.f, true}};
+    } cases[] = {{0.f, 2.f, false},  {0.2f, 3.2f, true}, {0.25f, 1.5f, true},
+                 {0.3f, 1.8f, true}, {0.5f, 3.f, true},  {1.f, 6.f, true}};
     for (const Case& c : cases) {
         EXPECT_FLOAT_EQ(PlayerScript::ManualForwardSpeed(c.deflection), c.speed) << c.deflection;
         RunnerWorld w({.testManual = true});
@@ -355,7 +356,8 @@ TEST(PlayerScriptTest, TheRunnersOwnValuesAsAPlayerSeesThem) {
         w.Init();
         w.runner->canMove = false;
         w.e.RunSeconds(0.2f);
-        EXPECT_NEAR(apex(w, [&] { w.runner->StartCoroutine(w.runner->Jump()); }), 6.5f * 6.5f / (2 * 9.81f), 0.1f)
+        EXPECT_NEAR(apex(w, [&] { w.runner->StartCoroutine(w.runner->Jump()); }), 6.5f * 6.5f / (2 * 9.81f),
+                    0.1f)
             << "jump strength 6.5";
         w.e.RunSeconds(1.f);
         EXPECT_NEAR(apex(w, [&] { w.runner->StartCoroutine(w.runner->JumpOverObstacles()); }),
@@ -370,7 +372,9 @@ TEST(PlayerScriptTest, TheRunnersOwnValuesAsAPlayerSeesThem) {
         int steps = 0;
         float lean = 0.f;
         w.probe->onFixedUpdate = [&] {
-            if (++steps == 5) lean = engine::math::Angle(w.runner->playerBody->transform().rotation(), engine::math::kIdentity);
+            if (++steps == 5)
+                lean = engine::math::Angle(w.runner->playerBody->transform().rotation(),
+                                           engine::math::kIdentity);
         };
         w.e.RunSeconds(0.5f);
         EXPECT_NEAR(w.position().z - start.z, 7.f * 0.5f, 0.15f) << "runs at 7";
@@ -387,4 +391,47 @@ TEST(PlayerScriptTest, TheRunnersOwnValuesAsAPlayerSeesThem) {
         w.Step();
         EXPECT_NEAR(w.position().y - y, 4.f * 0.02f, 0.01f) << "lifted at 4 along the wall";
     }
+}
+
+// Beside a side wall the model keeps its pose whatever the stick says; the lean is for open ground.
+TEST(PlayerScriptTest, OnASideWallTheModelDoesNotLean) {
+    RunnerWorld w;
+    w.Box({-0.33f - 0.5f, 1.f, 0.f}, {1.f, 2.f, 40.f});  // left wall face at x = -0.33
+    w.Init();
+    w.runner->forwardMoveSpeed = 0.f;
+    w.runner->strafeSpeed = 0.f;  // stays on the wall
+    w.ui->AutoJoyStick->input = {1.f, 0.f};
+    w.e.RunSeconds(0.5f);
+    ASSERT_TRUE(w.runner->onLeftWall);
+    EXPECT_NEAR(engine::math::Angle(w.runner->playerBody->transform().rotation(), engine::math::kIdentity),
+                0.f, 1e-3f);
+}
+
+// A runner in a scene without the in-level UI reads a still stick: the auto-runner runs on.
+TEST(PlayerScriptTest, WithoutTheInLevelUiTheStickIsStill) {
+    for (bool manual : {false, true}) {
+        SCOPED_TRACE(manual ? "manual" : "auto");
+        RunnerWorld w({.testManual = manual});
+        w.e.Destroy(w.ui->gameObject());
+        w.Init();
+        ASSERT_EQ(play::UIManager::Instance, nullptr);
+        float z = w.position().z;
+        w.e.RunSeconds(0.5f);
+        EXPECT_NEAR(w.position().z - z, manual ? 0.f : 7.f * 0.5f, 0.2f);
+    }
+}
+
+// In manual mode a climb ends with the runner set half a unit to the side (-X) as well as up.
+TEST(PlayerScriptTest, AManualClimbEndsHalfAUnitToTheSide) {
+    RunnerWorld w({.testManual = true});
+    w.Box({0.f, 1.f, 0.32f + 0.5f}, {4.f, 2.f, 1.f});  // both rays see its face; top at y = 2
+    w.Init();
+    w.runner->canMove = false;
+    float x = w.position().x;
+    for (int frame = 0; frame < 200 && (w.runner->CanClimb() || !w.runner->onFrontWallSecondary); ++frame)
+        w.e.Tick();
+    ASSERT_FALSE(w.runner->CanClimb());
+    for (int frame = 0; frame < 200 && !w.runner->CanClimb(); ++frame) w.e.Tick();
+    ASSERT_TRUE(w.runner->CanClimb());
+    EXPECT_NEAR(w.position().x - x, -0.5f, 1e-3f);
 }

@@ -1,6 +1,8 @@
 // The zipline ride: its length, its end, and which ride the button starts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/present/Button.h"
 #include "gameplay/RunnerWorld.h"
 #include "gameplay/ZipMovement.h"
@@ -36,14 +38,23 @@ TEST(ZiplineTest, FiftyUnitsAtSpeedTenEndHalfAUnitBeforeTheEnd) {
     ZiplineWorld w;
     ZiplineMovement& ride = w.Ride({0.f, 3.f, 0.f}, {0.f, 3.f, 50.f});
     w.Init();
+    w.e.RunSeconds(0.6f);  // past the ride's own start
+    EXPECT_FALSE(ride.isOnZipline());
+    w.ui->ziplineBtn->SetActive(true);
     ride.StartZipline();
     EXPECT_FALSE(w.runner->enabled());
     EXPECT_TRUE(w.animator->GetBool(runner_animation::isOnZipline));
+    EXPECT_FALSE(w.ui->ziplineBtn->activeSelf()) << "the button goes once the ride starts";
     double started = w.e.time();
-    while (ride.isOnZipline() && w.e.time() - started < 10.0) w.e.Tick();
+    float lowest = w.body->position().y;
+    while (ride.isOnZipline() && w.e.time() - started < 10.0) {
+        w.e.Tick();
+        lowest = std::min(lowest, w.body->position().y);
+    }
     double seconds = w.e.time() - started;
     EXPECT_NEAR(seconds, 4.95, 0.05);
     EXPECT_NEAR(50.f - w.body->position().z, 0.5f, 0.2f);
+    EXPECT_NEAR(lowest, 3.f, 0.01f) << "no gravity on the line";
     EXPECT_TRUE(w.runner->enabled());
     EXPECT_TRUE(w.body->useGravity());
     EXPECT_FALSE(w.animator->GetBool(runner_animation::isOnZipline));
