@@ -53,6 +53,13 @@ TEST(GroundTest, TheRunnerFallingInPausesTheRaceAndShowsTheFailedPanel) {
     EXPECT_TRUE(panel.activeSelf());
 }
 
+TEST(GroundTest, WithoutAFailedPanelTheFallStillPausesTheRace) {
+    CourseWorld w;
+    Ground& ground = w.Volume<Ground>();
+    ground.OnTriggerEnter(CapsuleOf(*w.runner));
+    EXPECT_TRUE(w.game->gamePaused);
+}
+
 TEST(GroundTest, AnOpponentFallingInIsPutBackAtItsCheckpointWithItsSpeedsResetAndItsVelocityKept) {
     CourseWorld w;
     Enemy& enemy = *w.enemy;

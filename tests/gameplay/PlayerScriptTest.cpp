@@ -435,3 +435,16 @@ TEST(PlayerScriptTest, AManualClimbEndsHalfAUnitToTheSide) {
     ASSERT_TRUE(w.runner->CanClimb());
     EXPECT_NEAR(w.position().x - x, -0.5f, 1e-3f);
 }
+
+// A manual runner that the level holds from the start shows no running in its model; in the open
+// world the footstep loop follows the stick alone, never the ground contact.
+TEST(PlayerScriptTest, AHeldManualRunnerStandsStillAndQuiet) {
+    RunnerWorld w({.storedOpenWorld = true, .raceStarted = true});
+    w.runner->canMove = false;
+    w.animator->SetBool(anim::CanRun, true);  // as the menu's model leaves it
+    w.Init();
+    w.e.RunSeconds(0.3f);
+    EXPECT_FALSE(w.animator->GetBool(anim::CanRun));
+    EXPECT_FALSE(w.audio->clip == w.sound->walkSound);
+    EXPECT_FALSE(w.audio->mainClipPlaying());
+}

@@ -112,5 +112,21 @@ TEST(ZiplineTest, SecondVolumeRebindsTheButton) {
     EXPECT_FLOAT_EQ(w.position().z, 30.f);
 }
 
+// A zipline foot in a level without the in-level UI, or without its button, binds and shows nothing.
+TEST(ZiplineTest, WithoutTheButtonAZiplineFootDoesNothing) {
+    ZiplineWorld w;
+    ZiplineMovement& ride = w.Ride({0.f, 3.f, 0.f}, {0.f, 3.f, 20.f});
+    auto& foot = w.e.CreateObject("Foot").AddComponent<ZipMovement>();
+    foot.ziplineMovement = &ride;
+    w.Init();
+    w.ui->ziplineBtn = nullptr;
+    foot.OnTriggerEnter(w.Capsule());
+    w.e.Destroy(w.ui->gameObject());
+    w.e.Tick();
+    foot.OnTriggerEnter(w.Capsule());
+    foot.OnTriggerExit(w.Capsule());
+    EXPECT_FALSE(ride.isOnZipline());
+}
+
 }  // namespace
 }  // namespace gameplay::testing
