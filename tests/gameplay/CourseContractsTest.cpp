@@ -173,9 +173,9 @@ TEST(EnemyMovesTest, AWallAheadIsClimbedWithoutGravityAndTheRunGoesOnAlongItsTop
     std::vector<float> rises, slides;
     w.probe->onFixedUpdate = [&] {
         float y = enemy.transform().position().y, z = enemy.transform().position().z;
+        if (!enemy.CanClimb()) slides.push_back(z - lastZ);  // from the climb's first step on
         if (climbing && !enemy.CanClimb() && enemy.onFrontWall) {
             rises.push_back(y - lastY);
-            slides.push_back(z - lastZ);
             EXPECT_FALSE(enemy.playerRigidbody->useGravity());
         }
         if (!enemy.CanClimb() && !climbing) ++climbs;
@@ -194,6 +194,7 @@ TEST(EnemyMovesTest, AWallAheadIsClimbedWithoutGravityAndTheRunGoesOnAlongItsTop
     EXPECT_NEAR(enemy.transform().position().y - kHalfHeight - feet.y, 4.f, 0.02f)
         << "standing on the first wall";
     EXPECT_TRUE(enemy.playerRigidbody->useGravity());
+    EXPECT_FALSE(enemy.playerAnimator->GetBool(runner_animation::FrontWall)) << "no climb pose on top";
     float z = enemy.transform().position().z;
     w.e.RunSeconds(0.2f);
     EXPECT_NEAR(enemy.transform().position().z - z, 7.f * 0.2f, 0.05f) << "running on at the forward speed";
@@ -367,6 +368,9 @@ TEST(PlayerFootstepsTest, ManualFootstepsPlayOnlyAboveTheWalkDeflection) {
         w.ui->ManualJoystick->input = {0.f, c.deflection};
         w.e.RunSeconds(0.2f);
         EXPECT_EQ(w.audio->clip == w.sound->walkSound, c.walking);
+        if (c.walking) {
+            EXPECT_GT(w.audio->time(), 0.15f) << "started once, not on every step";
+        }
         w.ui->ManualJoystick->input = {0.f, 0.f};
         w.e.RunSeconds(0.1f);
         EXPECT_FALSE(w.audio->clip == w.sound->walkSound) << "a released stick stops them";

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "RunnerWorld.h"
 #include "gameplay/OpponentRig.h"
 
@@ -76,20 +78,21 @@ TEST(ParkourMovesTest, EachMoveKicksByItsStrengthAndReopensAfterItsOwnTime) {
         if (c.move == Move::ObstacleJump) runner->StartCoroutine(runner->JumpOverObstacles());
         if (c.move == Move::Slide) runner->StartCoroutine(runner->PerformSlide());
         EXPECT_NEAR(runner->playerRigidbody->velocity().y, c.kick, 0.01f);
-        auto open = [&] {
+        // The gates the move closes: a vault holds jumps as well as vaults.
+        auto gates = [&] {
             switch (c.move) {
                 case Move::Vault:
-                    return runner->CanVault() && runner->CanJump();
+                    return std::vector<bool>{runner->CanVault(), runner->CanJump()};
                 case Move::Slide:
-                    return runner->CanSlide();
+                    return std::vector<bool>{runner->CanSlide()};
                 default:
-                    return runner->CanJump();
+                    return std::vector<bool>{runner->CanJump()};
             }
         };
         w.e.RunSeconds(c.seconds - 0.03f);
-        EXPECT_FALSE(open()) << "still under way";
+        for (bool open : gates()) EXPECT_FALSE(open) << "still under way";
         w.e.RunSeconds(0.06f);
-        EXPECT_TRUE(open()) << "open again";
+        for (bool open : gates()) EXPECT_TRUE(open) << "open again";
     }
 }
 

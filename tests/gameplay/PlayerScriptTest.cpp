@@ -304,9 +304,9 @@ TEST(PlayerScriptTest, AWallAheadIsClimbedWithoutGravityAndTheRunGoesOnAlongItsT
     std::vector<float> rises, slides;
     w.probe->onFixedUpdate = [&] {
         float y = w.position().y, z = w.position().z;
+        if (!w.runner->CanClimb()) slides.push_back(z - lastZ);  // from the climb's first step on
         if (climbing && headSawWall && w.runner->onFrontWallSecondary) {
             rises.push_back(y - lastY);
-            slides.push_back(z - lastZ);
             EXPECT_FALSE(w.body->useGravity());
             EXPECT_TRUE(w.animator->GetBool(anim::FrontWall));
         }
