@@ -144,6 +144,7 @@ TEST(EnemyMovesTest, AClimbEndsWhenTheFootRayClearsTheWall) {
     w.e.RunSeconds(0.1f);
     ASSERT_FALSE(enemy.onFrontWallSecondary);
     enemy.StartCoroutine(enemy.ClimbUp());
+    EXPECT_TRUE(enemy.playerAnimator->GetBool(runner_animation::FrontWall)) << "the climb pose at once";
     w.e.RunSeconds(0.3f);
     EXPECT_TRUE(enemy.onFrontWall);
     EXPECT_FALSE(enemy.CanClimb()) << "still climbing";
@@ -173,11 +174,13 @@ TEST(EnemyMovesTest, AWallAheadIsClimbedWithoutGravityAndTheRunGoesOnAlongItsTop
     std::vector<float> rises, slides;
     w.probe->onFixedUpdate = [&] {
         float y = enemy.transform().position().y, z = enemy.transform().position().z;
-        if (!enemy.CanClimb()) slides.push_back(z - lastZ);  // from the climb's first step on
-        if (climbing && !enemy.CanClimb() && enemy.onFrontWall) {
-            rises.push_back(y - lastY);
+        if (!enemy.CanClimb()) {  // from the climb's first step on
+            slides.push_back(z - lastZ);
             EXPECT_FALSE(enemy.playerRigidbody->useGravity());
+            EXPECT_TRUE(!enemy.onFrontWallSecondary ||
+                        enemy.playerAnimator->GetBool(runner_animation::FrontWall));
         }
+        if (climbing && !enemy.CanClimb() && enemy.onFrontWall) rises.push_back(y - lastY);
         if (!enemy.CanClimb() && !climbing) ++climbs;
         if (climbing && enemy.CanClimb() && climbs == 1) endFeet = y - kHalfHeight - feet.y;
         climbing = !enemy.CanClimb();

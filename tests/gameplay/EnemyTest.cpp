@@ -100,12 +100,13 @@ TEST(EnemyTest, AirborneOnAWallSinksAtMostThreeUnitsPerSecond) {
     EXPECT_FALSE(w.enemy->playerAnimator->GetBool(runner_animation::RightWall));
 }
 
-// Until its first physics step has sensed anything, a runner stands on nothing and beside no wall.
+// Until its first physics step has sensed anything, a runner stands on nothing and beside no wall
+// (and an opponent may not steer).
 TEST(EnemyTest, BeforeItsFirstStepARunnerHasSensedNothing) {
     engine::Engine e{engine::EngineOptions{.frameDt = 0.02}};
     const Enemy& fresh = MakeOpponent(e, {0.f, 0.f, 0.f});
-    for (bool flag :
-         {fresh.grounded, fresh.onFrontWall, fresh.onFrontWallSecondary, fresh.onLeftWall, fresh.onRightWall})
+    for (bool flag : {fresh.grounded, fresh.onFrontWall, fresh.onFrontWallSecondary, fresh.onLeftWall,
+                      fresh.onRightWall, fresh.canNavigate})
         EXPECT_FALSE(flag);
 }
 
@@ -126,6 +127,11 @@ TEST(RunnerSensingTest, EachRayReachesItsLengthAndNoFarther) {
         {"tall wall ahead at 0.34",
          {0.f, 1.f, 0.84f},
          {2.f, 4.f, 1.f},
+         true,
+         {true, true, false, false, false}},
+        {"tall wall ahead at exactly 0.35",
+         {0.f, 1.f, 0.7f},
+         {2.f, 4.f, 0.7f},
          true,
          {true, true, false, false, false}},
         {"tall wall ahead at 0.36", {0.f, 1.f, 0.86f}, {2.f, 4.f, 1.f}, true, {}},

@@ -269,6 +269,9 @@ TEST(ParkourMovesTest, TheFootstepLoopRunsOnWhileTheRunnerStaysOnTheGround) {
     EXPECT_EQ(w.audio->clip, w.sound->walkSound);
     EXPECT_TRUE(w.audio->loop);
     EXPECT_GT(w.audio->time(), 0.4f) << "not restarted on every grounded step";
+    w.audio->Stop();  // as something else may stop the runner's source
+    w.Step();
+    EXPECT_TRUE(w.audio->mainClipPlaying()) << "a stopped loop starts again on the next grounded step";
     w.runner->StartCoroutine(w.runner->Jump());
     w.e.RunSeconds(0.3f);
     EXPECT_FALSE(w.audio->mainClipPlaying()) << "airborne: the loop is off";

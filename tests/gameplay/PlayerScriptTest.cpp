@@ -304,12 +304,12 @@ TEST(PlayerScriptTest, AWallAheadIsClimbedWithoutGravityAndTheRunGoesOnAlongItsT
     std::vector<float> rises, slides;
     w.probe->onFixedUpdate = [&] {
         float y = w.position().y, z = w.position().z;
-        if (!w.runner->CanClimb()) slides.push_back(z - lastZ);  // from the climb's first step on
-        if (climbing && headSawWall && w.runner->onFrontWallSecondary) {
-            rises.push_back(y - lastY);
+        if (!w.runner->CanClimb()) {  // from the climb's first step on
+            slides.push_back(z - lastZ);
             EXPECT_FALSE(w.body->useGravity());
-            EXPECT_TRUE(w.animator->GetBool(anim::FrontWall));
+            EXPECT_TRUE(!w.runner->onFrontWallSecondary || w.animator->GetBool(anim::FrontWall));
         }
+        if (climbing && headSawWall && w.runner->onFrontWallSecondary) rises.push_back(y - lastY);
         if (!w.runner->CanClimb() && !climbing) ++climbs;
         if (climbing && w.runner->CanClimb() && climbs == 1) endFeet = y - gameplay::testing::kHalfHeight;
         climbing = !w.runner->CanClimb();

@@ -110,7 +110,7 @@ struct RunnerWorld {
             runner->obstaclesJumpStrength = 5.f;
             runner->forwardJumpStrength = 3.f;
         }
-        runner->testManual = o.testManual;
+        if (o.testManual) runner->testManual = true;  // otherwise the component's own default
         runner->environment = 1 << kEnvironment;
         runner->raycastPositionBottom = &bottom;
         runner->raycastPositionTop = &top;
