@@ -39,7 +39,10 @@ TEST(CameraRotateTest, ScrollZoomsByItsShareOfTheDistanceAndStopsAtTheLimit) {
 
 TEST(CameraRotateTest, PitchIsHeldAtTheLimitAndTheCameraTurnsTowardIt) {
     Orbit o;
-    o.e.input().SetAxis("Mouse Y", -95.f / (200.f * 0.02f));  // would take the pitch to 95
+    o.e.input().SetAxis("Mouse Y", 95.f / (200.f * 0.02f));  // would take the pitch to -95
+    o.e.Tick();
+    EXPECT_FLOAT_EQ(o.rotate->pitch(), -80.f);
+    o.e.input().SetAxis("Mouse Y", -175.f / (200.f * 0.02f));  // and back up to 95
     o.e.Tick();
     EXPECT_FLOAT_EQ(o.rotate->pitch(), 80.f);
     o.e.input().SetAxis("Mouse Y", 0.f);
@@ -58,6 +61,9 @@ TEST(CameraRotateTest, ClampAngleWrapsOnceThenClamps) {
     } cases[] = {{95, 80}, {-95, -80}, {370, 10}, {-370, -10}, {725, 80}, {40, 40}};
     for (const Case& c : cases)
         EXPECT_FLOAT_EQ(CameraRotate::ClampAngle(c.angle, -80, 80), c.expected) << c.angle;
+    // A full turn either way is already inside the wrap range and is kept as it is.
+    for (float turn : {-360.f, 360.f})
+        EXPECT_FLOAT_EQ(CameraRotate::ClampAngle(turn, -720, 720), turn) << turn;
 }
 
 TEST(CameraRotateTest, WithoutATargetOneIsCreatedAheadOfTheCamera) {

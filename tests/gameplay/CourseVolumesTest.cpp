@@ -38,6 +38,7 @@ TEST(ObstaclesTest, BoosterTotalsForTheThreeCases) {
     } cases[] = {
         {"airborne", false, 0.f, 2.7f, 10.5f, 0.18f},
         {"grounded and fast", true, 2.5f, 3.7f, 5.5f, 0.18f},
+        {"grounded, exactly at the fast boost's threshold", true, 2.1f, 1.4f, 1.0f, 0.12f},
         {"grounded otherwise", true, 0.f, 1.4f, 1.0f, 0.12f},
     };
     for (const Case& c : cases) {
@@ -143,6 +144,13 @@ TEST(TutorialLevelsTest, UnknownNumberSlidesInWithThePreviousText) {
     hint.tutorialNo = 4;
     hint.OnTriggerEnter(capsule);
     EXPECT_EQ(text.text, "Auto Wall Run");
+    // The first and the last hint, and a negative number (which keeps the text).
+    for (auto [number, shown] : {std::pair{0, "Auto Jump"}, std::pair{8, "Upgrade your character"},
+                                 std::pair{-1, "Upgrade your character"}}) {
+        hint.tutorialNo = number;
+        hint.OnTriggerEnter(capsule);
+        EXPECT_EQ(text.text, shown) << number;
+    }
 }
 
 TEST(TimeScalTriggerTest, OpponentLeavingFirstSpendsIt) {
@@ -183,6 +191,7 @@ TEST(BreakGlassTest, PiecesFallOnlyAfterThePlayerEntersAndThePaneReactsOnce) {
     w.Init();
     w.e.RunSeconds(0.5f);
     for (auto* p : pieces) EXPECT_FLOAT_EQ(p->position().y, 1.5f);
+    EXPECT_FALSE(glass.broken());
     w.runner->canMove = true;
     w.e.RunSeconds(2.f);  // at 7 m/s the runner passes through and beyond the pane
     ASSERT_GT(w.position().z, 8.f);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <optional>
+
 #include "engine/core/Log.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/present/UiFixture.h"
@@ -89,6 +92,9 @@ TEST(JoystickTest, DeflectionDeadZoneAxesSnappingAndRange) {
         {"snapped diagonal",         false, 0,     1,  kBoth,       true,  {-0.5f, -0.5f}, {-0.5f, -0.5f}, {-1, -1}},
         {"snapped 29 degrees off up", false, 0,    1,  kBoth,       true,  {0.45f, 0.8f}, {0.45f, 0.8f}, {1, 1}},
         {"snapped 72 degrees off up", false, 0,    1,  kBoth,       true,  {0.9f, 0.3f}, {0.9f, 0.3f},  {1, 0}},
+        {"snapped 45 degrees off up", false, 0,    1,  kBoth,       true,  {0.6f, 0.6f}, {0.6f, 0.6f},  {1, 1}},
+        {"snapped near down",        false, 0,     1,  kBoth,       true,  {0.2f, -0.9f}, {0.2f, -0.9f}, {0, -1}},
+        {"at the dead zone",         false, 0.25f, 1,  kBoth,       false, {0.25f, 0},   {0, 0},        {0, 0}},
         {"horizontal only, snapped", false, 0,     1,  kHorizontal, true,  {0.3f, 0.9f}, {0.3f, 0},     {1, 0}},
         {"vertical only",            false, 0,     1,  kVertical,   false, {0.3f, 0.9f}, {0, 0.9f},     {0, 0.9f}},
         {"negative range",           false, 0,     -1, kBoth,       false, {0.5f, 0},    {0.5f, 0},     {0.5f, 0}},
@@ -117,6 +123,40 @@ TEST(JoystickTest, DeflectionDeadZoneAxesSnappingAndRange) {
         Vec2 knob = p.joystick->input * kRadius * std::fabs(c.handleRange);
         EXPECT_NEAR(p.handle->anchoredPosition.x, knob.x, 1e-3f) << c.what;
         EXPECT_NEAR(p.handle->anchoredPosition.y, knob.y, 1e-3f) << c.what;
+    }
+}
+
+// A reading exactly on a snapping border keeps its sign on both axes (the zeroing bands are open).
+// No stick direction lies at exactly 22.5 degrees from up in float, so that border has no case.
+TEST(JoystickTest, ReadingsOnASnappingBorderKeepTheirSign) {
+    Stage s;
+    Stage::Parts p = s.Make<gameplay::FloatingJoystickAuto>(s.canvas);
+    p.joystick->snapX = p.joystick->snapY = true;
+    s.engine.Tick();
+    // A unit stick direction right of up whose angle from up is exactly `degrees`, found among the
+    // floats next to the exact one.
+    auto onBorder = [](float degrees) -> std::optional<Vec2> {
+        float y = std::cos(degrees * engine::math::kDeg2Rad);
+        for (int i = 0; i < 3000; ++i) y = std::nextafter(y, -2.f);
+        for (int i = 0; i < 6000; ++i, y = std::nextafter(y, 2.f)) {
+            float x = std::sqrt(1.f - y * y);
+            for (int j = 0; j < 8; ++j) x = std::nextafter(x, -2.f);
+            for (int j = 0; j < 16; ++j, x = std::nextafter(x, 2.f))
+                if (engine::math::Angle(engine::Vec3(x, y, 0.f), engine::math::kUp) == degrees)
+                    return Vec2(x, y);
+        }
+        return std::nullopt;
+    };
+    struct Case {
+        float degrees;
+        Vec2 reading;
+    } cases[] = {{67.5f, {1, 1}}, {112.5f, {1, -1}}, {157.5f, {1, -1}}};
+    for (const Case& c : cases) {
+        std::optional<Vec2> v = onBorder(c.degrees);
+        ASSERT_TRUE(v) << c.degrees;
+        p.joystick->input = *v;
+        EXPECT_EQ(p.joystick->Horizontal(), c.reading.x) << c.degrees;
+        EXPECT_EQ(p.joystick->Vertical(), c.reading.y) << c.degrees;
     }
 }
 

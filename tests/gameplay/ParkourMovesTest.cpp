@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "RunnerWorld.h"
+#include "gameplay/OpponentRig.h"
 
 namespace {
 
@@ -16,6 +19,126 @@ struct Standing : RunnerWorld {
         Step();
     }
 };
+
+// Every move's kick and the time until the same move can start again, for both runners (the
+// player's runner with jump strength 8 and obstacle strength 5, an opponent with the same).
+TEST(ParkourMovesTest, EachMoveKicksByItsStrengthAndReopensAfterItsOwnTime) {
+    enum class Move { Jump, OpenWorldJump, Vault, ObstacleJump, Slide };
+    struct Case {
+        const char* what;
+        bool opponent;
+        Move move;
+        float kick;     // upward speed right after the start
+        float seconds;  // until the move's gate opens again
+    } cases[] = {
+        {"jump", false, Move::Jump, 8.f, 0.1f},
+        {"open-world jump", false, Move::OpenWorldJump, 8.f, 2.1f},
+        {"vault", false, Move::Vault, 3.f, 0.3f},
+        {"obstacle jump", false, Move::ObstacleJump, 5.f, 0.3f},
+        {"slide", false, Move::Slide, 0.f, 0.5f},
+        {"opponent jump", true, Move::Jump, 8.f, 0.2f},
+        {"opponent vault", true, Move::Vault, 3.f, 0.3f},
+        {"opponent obstacle jump", true, Move::ObstacleJump, 5.f, 0.3f},
+        {"opponent slide", true, Move::Slide, 0.f, 0.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Standing w;
+        gameplay::RunnerBody* runner = w.runner;
+        if (c.opponent) {
+            gameplay::Enemy& enemy = gameplay::testing::MakeOpponent(w.e, {3.f, 0.f, 0.f});
+            enemy.canMove = false;
+            w.e.RunSeconds(0.2f);
+            runner = &enemy;
+            switch (c.move) {
+                case Move::Jump:
+                    enemy.StartCoroutine(enemy.Jump());
+                    break;
+                case Move::Vault:
+                    enemy.StartCoroutine(enemy.Vault());
+                    break;
+                default:
+                    break;
+            }
+        } else {
+            switch (c.move) {
+                case Move::Jump:
+                    w.runner->StartCoroutine(w.runner->Jump());
+                    break;
+                case Move::OpenWorldJump:
+                    w.runner->StartCoroutine(w.runner->JumpOpenWorld());
+                    break;
+                case Move::Vault:
+                    w.runner->StartCoroutine(w.runner->Vault());
+                    break;
+                default:
+                    break;
+            }
+        }
+        if (c.move == Move::ObstacleJump) runner->StartCoroutine(runner->JumpOverObstacles());
+        if (c.move == Move::Slide) runner->StartCoroutine(runner->PerformSlide());
+        EXPECT_NEAR(runner->playerRigidbody->velocity().y, c.kick, 0.01f);
+        // The gates the move closes: a vault holds jumps as well as vaults.
+        auto gates = [&] {
+            switch (c.move) {
+                case Move::Vault:
+                    return std::vector<bool>{runner->CanVault(), runner->CanJump()};
+                case Move::Slide:
+                    return std::vector<bool>{runner->CanSlide()};
+                default:
+                    return std::vector<bool>{runner->CanJump()};
+            }
+        };
+        w.e.RunSeconds(c.seconds - 0.03f);
+        for (bool open : gates()) EXPECT_FALSE(open) << "still under way";
+        w.e.RunSeconds(0.06f);
+        for (bool open : gates()) EXPECT_TRUE(open) << "open again";
+    }
+}
+
+// The animator's Grounded follows each runner: off the moment a jump starts, off all through the
+// flight, on again after the landing.
+TEST(ParkourMovesTest, TheAnimatorKnowsWhenARunnerIsOffTheGround) {
+    for (bool opponent : {false, true}) {
+        SCOPED_TRACE(opponent ? "opponent" : "player");
+        Standing w;
+        gameplay::RunnerBody* runner = w.runner;
+        if (opponent) {
+            gameplay::Enemy& enemy = gameplay::testing::MakeOpponent(w.e, {3.f, 0.f, 0.f});
+            enemy.canMove = false;
+            runner = &enemy;
+        }
+        w.e.RunSeconds(0.2f);
+        engine::Animator& animator = *runner->playerAnimator;
+        ASSERT_TRUE(animator.GetBool(anim::Grounded));
+        if (opponent)
+            runner->StartCoroutine(static_cast<gameplay::Enemy*>(runner)->Jump());
+        else
+            runner->StartCoroutine(w.runner->Jump());
+        EXPECT_FALSE(runner->grounded) << "at once";
+        EXPECT_FALSE(animator.GetBool(anim::Grounded)) << "at once";
+        w.e.RunSeconds(0.5f);
+        EXPECT_FALSE(runner->grounded);
+        EXPECT_FALSE(animator.GetBool(anim::Grounded)) << "in the air";
+        w.e.RunSeconds(2.f);
+        EXPECT_TRUE(animator.GetBool(anim::Grounded)) << "landed";
+        runner->StartCoroutine(runner->JumpOverObstacles());
+        EXPECT_FALSE(runner->grounded) << "an obstacle jump, at once";
+        EXPECT_FALSE(animator.GetBool(anim::Grounded)) << "an obstacle jump, at once";
+    }
+}
+
+// A move's animation plays for half a second, then the runner's model runs again.
+TEST(ParkourMovesTest, AMovesAnimationLastsHalfASecond) {
+    Standing w;
+    w.runner->StartCoroutine(w.runner->PerformSlide());
+    w.e.Tick();
+    EXPECT_EQ(w.animator->GetCurrentStateName(0), "Slide");
+    w.e.RunSeconds(0.45f);
+    EXPECT_EQ(w.animator->GetCurrentStateName(0), "Slide");
+    w.e.RunSeconds(0.1f);
+    EXPECT_EQ(w.animator->GetCurrentStateName(0), "Run");
+}
 
 TEST(ParkourMovesTest, TwoJumpStartsInOneFrameActOnce) {
     Standing w;
@@ -146,6 +269,9 @@ TEST(ParkourMovesTest, TheFootstepLoopRunsOnWhileTheRunnerStaysOnTheGround) {
     EXPECT_EQ(w.audio->clip, w.sound->walkSound);
     EXPECT_TRUE(w.audio->loop);
     EXPECT_GT(w.audio->time(), 0.4f) << "not restarted on every grounded step";
+    w.audio->Stop();  // as something else may stop the runner's source
+    w.Step();
+    EXPECT_TRUE(w.audio->mainClipPlaying()) << "a stopped loop starts again on the next grounded step";
     w.runner->StartCoroutine(w.runner->Jump());
     w.e.RunSeconds(0.3f);
     EXPECT_FALSE(w.audio->mainClipPlaying()) << "airborne: the loop is off";

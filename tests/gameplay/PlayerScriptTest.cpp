@@ -152,7 +152,8 @@ TEST(PlayerScriptTest, ManualSpeedFollowsTheStickAndAStillStickFreezesRotation) 
     struct Case {
         float deflection, speed;
         bool canRun;
-    } cases[] = {{0.f, 2.f, false}, {0.2f, 3.2f, true}, {0.5f, 3.f, true}, {1.f, 6.f, true}};
+    } cases[] = {{0.f, 2.f, false},  {0.2f, 3.2f, true}, {0.25f, 1.5f, true},
+                 {0.3f, 1.8f, true}, {0.5f, 3.f, true},  {1.f, 6.f, true}};
     for (const Case& c : cases) {
         EXPECT_FLOAT_EQ(PlayerScript::ManualForwardSpeed(c.deflection), c.speed) << c.deflection;
         RunnerWorld w({.testManual = true});
@@ -288,3 +289,162 @@ TEST(PlayerScriptTest, AFastRunnerStopsItsSkinShortOfAWallFace) {
 }
 
 }  // namespace
+
+// Two walls taller than the runner: each is climbed while the head ray sees it (gravity off, no
+// forward move, rising at upMoveSpeed), the climb ends with a half-unit lift once the head clears
+// the top, and the run goes on along the top at the forward speed.
+TEST(PlayerScriptTest, AWallAheadIsClimbedWithoutGravityAndTheRunGoesOnAlongItsTop) {
+    RunnerWorld w({.raceStarted = true});
+    w.Box({0.f, 2.f, 6.f}, {4.f, 4.f, 8.f});    // face at z = 2, top at y = 4, back at z = 10
+    w.Box({0.f, 3.5f, 16.f}, {4.f, 7.f, 4.f});  // face at z = 14, top at y = 7
+    w.Init();
+    int climbs = 0;
+    bool climbing = false, headSawWall = false;
+    float lastY = 0.f, lastZ = 0.f, endFeet = -1.f;
+    std::vector<float> rises, slides;
+    w.probe->onFixedUpdate = [&] {
+        float y = w.position().y, z = w.position().z;
+        if (!w.runner->CanClimb()) {  // from the climb's first step on
+            slides.push_back(z - lastZ);
+            EXPECT_FALSE(w.body->useGravity());
+            EXPECT_TRUE(!w.runner->onFrontWallSecondary || w.animator->GetBool(anim::FrontWall));
+        }
+        if (climbing && headSawWall && w.runner->onFrontWallSecondary) rises.push_back(y - lastY);
+        if (!w.runner->CanClimb() && !climbing) ++climbs;
+        if (climbing && w.runner->CanClimb() && climbs == 1) endFeet = y - gameplay::testing::kHalfHeight;
+        climbing = !w.runner->CanClimb();
+        headSawWall = w.runner->onFrontWallSecondary;
+        lastY = y;
+        lastZ = z;
+    };
+    w.e.RunSeconds(1.1f);
+    EXPECT_EQ(climbs, 1);
+    // The head ray (1.7 above the feet) clears the top at feet 2.3; a step's rise, the half-unit
+    // lift and the next step's rise follow.
+    EXPECT_NEAR(endFeet, 2.3f + 0.08f + 0.5f + 0.08f, 0.05f);
+    w.e.RunSeconds(0.3f);
+    ASSERT_TRUE(w.runner->grounded);
+    EXPECT_NEAR(w.position().y - gameplay::testing::kHalfHeight, 4.f, 0.02f) << "standing on the first wall";
+    EXPECT_TRUE(w.body->useGravity());
+    EXPECT_FALSE(w.animator->GetBool(anim::FrontWall));
+    float z = w.position().z;
+    w.e.RunSeconds(0.2f);
+    EXPECT_NEAR(w.position().z - z, 7.f * 0.2f, 0.05f) << "running on at the forward speed";
+    w.e.RunSeconds(2.f);
+    EXPECT_EQ(climbs, 2) << "the second wall is climbed too";
+    ASSERT_GT(rises.size(), 8u);
+    for (float rise : rises) EXPECT_NEAR(rise, 4.f * 0.02f, 1e-4f);
+    for (float slide : slides) EXPECT_NEAR(slide, 0.f, 1e-4f);
+}
+
+// The speeds and strengths a runner has of its own (the race scenes set only the forward speed), as
+// a player sees them: how fast it runs, strafes and climbs, how high its jumps go and how quickly
+// its model leans.
+TEST(PlayerScriptTest, TheRunnersOwnValuesAsAPlayerSeesThem) {
+    auto apex = [](RunnerWorld& w, auto start) {
+        float feet = w.position().y;
+        start();
+        float top = feet;
+        for (int i = 0; i < 120; ++i) {
+            w.e.Tick();
+            top = std::max(top, w.position().y);
+        }
+        return top - feet;
+    };
+    {
+        RunnerWorld w({.ownValues = true});
+        w.Init();
+        w.runner->canMove = false;
+        w.e.RunSeconds(0.2f);
+        EXPECT_NEAR(apex(w, [&] { w.runner->StartCoroutine(w.runner->Jump()); }), 6.5f * 6.5f / (2 * 9.81f),
+                    0.1f)
+            << "jump strength 6.5";
+        w.e.RunSeconds(1.f);
+        EXPECT_NEAR(apex(w, [&] { w.runner->StartCoroutine(w.runner->JumpOverObstacles()); }),
+                    5.f * 5.f / (2 * 9.81f), 0.1f)
+            << "obstacle jump strength 5";
+    }
+    {
+        RunnerWorld w({.ownValues = true});
+        w.Init();
+        w.ui->AutoJoyStick->input = {1.f, 0.f};
+        Vec3 start = w.position();
+        int steps = 0;
+        float lean = 0.f;
+        w.probe->onFixedUpdate = [&] {
+            if (++steps == 5)
+                lean = engine::math::Angle(w.runner->playerBody->transform().rotation(),
+                                           engine::math::kIdentity);
+        };
+        w.e.RunSeconds(0.5f);
+        EXPECT_NEAR(w.position().z - start.z, 7.f * 0.5f, 0.15f) << "runs at 7";
+        EXPECT_NEAR(w.position().x - start.x, 5.f * 0.5f, 0.15f) << "strafes at 5";
+        // Each step turns the model 0.15 of the way toward its 45 degree lean.
+        EXPECT_NEAR(lean, 45.f * (1.f - std::pow(0.85f, 5.f)), 1.f);
+    }
+    {
+        RunnerWorld w({.ownValues = true});
+        w.Box({0.f, -5.f, 0.32f + 0.5f}, {4.f, 11.f, 1.f});  // a low wall only the foot ray sees
+        w.Init();
+        w.runner->canMove = false;
+        float y = w.position().y;
+        w.Step();
+        EXPECT_NEAR(w.position().y - y, 4.f * 0.02f, 0.01f) << "lifted at 4 along the wall";
+    }
+}
+
+// Beside a side wall the model keeps its pose whatever the stick says; the lean is for open ground.
+TEST(PlayerScriptTest, OnASideWallTheModelDoesNotLean) {
+    RunnerWorld w;
+    w.Box({-0.33f - 0.5f, 1.f, 0.f}, {1.f, 2.f, 40.f});  // left wall face at x = -0.33
+    w.Init();
+    w.runner->forwardMoveSpeed = 0.f;
+    w.runner->strafeSpeed = 0.f;  // stays on the wall
+    w.ui->AutoJoyStick->input = {1.f, 0.f};
+    w.e.RunSeconds(0.5f);
+    ASSERT_TRUE(w.runner->onLeftWall);
+    EXPECT_NEAR(engine::math::Angle(w.runner->playerBody->transform().rotation(), engine::math::kIdentity),
+                0.f, 1e-3f);
+}
+
+// A runner in a scene without the in-level UI reads a still stick: the auto-runner runs on.
+TEST(PlayerScriptTest, WithoutTheInLevelUiTheStickIsStill) {
+    for (bool manual : {false, true}) {
+        SCOPED_TRACE(manual ? "manual" : "auto");
+        RunnerWorld w({.testManual = manual});
+        w.e.Destroy(w.ui->gameObject());
+        w.Init();
+        ASSERT_EQ(play::UIManager::Instance, nullptr);
+        float z = w.position().z;
+        w.e.RunSeconds(0.5f);
+        EXPECT_NEAR(w.position().z - z, manual ? 0.f : 7.f * 0.5f, 0.2f);
+    }
+}
+
+// In manual mode a climb ends with the runner set half a unit to the side (-X) as well as up.
+TEST(PlayerScriptTest, AManualClimbEndsHalfAUnitToTheSide) {
+    RunnerWorld w({.testManual = true});
+    w.Box({0.f, 1.f, 0.32f + 0.5f}, {4.f, 2.f, 1.f});  // both rays see its face; top at y = 2
+    w.Init();
+    w.runner->canMove = false;
+    float x = w.position().x;
+    for (int frame = 0; frame < 200 && (w.runner->CanClimb() || !w.runner->onFrontWallSecondary); ++frame)
+        w.e.Tick();
+    ASSERT_FALSE(w.runner->CanClimb());
+    for (int frame = 0; frame < 200 && !w.runner->CanClimb(); ++frame) w.e.Tick();
+    ASSERT_TRUE(w.runner->CanClimb());
+    EXPECT_NEAR(w.position().x - x, -0.5f, 1e-3f);
+}
+
+// A manual runner that the level holds from the start shows no running in its model; in the open
+// world the footstep loop follows the stick alone, never the ground contact.
+TEST(PlayerScriptTest, AHeldManualRunnerStandsStillAndQuiet) {
+    RunnerWorld w({.storedOpenWorld = true, .raceStarted = true});
+    w.runner->canMove = false;
+    w.animator->SetBool(anim::CanRun, true);  // as the menu's model leaves it
+    w.Init();
+    w.e.RunSeconds(0.3f);
+    EXPECT_FALSE(w.animator->GetBool(anim::CanRun));
+    EXPECT_FALSE(w.audio->clip == w.sound->walkSound);
+    EXPECT_FALSE(w.audio->mainClipPlaying());
+}

@@ -52,6 +52,7 @@ struct RunnerOptions {
     bool testManual = false;
     bool storedOpenWorld = false;  // "ModeIs" = 2
     bool raceStarted = false;      // the level controller's gameStarted
+    bool ownValues = false;        // the runner keeps its component's own speeds and strengths
 };
 
 inline std::shared_ptr<const engine::AudioClip> Clip(const char* name, float seconds) {
@@ -101,13 +102,15 @@ struct RunnerWorld {
         game->changeAnimatorScript = &voice;
 
         runner = &root.AddComponent<PlayerScript>();
-        runner->forwardMoveSpeed = 7.f;
-        runner->upMoveSpeed = 4.f;
-        runner->strafeSpeed = 5.f;
-        runner->jumpStrength = 8.f;
-        runner->obstaclesJumpStrength = 5.f;
-        runner->forwardJumpStrength = 3.f;
-        runner->testManual = o.testManual;
+        if (!o.ownValues) {
+            runner->forwardMoveSpeed = 7.f;
+            runner->upMoveSpeed = 4.f;
+            runner->strafeSpeed = 5.f;
+            runner->jumpStrength = 8.f;
+            runner->obstaclesJumpStrength = 5.f;
+            runner->forwardJumpStrength = 3.f;
+        }
+        if (o.testManual) runner->testManual = true;  // otherwise the component's own default
         runner->environment = 1 << kEnvironment;
         runner->raycastPositionBottom = &bottom;
         runner->raycastPositionTop = &top;

@@ -1,6 +1,8 @@
 // The zipline ride: its length, its end, and which ride the button starts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/present/Button.h"
 #include "gameplay/RunnerWorld.h"
 #include "gameplay/ZipMovement.h"
@@ -36,14 +38,23 @@ TEST(ZiplineTest, FiftyUnitsAtSpeedTenEndHalfAUnitBeforeTheEnd) {
     ZiplineWorld w;
     ZiplineMovement& ride = w.Ride({0.f, 3.f, 0.f}, {0.f, 3.f, 50.f});
     w.Init();
+    w.e.RunSeconds(0.6f);  // past the ride's own start
+    EXPECT_FALSE(ride.isOnZipline());
+    w.ui->ziplineBtn->SetActive(true);
     ride.StartZipline();
     EXPECT_FALSE(w.runner->enabled());
     EXPECT_TRUE(w.animator->GetBool(runner_animation::isOnZipline));
+    EXPECT_FALSE(w.ui->ziplineBtn->activeSelf()) << "the button goes once the ride starts";
     double started = w.e.time();
-    while (ride.isOnZipline() && w.e.time() - started < 10.0) w.e.Tick();
+    float lowest = w.body->position().y;
+    while (ride.isOnZipline() && w.e.time() - started < 10.0) {
+        w.e.Tick();
+        lowest = std::min(lowest, w.body->position().y);
+    }
     double seconds = w.e.time() - started;
     EXPECT_NEAR(seconds, 4.95, 0.05);
     EXPECT_NEAR(50.f - w.body->position().z, 0.5f, 0.2f);
+    EXPECT_NEAR(lowest, 3.f, 0.01f) << "no gravity on the line";
     EXPECT_TRUE(w.runner->enabled());
     EXPECT_TRUE(w.body->useGravity());
     EXPECT_FALSE(w.animator->GetBool(runner_animation::isOnZipline));
@@ -57,6 +68,28 @@ TEST(ZiplineTest, EqualPointsEndInTheFirstStep) {
     ASSERT_TRUE(ride.isOnZipline());
     w.Step();
     EXPECT_FALSE(ride.isOnZipline());
+}
+
+// A ride that starts closer than half a unit to its end ends in its first step; one that starts at
+// exactly half a unit is carried one step (0.2 units at speed 10) first.
+TEST(ZiplineTest, ARideEndsOnceItIsCloserThanHalfAUnitToTheEnd) {
+    struct Case {
+        float length;
+        int steps;
+    } cases[] = {{0.4f, 1}, {0.5f, 2}, {0.6f, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.length);
+        ZiplineWorld w;
+        ZiplineMovement& ride = w.Ride({0.f, 3.f, 0.f}, {0.f, 3.f, c.length});
+        w.Init();
+        ride.StartZipline();
+        int steps = 0;
+        while (ride.isOnZipline() && steps < 5) {
+            w.Step();
+            ++steps;
+        }
+        EXPECT_EQ(steps, c.steps);
+    }
 }
 
 TEST(ZiplineTest, SecondVolumeRebindsTheButton) {
@@ -77,6 +110,22 @@ TEST(ZiplineTest, SecondVolumeRebindsTheButton) {
     EXPECT_FALSE(first.isOnZipline());
     EXPECT_TRUE(second.isOnZipline());
     EXPECT_FLOAT_EQ(w.position().z, 30.f);
+}
+
+// A zipline foot in a level without the in-level UI, or without its button, binds and shows nothing.
+TEST(ZiplineTest, WithoutTheButtonAZiplineFootDoesNothing) {
+    ZiplineWorld w;
+    ZiplineMovement& ride = w.Ride({0.f, 3.f, 0.f}, {0.f, 3.f, 20.f});
+    auto& foot = w.e.CreateObject("Foot").AddComponent<ZipMovement>();
+    foot.ziplineMovement = &ride;
+    w.Init();
+    w.ui->ziplineBtn = nullptr;
+    foot.OnTriggerEnter(w.Capsule());
+    w.e.Destroy(w.ui->gameObject());
+    w.e.Tick();
+    foot.OnTriggerEnter(w.Capsule());
+    foot.OnTriggerExit(w.Capsule());
+    EXPECT_FALSE(ride.isOnZipline());
 }
 
 }  // namespace
