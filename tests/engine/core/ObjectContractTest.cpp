@@ -130,4 +130,92 @@ TEST(ObjectContractTest, ChildLookupsSkipInactiveObjectsUnlessAsked) {
     EXPECT_EQ(off.GetComponentInParent<Marker>(), &hidden);
 }
 
+// Every way of finding components by type skips inactive objects unless asked, and never returns
+// a component destroyed this frame (it is gone for lookups before the end of the frame).
+// (A component of an object destroyed this frame is still found until the end of the frame.)
+TEST(ObjectContractTest, FindingComponentsByTypeSkipsInactiveUnlessAskedAndNeverTheDestroyed) {
+    Engine e;
+    Marker& live = e.CreateObject("live").AddComponent<Marker>();
+    GameObject& off = e.CreateObject("off");
+    Marker& hidden = off.AddComponent<Marker>();
+    off.SetActive(false);
+    GameObject& underOff = e.CreateObject("under off", &off.transform());
+    Marker& deep = underOff.AddComponent<Marker>();
+    Marker& doomedAlone = e.CreateObject("doomed alone").AddComponent<Marker>();
+    e.Tick();
+    e.Destroy(doomedAlone);
+    using List = std::vector<Marker*>;
+    EXPECT_EQ(e.FindObjectOfType<Marker>(), &live);
+    EXPECT_EQ(e.FindObjectsOfType<Marker>(), List{&live});
+    List out{&doomedAlone};
+    e.FindObjectsOfType(out);
+    EXPECT_EQ(out, List{&live});
+    EXPECT_EQ(e.FindObjectsOfType<Marker>(true), (List{&live, &hidden, &deep}));
+    e.FindObjectsOfType(out, true);
+    EXPECT_EQ(out, (List{&live, &hidden, &deep}));
+    EXPECT_EQ(doomedAlone.gameObject().GetComponent<Marker>(), nullptr);
+    live.gameObject().SetActive(false);
+    EXPECT_EQ(e.FindObjectOfType<Marker>(), nullptr);
+    EXPECT_EQ(e.FindObjectOfType<Marker>(true), &live);
+}
+
+TEST(ObjectContractTest, IsChildOfHoldsForItselfAndEveryAncestorOnly) {
+    Engine e;
+    Transform& root = e.CreateObject("root").transform();
+    Transform& mid = e.CreateObject("mid", &root).transform();
+    Transform& leaf = e.CreateObject("leaf", &mid).transform();
+    Transform& aside = e.CreateObject("aside", &root).transform();
+    Transform& stranger = e.CreateObject("stranger").transform();
+    struct Case {
+        const Transform* child;
+        const Transform* of;
+        bool expected;
+    } cases[] = {
+        {&leaf, &leaf, true},  {&leaf, &mid, true},       {&leaf, &root, true},
+        {&mid, &leaf, false},  {&root, &mid, false},      {&leaf, &aside, false},
+        {&aside, &root, true}, {&leaf, &stranger, false}, {&stranger, &root, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.child->IsChildOf(*c.of), c.expected)
+            << c.child->gameObject().name << " of " << c.of->gameObject().name;
+}
+
+// An object goes from the engine's list at the end of the frame it was destroyed in, with or
+// without components.
+TEST(ObjectContractTest, ADestroyedObjectLeavesTheCountAtTheEndOfItsFrame) {
+    Engine e;
+    GameObject& bare = e.CreateObject("bare");
+    GameObject& withMarker = e.CreateObject("with marker");
+    withMarker.AddComponent<Marker>();
+    e.CreateObject("stays");
+    e.Tick();
+    ASSERT_EQ(e.objectCount(), 3u);
+    e.Destroy(bare);
+    EXPECT_EQ(e.objectCount(), 3u);
+    e.Tick();
+    EXPECT_EQ(e.objectCount(), 2u);
+    e.Destroy(withMarker);
+    e.Tick();
+    EXPECT_EQ(e.objectCount(), 1u);
+    EXPECT_NE(e.Find("stays"), nullptr);
+}
+
+// While an object is torn down its components go one by one; one already destroyed is gone for
+// the later ones' lookups.
+TEST(ObjectContractTest, ComponentsDestroyedFirstAreGoneForTheLaterOnesOnDestroy) {
+    struct First : Component {};
+    struct Second : Component {
+        bool* seen = nullptr;
+        void OnDestroy() override { *seen = gameObject().GetComponent<First>() != nullptr; }
+    };
+    Engine e;
+    GameObject& o = e.CreateObject("o");
+    o.AddComponent<First>();
+    bool firstSeen = true;
+    o.AddComponent<Second>().seen = &firstSeen;
+    e.Destroy(o);
+    e.Tick();
+    EXPECT_FALSE(firstSeen);
+}
+
 }  // namespace

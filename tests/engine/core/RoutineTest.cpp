@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -182,6 +183,25 @@ TEST_F(RoutineTest, WaitUntilIsTestedOncePerFrame) {
     open = true;
     engine.Tick();
     EXPECT_EQ(host.steps, (std::vector<std::string>{"open"}));
+}
+
+// A routine's id stops that routine only: once it has ended, its id stops nothing, not even a
+// routine started later in its place.
+TEST_F(RoutineTest, TheIdOfAnEndedRoutineStopsNothing) {
+    Coroutine ended = host.StartCoroutine(host.Child());
+    engine.Tick();
+    ASSERT_EQ(host.steps, (std::vector<std::string>{"child", "child-end"}));
+    host.StartCoroutine(host.Forever());
+    host.StopCoroutine(ended);
+    engine.RunFrames(3);
+    EXPECT_EQ(std::count(host.steps.begin(), host.steps.end(), "tick"), 4);
+}
+
+// More routines at once than the engine keeps ready all run.
+TEST_F(RoutineTest, ManyRoutinesAtOnceAllResume) {
+    for (int k = 0; k < 300; ++k) host.StartCoroutine(host.Child());
+    engine.Tick();
+    EXPECT_EQ(std::count(host.steps.begin(), host.steps.end(), "child-end"), 300);
 }
 
 }  // namespace
