@@ -321,4 +321,23 @@ TEST(FrameContractTest, TheCurrentEngineIsTheLastMadeUntilItGoes) {
     EXPECT_FALSE(Engine::HasCurrent());
 }
 
+// While the engine goes, a system's teardown looking up another finds only the systems still
+// there, never an answer kept from before.
+TEST(FrameContractTest, ASystemsTeardownDoesNotFindSystemsAlreadyGone) {
+    struct Early : EngineSystem {};
+    struct Late : EngineSystem {
+        explicit Late(bool& found) : found(found) {}
+        bool& found;
+        ~Late() override { found = Engine::Current().GetSystem<Early>() != nullptr; }
+    };
+    bool found = true;
+    {
+        Engine e;
+        e.AddSystem(std::make_unique<Early>());
+        e.AddSystem(std::make_unique<Late>(found));
+        ASSERT_NE(e.GetSystem<Early>(), nullptr);  // kept for later lookups
+    }
+    EXPECT_FALSE(found);
+}
+
 }  // namespace

@@ -50,4 +50,25 @@ TEST(LogTest, TheFileSinkAppendsEachLineWithItsLevel) {
     std::filesystem::remove_all(dir);
 }
 
+// On the console, info lines go to standard output as they are, the others to standard error with
+// their level in front.
+TEST(LogTest, TheConsoleSplitsInfoFromWarningsAndErrors) {
+    Log::SetConsole(true);
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    Log::Info("plain");
+    Log::Warning("careful");
+    Log::Error("broken");
+    std::string out = testing::internal::GetCapturedStdout();
+    std::string err = testing::internal::GetCapturedStderr();
+    Log::SetConsole(false);
+    EXPECT_EQ(out, "plain\n");
+    EXPECT_EQ(err, "warning: careful\nerror: broken\n");
+    LogCapture capture;
+    Log::Warning("only this");
+    EXPECT_FALSE(capture.Contains("absent"));
+    EXPECT_EQ(capture.Count("only"), 1u);
+    EXPECT_EQ(capture.Count(LogLevel::Error), 0u);
+}
+
 }  // namespace

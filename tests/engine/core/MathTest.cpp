@@ -202,4 +202,30 @@ TEST(MathTest, SmoothDampKeepsToItsMaximumSpeed) {
     EXPECT_NEAR(p3.z, p, 1e-3f);
 }
 
+// A camera that smooths while time stands (delta time 0) stays where it is, with a finite velocity.
+TEST(MathTest, SmoothDampWithNoTimePassingKeepsItsPlace) {
+    for (float from : {0.f, 3.f}) {
+        float v = 2.f;
+        EXPECT_EQ(math::SmoothDamp(from, 3.f, v, 0.3f, 0.f), from);
+        EXPECT_TRUE(std::isfinite(v));
+        Vec3 v3(2.f, 0, 0);
+        EXPECT_EQ(math::SmoothDamp(Vec3(from, 0, 0), Vec3(3, 0, 0), v3, 0.3f, 0.f), Vec3(from, 0, 0));
+        EXPECT_TRUE(std::isfinite(v3.x));
+    }
+}
+
+// Euler angles read back for every pitch, steep ones included, and always within [0, 360).
+TEST(MathTest, EulerAnglesReadBackAtEveryPitch) {
+    for (Vec3 e :
+         {Vec3(60, 20, 10), Vec3(80, 200, 30), Vec3(89, 45, 5), Vec3(300, 10, 350), Vec3(275, 90, 0)}) {
+        SCOPED_TRACE(testing::Message() << e.x << " " << e.y << " " << e.z);
+        ExpectNear(math::EulerAngles(math::Euler(e)), e, 2e-2f);
+    }
+    Vec3 tiny = math::EulerAngles(math::Euler(0, -1e-8f, 0));
+    EXPECT_GE(tiny.y, 0.f);
+    EXPECT_LT(tiny.y, 360.f);
+    EXPECT_NEAR(math::SignedAngle(math::kForward, math::kRight, math::kForward), 90.f, 1e-4f)
+        << "an axis across the turn counts as positive";
+}
+
 }  // namespace
