@@ -71,6 +71,7 @@ bool DeviceHasANetwork() {
 }
 
 TEST(ApplicationTest, ReachabilityFollowsTheDeviceUnlessOverridden) {
+    if (!std::filesystem::exists("/sys/class/net")) GTEST_SKIP() << "no interface list to compare with";
     Application app;
     auto device = DeviceHasANetwork() ? NetworkReachability::ReachableViaLocalAreaNetwork
                                       : NetworkReachability::NotReachable;
@@ -81,6 +82,26 @@ TEST(ApplicationTest, ReachabilityFollowsTheDeviceUnlessOverridden) {
     EXPECT_EQ(app.internetReachability(), NetworkReachability::ReachableViaCarrierDataNetwork);
     app.ClearReachabilityOverride();
     EXPECT_EQ(app.internetReachability(), device);
+}
+
+// What a run that sets nothing gets: a release (not editor) run of a 1080p landscape phone at
+// 160 dpi with 4 GB, paced at 60 frames a second, on the English system language. The SDK
+// stand-ins size their ads from the screen; the frame pacer reads the rate.
+TEST(ApplicationTest, ARunThatSetsNothingIsAReleaseRunOnA1080pPhone) {
+    Application app;
+    EXPECT_FALSE(app.isEditor);
+    EXPECT_EQ(app.screenWidth, 1920);
+    EXPECT_EQ(app.screenHeight, 1080);
+    EXPECT_EQ(app.screenDpi, 160.f);
+    EXPECT_EQ(app.targetFrameRate, 60);
+    EXPECT_EQ(app.systemLanguage, "English");
+    EXPECT_GE(app.systemMemoryMB, 2048) << "not a device too small for a second ad network";
+    EXPECT_FALSE(app.neverSleep);
+    EXPECT_FALSE(app.quitRequested());
+    EXPECT_FALSE(app.lowMemoryReported());
+    EXPECT_EQ(app.safeAreaInsets, SafeAreaInsets{});
+    app.Quit();
+    EXPECT_TRUE(app.quitRequested());
 }
 
 }  // namespace
