@@ -11,7 +11,7 @@ CanvasGroup::Effect CanvasGroup::EffectOn(const GameObject& object) {
     for (const Transform* t = &object.transform(); t; t = t->parent()) {
         bool stop = false;
         for (const auto& c : t->gameObject().components()) {
-            auto* g = dynamic_cast<const CanvasGroup*>(c.get());
+            const CanvasGroup* g = ComponentAs<CanvasGroup>(c.get());
             if (!g || g->destroyed() || !g->enabled()) continue;
             e.alpha *= std::clamp(g->alpha, 0.f, 1.f);
             e.interactable = e.interactable && g->interactable;

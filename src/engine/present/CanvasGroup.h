@@ -5,7 +5,7 @@
 
 namespace engine {
 
-class CanvasGroup : public Component {
+class CanvasGroup final : public Component {
 public:
     float alpha = 1.f;
     bool interactable = true;    // selectables below take no clicks when false

@@ -276,6 +276,9 @@ RigPose CharacterRig::Choose(const Animator& a, float& actionT, int& idleVariant
 }
 
 void CharacterRig::LateUpdate() {
+    // The bones are only ever looked at: with nothing drawing them (a headless run) the rig keeps
+    // its rest pose and costs nothing.
+    if (!engine().GetSystem<RenderSystem>()) return;
     Animator* a = animator_.get();
     float dt = engine().deltaTime() * (a ? std::max(0.f, a->speed) : 1.f);
     float actionT = 0.f, runVal = 1.f;
@@ -302,9 +305,7 @@ void CharacterRig::LateUpdate() {
     target.bodyRoll += lean_;
     float w = blend_ * blend_ * (3.f - 2.f * blend_);
     last_ = blend_ >= 1.f ? target : Mix(from_, target, w);
-    // The bones are only ever looked at: with nothing drawing them (a headless run) the pose state
-    // above still advances, so a renderer added later sees the same pose, but no bone is moved.
-    if (engine().GetSystem<RenderSystem>()) Apply(last_);
+    Apply(last_);
 }
 
 void CharacterRig::Apply(const RigPoseValues& v) {

@@ -1,4 +1,5 @@
 #include "engine/physics/detail/WorldImpl.h"
+#include "engine/physics/detail/NearPhase.h"
 
 #include <algorithm>
 #include <cmath>
@@ -68,6 +69,7 @@ WorldImpl::WorldImpl(Engine& engine)
     flushStatics_.reserve(64);
     // Static objects never move by themselves: their bounding boxes are updated when we move them.
     world_.setForceUpdateAllAabbs(false);
+    dispatcher_.setNearCallback(&NearPhase);
     broadphase_.getOverlappingPairCache()->setOverlapFilterCallback(&filter_);
     layerRows_.fill(~0u);
     layerNames_[0] = "Default";

@@ -32,7 +32,7 @@ bool RayShape(const ShapeGeometry& g, const btVector3& o, const btVector3& d, bt
     return false;
 }
 
-struct ClosestRay : btBroadphaseRayCallback {
+struct ClosestRay final : btBroadphaseRayCallback {
     btVector3 from;
     btVector3 dir;
     int layerMask = 0;
@@ -67,28 +67,34 @@ struct ClosestRay : btBroadphaseRayCallback {
     }
 };
 
+inline bool RayMeets(const ClosestRay& ray, const btDbvtNode* node) {
+    static_assert(sizeof(btDbvtAabbMm) == 2 * sizeof(btVector3));  // mi, then mx
+    const btVector3* bounds = &node->volume.Mins();
+    btScalar tmin = 1.f;
+    return btRayAabb2(ray.from, ray.m_rayDirectionInverse, ray.m_signs, bounds, tmin, 0.f, ray.m_lambda_max);
+}
+
 // Bullet's own walk (btDbvtBroadphase::rayTest) in the same depth-first order, except that each
 // tree's walk skips boxes beyond the best hit so far as soon as there is one, rather than from the
 // next tree on. A box holds its shapes whole (with Bullet's margin around them), so the boxes left
-// out can hold no nearer hit: the answer is the same, for fewer box tests.
+// out can hold no nearer hit: the answer is the same, for fewer box tests. Children are tested
+// before they are stacked, once: a box stacked before a nearer hit came in may be walked in vain,
+// but its shapes then miss within the best distance, so the answer stays the same.
 void WalkTree(const btDbvt& tree, ClosestRay& ray, std::vector<const btDbvtNode*>& stack) {
-    if (!tree.m_root) return;
-    stack.clear();
-    stack.push_back(tree.m_root);
-    while (!stack.empty()) {
-        const btDbvtNode* node = stack.back();
-        stack.pop_back();
-        btVector3 bounds[2] = {node->volume.Mins(), node->volume.Maxs()};
-        btScalar tmin = 1.f;
-        if (!btRayAabb2(ray.from, ray.m_rayDirectionInverse, ray.m_signs, bounds, tmin, 0.f,
-                        ray.m_lambda_max))
-            continue;
-        if (node->isinternal()) {
-            stack.push_back(node->childs[0]);
-            stack.push_back(node->childs[1]);
-        } else {
+    if (!tree.m_root || !RayMeets(ray, tree.m_root)) return;
+    if (stack.size() < 64) stack.resize(64);
+    size_t top = 0;
+    stack[top++] = tree.m_root;
+    while (top > 0) {
+        const btDbvtNode* node = stack[--top];
+        if (node->isleaf()) {
             ray.process(static_cast<const btBroadphaseProxy*>(node->data));
+            continue;
         }
+        if (top + 2 > stack.size()) stack.resize(stack.size() * 2);
+        const btDbvtNode* const* children = node->childs;
+        if (RayMeets(ray, children[0])) stack[top++] = children[0];
+        if (RayMeets(ray, children[1])) stack[top++] = children[1];
     }
 }
 
