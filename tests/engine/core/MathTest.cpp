@@ -228,4 +228,16 @@ TEST(MathTest, EulerAnglesReadBackAtEveryPitch) {
         << "an axis across the turn counts as positive";
 }
 
+// The named directions of the conventions: +X right, +Y up, +Z forward, each opposite its partner.
+TEST(MathTest, TheNamedDirectionsAreTheAxesAndTheirOpposites) {
+    struct Case {
+        Vec3 direction, expected;
+    } cases[] = {
+        {math::kRight, Vec3(1, 0, 0)}, {math::kLeft, Vec3(-1, 0, 0)},   {math::kUp, Vec3(0, 1, 0)},
+        {math::kDown, Vec3(0, -1, 0)}, {math::kForward, Vec3(0, 0, 1)}, {math::kBack, Vec3(0, 0, -1)},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.direction, c.expected);
+    EXPECT_EQ(math::kIdentity * Vec3(1, 2, 3), Vec3(1, 2, 3));
+}
+
 }  // namespace
