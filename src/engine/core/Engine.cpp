@@ -48,7 +48,10 @@ Engine::~Engine() {
     for (RoutineSlot& slot : routineSlots_)
         if (slot.active) slot.root.destroy();
     // Lookups from the systems' own teardown walk the list as it empties, never a kept answer.
+    // Each entry is emptied before its system goes (reset, in the order they were added), so that
+    // walk meets only systems still there, never a freed one.
     systemsClosing_ = true;
+    for (auto& system : systems_) system.reset();
     systems_.clear();
     prefs_->Save();
     if (g_current == this) g_current = nullptr;

@@ -2,11 +2,14 @@
 // waits that never resume in the frame they began in, and application events.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 
 using namespace engine;
 
@@ -219,6 +222,122 @@ TEST(FrameContractTest, RealtimeServicesSettleEachFrameUntilRemoved) {
     e.Tick();
     EXPECT_EQ(first.settled.size(), 1u);
     EXPECT_EQ(second.settled.size(), 2u);
+}
+
+// Game time per frame as callers see it: the real frame time, capped at a third of a second and
+// scaled; 50 fixed steps to a second of game time.
+TEST(FrameContractTest, GameTimeFollowsTheFrameTimeCappedAtAThirdOfASecond) {
+    struct Case {
+        double realDt;
+        float scale;
+        float gameDt;
+    } cases[] = {
+        {0.01, 1.f, 0.01f},     {0.25, 1.f, 0.25f},      {1.0 / 3.0, 1.f, 0.3333333f},
+        {2.0, 1.f, 0.3333333f}, {2.0, 0.5f, 0.1666667f}, {0.1, 0.f, 0.f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.realDt);
+        Engine e;
+        e.SetTimeScale(c.scale);
+        e.Tick(c.realDt);
+        EXPECT_NEAR(e.deltaTime(), c.gameDt, 1e-6f);
+        EXPECT_NEAR(e.time(), c.gameDt, 1e-6);
+        EXPECT_NEAR(e.unscaledTime(), c.realDt, 1e-9);
+    }
+    std::vector<std::string> log;
+    Engine e;  // 60 frames a second
+    e.CreateObject("stepper").AddComponent<Stepper>(log);
+    e.RunFrames(60);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "FixedUpdate"), 50);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "Update"), 60);
+}
+
+// A frame with no fixed step (shorter than fixedDeltaTime) shows the frame's own delta time,
+// from the very first frame on.
+TEST(FrameContractTest, AFrameWithoutAFixedStepSeesItsOwnDeltaTime) {
+    std::vector<std::string> log;
+    EngineOptions o;
+    o.frameDt = 0.005;
+    Engine e(o);
+    EXPECT_FALSE(e.inFixedStep());
+    auto& stepper = e.CreateObject("stepper").AddComponent<Stepper>(log);
+    e.Tick();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "FixedUpdate"), 0);
+    EXPECT_FLOAT_EQ(stepper.updateDelta, 0.005f);
+    EXPECT_FALSE(e.inFixedStep());
+}
+
+TEST(FrameContractTest, ATimeScaleOutsideZeroAndAboveIsRefusedWithAWarning) {
+    struct Case {
+        float asked, kept;
+        bool warns;
+    } cases[] = {
+        {0.f, 0.f, false}, {0.3f, 0.3f, false},   {1.f, 1.f, false},
+        {4.f, 4.f, false}, {-0.f, 0.f, false},    {-0.5f, 0.f, true},
+        {NAN, 0.f, true},  {INFINITY, 0.f, true}, {-INFINITY, 0.f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.asked);
+        LogCapture log;
+        Engine e;
+        e.SetTimeScale(0.7f);
+        e.SetTimeScale(c.asked);
+        EXPECT_EQ(e.timeScale(), c.kept);
+        EXPECT_EQ(log.Count(LogLevel::Warning), c.warns ? 1u : 0u);
+    }
+}
+
+// A game that holds time at zero would never reach RunSeconds' target: it gives up after ten
+// times the asked seconds plus a minute of real time.
+TEST(FrameContractTest, RunSecondsGivesUpAfterAmpleRealTimeWhenTimeStands) {
+    Engine e;
+    e.SetTimeScale(0.f);
+    e.RunSeconds(2.f);
+    EXPECT_EQ(e.time(), 0.0);
+    EXPECT_NEAR(e.unscaledTime(), 80.0, 0.02);
+    e.SetTimeScale(1.f);
+    long long before = e.frameCount();
+    e.RunSeconds(0.5f);
+    EXPECT_EQ(e.frameCount() - before, 30);
+    EXPECT_NEAR(e.time(), 0.5, 1e-6);
+}
+
+// The engine running now, and none once it is gone; a second engine replaces the first, and the
+// first going leaves the second current. A fresh engine is focused and not paused.
+TEST(FrameContractTest, TheCurrentEngineIsTheLastMadeUntilItGoes) {
+    ASSERT_FALSE(Engine::HasCurrent());
+    auto first = std::make_unique<Engine>();
+    EXPECT_EQ(&Engine::Current(), first.get());
+    EXPECT_TRUE(first->applicationFocused());
+    EXPECT_FALSE(first->applicationPaused());
+    LogCapture log;
+    auto second = std::make_unique<Engine>();
+    EXPECT_EQ(&Engine::Current(), second.get());
+    EXPECT_TRUE(log.Contains("replaces"));
+    first.reset();
+    ASSERT_TRUE(Engine::HasCurrent());
+    EXPECT_EQ(&Engine::Current(), second.get());
+    second.reset();
+    EXPECT_FALSE(Engine::HasCurrent());
+}
+
+// While the engine goes, a system's teardown looking up another finds only the systems still
+// there, never an answer kept from before.
+TEST(FrameContractTest, ASystemsTeardownDoesNotFindSystemsAlreadyGone) {
+    struct Early : EngineSystem {};
+    struct Late : EngineSystem {
+        explicit Late(bool& found) : found(found) {}
+        bool& found;
+        ~Late() override { found = Engine::Current().GetSystem<Early>() != nullptr; }
+    };
+    bool found = true;
+    {
+        Engine e;
+        e.AddSystem(std::make_unique<Early>());
+        e.AddSystem(std::make_unique<Late>(found));
+        ASSERT_NE(e.GetSystem<Early>(), nullptr);  // kept for later lookups
+    }
+    EXPECT_FALSE(found);
 }
 
 }  // namespace

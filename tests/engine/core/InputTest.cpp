@@ -66,4 +66,15 @@ TEST(InputTest, AKeyDownLastsOneFrameAndAHeldKeyUntilReleased) {
     EXPECT_EQ(input.GetAxis("Horizontal"), 0.f);
 }
 
+TEST(InputTest, HoldingTwiceStaysHeldAndReleasingAKeyNeverHeldChangesNothing) {
+    Input input;
+    input.SetKeyHeld(Key::Right, false);
+    EXPECT_FALSE(input.GetKey(Key::Right));
+    input.SetKeyHeld(Key::Up, true);
+    input.SetKeyHeld(Key::Up, true);
+    EXPECT_TRUE(input.GetKey(Key::Up));
+    input.SetKeyHeld(Key::Up, false);
+    EXPECT_FALSE(input.GetKey(Key::Up));
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 
 using namespace engine;
 
@@ -128,6 +129,210 @@ TEST(ObjectContractTest, ChildLookupsSkipInactiveObjectsUnlessAsked) {
     EXPECT_TRUE(root.GetComponentsInChildren<Marker>().empty());
     EXPECT_EQ(off.GetComponentInChildren<Marker>(), nullptr);  // itself inactive
     EXPECT_EQ(off.GetComponentInParent<Marker>(), &hidden);
+}
+
+// Every way of finding components by type skips inactive objects unless asked, and never returns
+// a component destroyed this frame (it is gone for lookups before the end of the frame).
+// (A component of an object destroyed this frame is still found until the end of the frame.)
+TEST(ObjectContractTest, FindingComponentsByTypeSkipsInactiveUnlessAskedAndNeverTheDestroyed) {
+    Engine e;
+    Marker& live = e.CreateObject("live").AddComponent<Marker>();
+    GameObject& off = e.CreateObject("off");
+    Marker& hidden = off.AddComponent<Marker>();
+    off.SetActive(false);
+    GameObject& underOff = e.CreateObject("under off", &off.transform());
+    Marker& deep = underOff.AddComponent<Marker>();
+    Marker& doomedAlone = e.CreateObject("doomed alone").AddComponent<Marker>();
+    e.Tick();
+    e.Destroy(doomedAlone);
+    using List = std::vector<Marker*>;
+    EXPECT_EQ(e.FindObjectOfType<Marker>(), &live);
+    EXPECT_EQ(e.FindObjectsOfType<Marker>(), List{&live});
+    List out{&doomedAlone};
+    e.FindObjectsOfType(out);
+    EXPECT_EQ(out, List{&live});
+    EXPECT_EQ(e.FindObjectsOfType<Marker>(true), (List{&live, &hidden, &deep}));
+    e.FindObjectsOfType(out, true);
+    EXPECT_EQ(out, (List{&live, &hidden, &deep}));
+    EXPECT_EQ(doomedAlone.gameObject().GetComponent<Marker>(), nullptr);
+    live.gameObject().SetActive(false);
+    EXPECT_EQ(e.FindObjectOfType<Marker>(), nullptr);
+    EXPECT_EQ(e.FindObjectOfType<Marker>(true), &live);
+}
+
+TEST(ObjectContractTest, IsChildOfHoldsForItselfAndEveryAncestorOnly) {
+    Engine e;
+    Transform& root = e.CreateObject("root").transform();
+    Transform& mid = e.CreateObject("mid", &root).transform();
+    Transform& leaf = e.CreateObject("leaf", &mid).transform();
+    Transform& aside = e.CreateObject("aside", &root).transform();
+    Transform& stranger = e.CreateObject("stranger").transform();
+    struct Case {
+        const Transform* child;
+        const Transform* of;
+        bool expected;
+    } cases[] = {
+        {&leaf, &leaf, true},  {&leaf, &mid, true},       {&leaf, &root, true},
+        {&mid, &leaf, false},  {&root, &mid, false},      {&leaf, &aside, false},
+        {&aside, &root, true}, {&leaf, &stranger, false}, {&stranger, &root, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.child->IsChildOf(*c.of), c.expected)
+            << c.child->gameObject().name << " of " << c.of->gameObject().name;
+}
+
+// An object goes from the engine's list at the end of the frame it was destroyed in, with or
+// without components.
+TEST(ObjectContractTest, ADestroyedObjectLeavesTheCountAtTheEndOfItsFrame) {
+    Engine e;
+    GameObject& bare = e.CreateObject("bare");
+    GameObject& withMarker = e.CreateObject("with marker");
+    withMarker.AddComponent<Marker>();
+    e.CreateObject("stays");
+    e.Tick();
+    ASSERT_EQ(e.objectCount(), 3u);
+    e.Destroy(bare);
+    EXPECT_EQ(e.objectCount(), 3u);
+    e.Tick();
+    EXPECT_EQ(e.objectCount(), 2u);
+    e.Destroy(withMarker);
+    e.Tick();
+    EXPECT_EQ(e.objectCount(), 1u);
+    EXPECT_NE(e.Find("stays"), nullptr);
+}
+
+// While an object is torn down its components go one by one; one already destroyed is gone for
+// the later ones' lookups.
+TEST(ObjectContractTest, ComponentsDestroyedFirstAreGoneForTheLaterOnesOnDestroy) {
+    struct First : Component {};
+    struct Second : Component {
+        bool* seen = nullptr;
+        void OnDestroy() override { *seen = gameObject().GetComponent<First>() != nullptr; }
+    };
+    Engine e;
+    GameObject& o = e.CreateObject("o");
+    o.AddComponent<First>();
+    bool firstSeen = true;
+    o.AddComponent<Second>().seen = &firstSeen;
+    e.Destroy(o);
+    e.Tick();
+    EXPECT_FALSE(firstSeen);
+}
+
+// Callers keep 0 as "no listener": the ids handed out never are 0, and never repeat.
+TEST(ObjectContractTest, SceneListenerIdsAreNeverZeroAndNeverRepeat) {
+    Engine e;
+    e.RegisterScene(0, "a", [](Engine&) {});
+    std::vector<SceneInfo> previous;
+    int first =
+        e.OnActiveSceneChanged([&](const SceneInfo& from, const SceneInfo&) { previous.push_back(from); });
+    int second = e.OnActiveSceneChanged([](const SceneInfo&, const SceneInfo&) {});
+    EXPECT_NE(first, 0);
+    EXPECT_NE(second, 0);
+    EXPECT_NE(first, second);
+    e.RemoveSceneListener(second);
+    EXPECT_NE(e.OnActiveSceneChanged([](const SceneInfo&, const SceneInfo&) {}), second);
+    // Before the first load there is no scene: build index -1, no name.
+    EXPECT_EQ(e.activeScene(), (SceneInfo{-1, ""}));
+    e.LoadSceneImmediate(0);
+    ASSERT_EQ(previous.size(), 1u);
+    EXPECT_EQ(previous[0], (SceneInfo{-1, ""}));
+}
+
+TEST(ObjectContractTest, AnObjectMadeUnderAParentKeepsItsLocalPoseAndPrefabsComeByPath) {
+    LogCapture log;
+    Engine e;
+    Transform& parent = e.CreateObject("parent").transform();
+    parent.SetPosition(Vec3(5, 0, 0));
+    parent.SetLocalScale(Vec3(2.f));
+    Transform& child = e.CreateObject("child", &parent).transform();
+    EXPECT_EQ(child.localPosition(), Vec3(0.f));
+    EXPECT_EQ(child.localScale(), Vec3(1.f));
+    EXPECT_NEAR(glm::length(child.position() - Vec3(5, 0, 0)), 0.f, 1e-6f);
+
+    e.RegisterPrefab("Prefabs/Coin", [](Engine& en, Transform* under) -> GameObject& {
+        GameObject& coin = en.CreateObject("Coin", under);
+        coin.AddComponent<Marker>();
+        return coin;
+    });
+    ASSERT_NE(e.LoadResource("Prefabs/Coin"), nullptr);
+    EXPECT_EQ(e.LoadResource("Prefabs/Coins"), nullptr);
+    GameObject* coin = e.Instantiate("Prefabs/Coin", &parent);
+    ASSERT_NE(coin, nullptr);
+    EXPECT_EQ(coin->transform().parent(), &parent);
+    EXPECT_NE(coin->GetComponent<Marker>(), nullptr);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0u);
+    EXPECT_EQ(e.Instantiate("Prefabs/Gem"), nullptr);
+    EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+}
+
+// A delayed destroy of an object that is gone by its time, or that is destroyed twice, does nothing
+// more; an object destroyed this frame keeps its active flag.
+TEST(ObjectContractTest, DestroyingTwiceOrLateIsHarmless) {
+    Engine e;
+    GameObject& early = e.CreateObject("early");
+    GameObject& twice = e.CreateObject("twice");
+    e.CreateObject("stays");
+    e.Destroy(early, 0.1f);
+    e.Destroy(early);
+    e.Destroy(twice, 0.05f);
+    e.Destroy(twice, 0.1f);
+    e.Tick();
+    EXPECT_EQ(e.objectCount(), 2u);
+    e.RunSeconds(0.3f);
+    EXPECT_EQ(e.objectCount(), 1u);
+    GameObject& doomed = e.CreateObject("doomed");
+    e.Destroy(doomed);
+    doomed.SetActive(false);
+    EXPECT_TRUE(doomed.activeSelf()) << "a doomed object is not toggled any more";
+}
+
+TEST(ObjectContractTest, ComponentLookupsByTypeTagsAndChildNames) {
+    struct Sealed final : Component {};
+    Engine e;
+    GameObject& root = e.CreateObject("root");
+    root.tag = "Player";
+    Marker& top = root.AddComponent<Marker>();
+    Sealed& sealed = root.AddComponent<Sealed>();
+    GameObject& kid = e.CreateObject("kid", &root.transform());
+    Marker& onKid = kid.AddComponent<Marker>();
+    GameObject& off = e.CreateObject("off", &root.transform());
+    Marker& onOff = off.AddComponent<Marker>();
+    e.CreateObject("grandchild", &kid.transform());
+    off.SetActive(false);
+    EXPECT_EQ(root.GetComponent<Sealed>(), &sealed);
+    EXPECT_EQ(kid.GetComponent<Sealed>(), nullptr);
+    EXPECT_EQ(root.GetComponents<Marker>(), std::vector<Marker*>{&top});
+    EXPECT_EQ(root.GetComponentsInChildren<Marker>(), (std::vector<Marker*>{&top, &onKid}));
+    EXPECT_EQ(root.GetComponentsInChildren<Marker>(true), (std::vector<Marker*>{&top, &onKid, &onOff}));
+    EXPECT_EQ(kid.GetComponentInParent<Sealed>(), &sealed);
+    EXPECT_TRUE(root.CompareTag("Player"));
+    EXPECT_FALSE(root.CompareTag("Untagged"));
+    EXPECT_FALSE(kid.CompareTag("Player"));
+    EXPECT_EQ(root.transform().Find("kid"), &kid.transform());
+    EXPECT_EQ(root.transform().Find("grandchild"), nullptr) << "children only";
+    EXPECT_EQ(root.transform().Find("nobody"), nullptr);
+    // Parenting again under the same parent keeps the sibling order.
+    kid.transform().SetParent(&root.transform());
+    EXPECT_EQ(kid.transform().GetSiblingIndex(), 0);
+}
+
+// A handle equals another to the same object and the raw pointer, until the object is gone.
+TEST(ObjectContractTest, HandlesCompareByTheirObject) {
+    Engine e;
+    GameObject& a = e.CreateObject("a");
+    GameObject& b = e.CreateObject("b");
+    Handle<GameObject> one(&a), again(&a), other(&b), none;
+    EXPECT_TRUE(one == again);
+    EXPECT_FALSE(one == other);
+    EXPECT_TRUE(one == &a);
+    EXPECT_FALSE(one == &b);
+    EXPECT_FALSE(none);
+    EXPECT_TRUE(none == nullptr);
+    e.Destroy(a);
+    e.Tick();
+    EXPECT_TRUE(one == none);
+    EXPECT_TRUE(one == nullptr);
 }
 
 }  // namespace

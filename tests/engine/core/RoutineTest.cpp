@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -182,6 +184,90 @@ TEST_F(RoutineTest, WaitUntilIsTestedOncePerFrame) {
     open = true;
     engine.Tick();
     EXPECT_EQ(host.steps, (std::vector<std::string>{"open"}));
+}
+
+// A routine's id stops that routine only: once it has ended, its id stops nothing, not even a
+// routine started later in its place.
+TEST_F(RoutineTest, TheIdOfAnEndedRoutineStopsNothing) {
+    Coroutine ended = host.StartCoroutine(host.Child());
+    engine.Tick();
+    ASSERT_EQ(host.steps, (std::vector<std::string>{"child", "child-end"}));
+    host.StartCoroutine(host.Forever());
+    host.StopCoroutine(ended);
+    engine.RunFrames(3);
+    EXPECT_EQ(std::count(host.steps.begin(), host.steps.end(), "tick"), 4);
+}
+
+// More routines at once than the engine keeps ready all run.
+TEST_F(RoutineTest, ManyRoutinesAtOnceAllResume) {
+    for (int k = 0; k < 300; ++k) host.StartCoroutine(host.Child());
+    engine.Tick();
+    EXPECT_EQ(std::count(host.steps.begin(), host.steps.end(), "child-end"), 300);
+}
+
+// Delayed calls belong to their component and their name: cancelling or asking about one leaves
+// the others alone; asking with no name means any of the component's own.
+TEST_F(RoutineTest, CancellingAndAskingAboutDelayedCallsKeepsToTheComponentAndTheName) {
+    struct Two : Component {
+        int a = 0, b = 0;
+        void A() { ++a; }
+        void B() { ++b; }
+        std::span<const MethodEntry> InvokableMethods() const override {
+            static constexpr MethodEntry table[] = {Method<&Two::A>("A"), Method<&Two::B>("B")};
+            return table;
+        }
+    };
+    Two& mine = engine.CreateObject("mine").AddComponent<Two>();
+    Two& other = engine.CreateObject("other").AddComponent<Two>();
+    EXPECT_FALSE(mine.IsInvoking());
+    mine.Invoke("A", 0.1f);
+    mine.Invoke("B", 0.1f);
+    other.Invoke("A", 0.1f);
+    other.Invoke("B", 0.1f);
+    mine.CancelInvoke("A");
+    EXPECT_FALSE(mine.IsInvoking("A"));
+    EXPECT_TRUE(mine.IsInvoking("B"));
+    EXPECT_TRUE(mine.IsInvoking());
+    EXPECT_TRUE(other.IsInvoking("A"));
+    other.CancelInvoke();
+    EXPECT_FALSE(other.IsInvoking());
+    EXPECT_FALSE(other.IsInvoking("B"));
+    EXPECT_TRUE(mine.IsInvoking("B"));
+    engine.RunSeconds(0.2f);
+    EXPECT_EQ(mine.a, 0);
+    EXPECT_EQ(mine.b, 1);
+    EXPECT_EQ(other.a + other.b, 0);
+    EXPECT_FALSE(mine.IsInvoking());
+}
+
+// Stopping a routine, or deactivating its object, ends its frame at once: what the routine holds
+// is released then, not at the engine's end.
+TEST_F(RoutineTest, AStoppedRoutineReleasesWhatItHolds) {
+    auto held = std::make_shared<int>(0);
+    auto holds = [](std::shared_ptr<int> keep) -> Routine {
+        for (;;) {
+            ++*keep;
+            co_await NextFrame{};
+        }
+    };
+    Coroutine c = host.StartCoroutine(holds(held));
+    host.StartCoroutine(holds(held));
+    engine.Tick();
+    EXPECT_EQ(*held, 4);
+    EXPECT_EQ(held.use_count(), 3);
+    host.StopCoroutine(c);
+    EXPECT_EQ(held.use_count(), 2);
+    object.SetActive(false);
+    EXPECT_EQ(held.use_count(), 1);
+    engine.RunFrames(2);
+    EXPECT_EQ(*held, 4);
+}
+
+TEST_F(RoutineTest, AnAssignedRoutineIsTheOneThatRuns) {
+    Routine r = host.Child();
+    r = host.Parent();
+    host.StartCoroutine(std::move(r));
+    EXPECT_EQ(host.steps, (std::vector<std::string>{"parent", "child"}));
 }
 
 }  // namespace
