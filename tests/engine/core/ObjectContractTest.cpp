@@ -201,6 +201,22 @@ TEST(ObjectContractTest, ADestroyedObjectLeavesTheCountAtTheEndOfItsFrame) {
     EXPECT_NE(e.Find("stays"), nullptr);
 }
 
+// A component destroyed on its own leaves its object's component list at the end of its frame;
+// until then it is there, marked destroyed, and lookups already skip it.
+TEST(ObjectContractTest, AComponentDestroyedAloneLeavesItsObjectAtTheEndOfItsFrame) {
+    Engine e;
+    GameObject& o = e.CreateObject("o");
+    Marker& marker = o.AddComponent<Marker>();
+    e.Tick();
+    size_t before = o.components().size();
+    e.Destroy(marker);
+    EXPECT_EQ(o.GetComponent<Marker>(), nullptr);
+    EXPECT_EQ(o.components().size(), before);
+    e.Tick();
+    EXPECT_EQ(o.components().size(), before - 1);
+    EXPECT_NE(e.Find("o"), nullptr);
+}
+
 // While an object is torn down its components go one by one; one already destroyed is gone for
 // the later ones' lookups.
 TEST(ObjectContractTest, ComponentsDestroyedFirstAreGoneForTheLaterOnesOnDestroy) {
