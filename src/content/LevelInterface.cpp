@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "content/JoystickRig.h"
+#include "content/ScenePieces.h"
 #include "content/WindowOpener.h"
 #include "engine/present/Animator.h"
 #include "engine/present/AnimatorController.h"
@@ -45,12 +46,7 @@ public:
 
     engine::RectTransform& Rect(const char* name, engine::Transform& parent, Vec2 anchor, Vec2 position,
                                 Vec2 size) {
-        GameObject& o = e_.CreateObject(name, &parent);
-        auto& rt = o.AddComponent<engine::RectTransform>();
-        rt.anchorMin = rt.anchorMax = rt.pivot = anchor;
-        rt.anchoredPosition = position;
-        rt.sizeDelta = size;
-        return rt;
+        return AnchoredRect(e_, name, parent, anchor, position, size);
     }
 
     GameObject& FullScreen(const char* name, engine::Transform& parent, Color color) {

@@ -106,12 +106,7 @@ struct Ui {
 
     engine::RectTransform& Rect(const std::string& name, Transform& parent, Vec2 anchor, Vec2 position,
                                 Vec2 size) {
-        GameObject& o = e.CreateObject(name, &parent);
-        auto& rt = o.AddComponent<engine::RectTransform>();
-        rt.anchorMin = rt.anchorMax = rt.pivot = anchor;
-        rt.anchoredPosition = position;
-        rt.sizeDelta = size;
-        return rt;
+        return AnchoredRect(e, name, parent, anchor, position, size);
     }
     GameObject& Full(const std::string& name, Transform& parent) {
         GameObject& o = e.CreateObject(name, &parent);

@@ -117,12 +117,7 @@ private:
 
 engine::RectTransform& Rect(engine::Engine& e, const char* name, engine::Transform& parent, Vec2 anchor,
                             Vec2 position, Vec2 size) {
-    GameObject& o = e.CreateObject(name, &parent);
-    auto& rt = o.AddComponent<engine::RectTransform>();
-    rt.anchorMin = rt.anchorMax = rt.pivot = anchor;
-    rt.anchoredPosition = position;
-    rt.sizeDelta = size;
-    return rt;
+    return AnchoredRect(e, name, parent, anchor, position, size);
 }
 
 engine::Text& Label(engine::Engine& e, engine::Transform& parent, const char* name, std::string text,

@@ -7,6 +7,16 @@
 
 namespace content {
 
+engine::RectTransform& AnchoredRect(engine::Engine& e, std::string name, engine::Transform& parent,
+                                    engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size) {
+    engine::GameObject& o = e.CreateObject(std::move(name), &parent);
+    auto& rt = o.AddComponent<engine::RectTransform>();
+    rt.anchorMin = rt.anchorMax = rt.pivot = anchor;
+    rt.anchoredPosition = position;
+    rt.sizeDelta = size;
+    return rt;
+}
+
 void AddSoundManager(engine::Engine& e) {
     const SoundClips& clips = SoundBank::Of(e).clips();
     engine::GameObject& o = e.CreateObject("SoundManager");

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "content/ContentTextures.h"
+#include "content/ScenePieces.h"
 #include "content/ShowcaseDirector.h"
 #include "content/SoundBank.h"
 #include "engine/core/GameObject.h"
@@ -139,12 +140,7 @@ void Effects(Engine& e, ShowcaseDirector& director) {
 }
 
 RectTransform& Rect(Engine& e, const char* name, Transform& parent, Vec2 anchor, Vec2 position, Vec2 size) {
-    GameObject& o = e.CreateObject(name, &parent);
-    auto& rt = o.AddComponent<RectTransform>();
-    rt.anchorMin = rt.anchorMax = rt.pivot = anchor;
-    rt.anchoredPosition = position;
-    rt.sizeDelta = size;
-    return rt;
+    return AnchoredRect(e, name, parent, anchor, position, size);
 }
 
 Text& Label(Engine& e, Transform& parent, const char* name, std::string text, int size, Color color,
