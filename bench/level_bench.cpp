@@ -42,9 +42,10 @@ struct LevelRace {
 };
 
 void BM_LevelSecond(benchmark::State& state) {
+    bench::MarkGameThread();
     auto race = std::make_unique<LevelRace>();
     long long frames = 0;
-    std::size_t allocs = 0;
+    std::size_t allocs = 0, gameAllocs = 0;
     double metres = 0;
     float fromZ = race->PlayerZ();
     for (auto _ : state) {
@@ -56,15 +57,19 @@ void BM_LevelSecond(benchmark::State& state) {
             fromZ = race->PlayerZ();
             state.ResumeTiming();
         }
-        std::size_t before = bench::AllocationCount();
+        std::size_t before = bench::AllocationCount(), gameBefore = bench::GameThreadAllocationCount();
         for (int i = 0; i < kFramesPerSecond; ++i) race->Frame();
         allocs += bench::AllocationCount() - before;
+        gameAllocs += bench::GameThreadAllocationCount() - gameBefore;
         frames += kFramesPerSecond;
     }
     metres += race->PlayerZ() - fromZ;
     // How far the player's runner got per simulated second: shows that the race really runs.
     state.counters["player_m_per_s"] = metres / static_cast<double>(state.iterations());
-    state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(frames);
+    // As --stats reports them: the game thread's, and those of the ad SDK stand-ins' own threads.
+    state.counters["allocs_per_frame"] = static_cast<double>(gameAllocs) / static_cast<double>(frames);
+    state.counters["sdk_thread_allocs_per_frame"] =
+        static_cast<double>(allocs - gameAllocs) / static_cast<double>(frames);
     // Simulated seconds per second of the benchmark's own clock.
     state.counters["sim_speed"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);

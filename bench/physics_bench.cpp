@@ -15,34 +15,27 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/detail/BulletMemory.h"
 #include "support/CountingAllocator.h"
 
 namespace {
 
 using engine::Vec3;
 
-// Bullet allocates through btAlignedAlloc (malloc), not operator new: count those separately.
-std::atomic<size_t> g_bulletAllocations{0};
-void* CountingBulletAlloc(size_t size) {
-    g_bulletAllocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size);
+// Bullet's heap keeps the blocks Bullet frees and takes new ones from operator new (counted in
+// allocs_per_step too); bullet_allocs_per_step is the new blocks alone.
+size_t BulletAllocations() {
+    return engine::physics_detail::GetBulletMemoryStats().fresh;
 }
-void BulletFree(void* p) {
-    std::free(p);
-}
-const bool g_bulletCounting = [] {
-    btAlignedAllocSetCustom(CountingBulletAlloc, BulletFree);
-    return true;
-}();
 
 // Reports allocations per iteration of the loop that ran between construction and Report.
 class AllocationMeter {
 public:
-    AllocationMeter() : heap_(bench::AllocationCount()), bullet_(g_bulletAllocations.load()) {}
+    AllocationMeter() : heap_(bench::AllocationCount()), bullet_(BulletAllocations()) {}
     void Report(benchmark::State& state) const {
         auto per = [&](size_t n) { return static_cast<double>(n) / static_cast<double>(state.iterations()); };
         state.counters["allocs_per_step"] = per(bench::AllocationCount() - heap_);
-        state.counters["bullet_allocs_per_step"] = per(g_bulletAllocations.load() - bullet_);
+        state.counters["bullet_allocs_per_step"] = per(BulletAllocations() - bullet_);
     }
 
 private:

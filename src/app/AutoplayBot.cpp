@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include "engine/core/Log.h"
 #include "engine/physics/Physics.h"
 #include "engine/present/RectTransform.h"
@@ -30,6 +33,15 @@ engine::GameObject* Child(const engine::Handle<engine::GameObject>& parent, std:
     return nullptr;
 }
 }  // namespace
+
+AutoplayBot::AutoplayBot(engine::Engine& engine, int level, int levels, Hold hold)
+    : e_(engine), level_(level), levels_(levels), hold_(hold) {
+    constexpr size_t kLineCapacity = 128;
+    size_t lines = static_cast<size_t>(std::clamp(levels, 1, 64));
+    results_.reserve(lines);
+    spareLines_.resize(lines);
+    for (std::string& line : spareLines_) line.reserve(kLineCapacity);
+}
 
 std::optional<AutoplayBot::Hold> AutoplayBot::ParseHold(std::string_view name) {
     if (name == "start") return Hold::Start;
@@ -211,17 +223,32 @@ void AutoplayBot::EndRace(bool finished) {
             rank_ = meter->positionInRace;
     if (fingerDown_) e_.input().QueuePointer({kStickFinger, engine::PointerPhase::Up, kFingerHome});
     fingerDown_ = false;
-    results_.push_back(LiveLine());
+    std::string line;
+    if (!spareLines_.empty()) {
+        line = std::move(spareLines_.back());
+        spareLines_.pop_back();
+    }
+    AppendLiveLine(line);
+    results_.push_back(std::move(line));
     engine::Log::Info("autoplay: {}", results_.back());
     if (!finished) done_ = true;
 }
 
 std::string AutoplayBot::LiveLine() const {
-    if (raceOver_ && finished_)
-        return fmt::format("level {}: finished rank {} of {} in {:.1f} s, falls {}", level_, rank_, runners_,
-                           raceSeconds_, falls_);
+    std::string line;
+    AppendLiveLine(line);
+    return line;
+}
+
+void AutoplayBot::AppendLiveLine(std::string& out) const {
+    auto to = std::back_inserter(out);
+    if (raceOver_ && finished_) {
+        fmt::format_to(to, "level {}: finished rank {} of {} in {:.1f} s, falls {}", level_, rank_, runners_,
+                       raceSeconds_, falls_);
+        return;
+    }
     double seconds = raceOver_ ? raceSeconds_ : (started_ ? e_.time() - startTime_ : 0.0);
-    return fmt::format("level {}: not finished after {:.1f} s, falls {}", level_, seconds, falls_);
+    fmt::format_to(to, "level {}: not finished after {:.1f} s, falls {}", level_, seconds, falls_);
 }
 
 }  // namespace app

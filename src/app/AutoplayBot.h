@@ -39,8 +39,7 @@ public:
     static constexpr double kHoldAfter[] = {0.0, 0.0, 4.0, 3.0, 0.0};  // race seconds
 
     // Plays `levels` levels in a row, starting with the loaded level `level`.
-    AutoplayBot(engine::Engine& engine, int level, int levels = 1, Hold hold = Hold::None)
-        : e_(engine), level_(level), levels_(levels), hold_(hold) {}
+    AutoplayBot(engine::Engine& engine, int level, int levels = 1, Hold hold = Hold::None);
     // "start", "pause", "failed", "end"; nullopt for anything else.
     static std::optional<Hold> ParseHold(std::string_view name);
 
@@ -68,6 +67,7 @@ private:
     void EndRace(bool finished);
     void LeaveEndWindow(play::UIManager& ui);
     std::string LiveLine() const;
+    void AppendLiveLine(std::string& out) const;
 
     engine::Engine& e_;
     int level_;
@@ -81,6 +81,8 @@ private:
     int falls_ = 0, rank_ = 0, runners_ = 0, revives_ = 0;
     long long zipTapFrame_ = -1;
     std::vector<std::string> results_;
+    // One line buffer a level, sized up front: the bot's own report allocates nothing mid-race.
+    std::vector<std::string> spareLines_;
 };
 
 }  // namespace app

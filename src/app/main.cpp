@@ -24,6 +24,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/LayerMask.h"
 #include "engine/platform/FramePacer.h"
 #include "engine/platform/PlatformSystem.h"
 #include "engine/platform/SdlWindow.h"
@@ -58,8 +59,8 @@ struct RunStats {
     bool report = false;
     long long fromFrame = 0;
     double fromGameTime = 0, fromCpu = 0;
-    uint64_t fromAllocs = 0;
-    double simSpeed = 0, allocsPerFrame = 0, gameTime = 0;
+    uint64_t fromAllocs = 0, fromGameAllocs = 0;
+    double simSpeed = 0, allocsPerFrame = 0, otherAllocsPerFrame = 0, gameTime = 0;
 
     RunStats() = default;
     RunStats(const RunStats&) = delete;
@@ -71,8 +72,11 @@ struct RunStats {
             return;
         }
         double process = CpuSeconds() - mainCpu;
-        fmt::print("stats: sim_speed={:.0f} allocs_per_frame={:.2f} process_speed={:.0f} startup_ms={:.1f}\n",
-                   simSpeed, allocsPerFrame, process > 0 ? gameTime / process : 0.0, 1e3 * startupCpu);
+        fmt::print(
+            "stats: sim_speed={:.0f} allocs_per_frame={:.2f} process_speed={:.0f} startup_ms={:.1f} "
+            "sdk_thread_allocs_per_frame={:.2f}\n",
+            simSpeed, allocsPerFrame, process > 0 ? gameTime / process : 0.0, 1e3 * startupCpu,
+            otherAllocsPerFrame);
     }
 
     void FirstFrame() {
@@ -86,6 +90,7 @@ struct RunStats {
         fromCpu = CpuSeconds();
         app::allocations::SetCounting(true);
         fromAllocs = app::allocations::Count();
+        fromGameAllocs = app::allocations::GameThreadCount();
     }
     // The loop's figures, taken when the run ends; printed on destruction.
     void Finish(const engine::Engine& e) {
@@ -94,15 +99,19 @@ struct RunStats {
         if (!measuring) return;
         double cpu = CpuSeconds() - fromCpu;
         long long frames = e.frameCount() - fromFrame;
-        allocsPerFrame =
-            frames > 0 ? static_cast<double>(app::allocations::Count() - fromAllocs) / frames : 0.0;
+        // allocs_per_frame is the game thread's; the SDK stand-ins' own threads are counted apart.
+        uint64_t game = app::allocations::GameThreadCount() - fromGameAllocs;
+        uint64_t all = app::allocations::Count() - fromAllocs;
+        allocsPerFrame = frames > 0 ? static_cast<double>(game) / frames : 0.0;
+        otherAllocsPerFrame = frames > 0 ? static_cast<double>(all - game) / frames : 0.0;
         simSpeed = cpu > 0 ? (e.time() - fromGameTime) / cpu : 0.0;
     }
 };
 
 // FNV-1a over the exact bits of every component's object pose, in component order: two runs that
-// print the same digest moved every object to the same float values.
-uint64_t PoseDigest(const engine::Engine& e) {
+// print the same digest moved every object to the same float values. onLayer >= 0 takes only the
+// objects on that layer (the runners, whose race must not depend on loose debris).
+uint64_t PoseDigest(const engine::Engine& e, int onLayer = -1) {
     uint64_t h = 1469598103934665603ull;
     auto mix = [&h](const void* data, size_t size) {
         for (size_t i = 0; i < size; ++i) {
@@ -111,6 +120,7 @@ uint64_t PoseDigest(const engine::Engine& e) {
         }
     };
     for (engine::Component* c : e.FindObjectsOfType<engine::Component>(true)) {
+        if (onLayer >= 0 && c->gameObject().layer != onLayer) continue;
         const engine::Transform& t = c->transform();
         engine::Vec3 p = t.position();
         engine::Quat q = t.rotation();
@@ -320,7 +330,11 @@ int main(int argc, char** argv) {
                           drawn.staticDrawCalls, drawn.instances);
     }
     e.prefs().Save();
-    if (o.digest) fmt::print("digest: {:016x}\n", PoseDigest(e));
+    if (o.digest) {
+        fmt::print("digest: {:016x}\n", PoseDigest(e));
+        if (int runners = engine::LayerMask::NameToLayer("Player"); runners >= 0)
+            fmt::print("runners digest: {:016x}\n", PoseDigest(e, runners));
+    }
     engine::Log::Info("parkour: ran {} frames, {:.2f} s of game time", e.frameCount(), e.time());
     if (soak) {
         fmt::print("{}\n", soak->SummaryLine());

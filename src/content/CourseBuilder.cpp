@@ -19,6 +19,8 @@ void NameCourseLayers() {
     engine::LayerMask::SetLayerName(kDebrisLayer, "Debris");
     engine::Physics::IgnoreLayerCollision(kDebrisLayer, kPlayerLayer);
     engine::Physics::IgnoreLayerCollision(kDebrisLayer, kTriggerLayer);
+    // Pieces falling onto each other tumbled in heaps for seconds: most of a course's physics.
+    engine::Physics::IgnoreLayerCollision(kDebrisLayer, kDebrisLayer);
 }
 
 CourseBuilder::CourseBuilder(engine::Engine& engine, engine::Transform* parent)

@@ -20,7 +20,7 @@ namespace content {
 inline constexpr int kEnvironmentLayer = 8;  // what runners sense and stand on
 inline constexpr int kPlayerLayer = 9;       // every runner
 inline constexpr int kTriggerLayer = 10;     // course volumes
-inline constexpr int kDebrisLayer = 11;      // loose pieces: meet the level and each other only
+inline constexpr int kDebrisLayer = 11;      // loose pieces: meet the level only
 
 // Names the course layers in the engine's physics world; safe to call more than once.
 void NameCourseLayers();

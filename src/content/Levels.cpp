@@ -147,7 +147,7 @@ Course Level4Course() {
     Course c;
     c.name = "Level4";
     c.speed = 7.4f;
-    c.opponents = Field(c.speed, {0.4f, -0.6f, 0.f, -1.1f, 0.7f});
+    c.opponents = Field(c.speed + 0.5f, {0.4f, -0.6f, 0.f, -1.1f, 0.7f});
     c.look = {.skyTop = {0.3f, 0.38f, 0.7f, 1.f},
               .skyHorizon = {1.f, 0.7f, 0.42f, 1.f},
               .ambient = {0.6f, 0.48f, 0.4f, 1.f},
@@ -182,7 +182,7 @@ Course Level5Course() {
     Course c;
     c.name = "Level5";
     c.speed = 7.6f;
-    c.opponents = Field(c.speed + 1.0f, {-0.3f, 0.3f, -0.8f, 0.6f, -0.1f});
+    c.opponents = Field(c.speed + 1.2f, {-0.3f, 0.3f, -0.8f, 0.6f, -0.1f});
     c.look = {.skyTop = {0.2f, 0.2f, 0.48f, 1.f},
               .skyHorizon = {0.85f, 0.5f, 0.55f, 1.f},
               .ambient = {0.45f, 0.4f, 0.5f, 1.f},

@@ -311,6 +311,8 @@ private:
                 piece.AddComponent<engine::BoxCollider>();
                 auto& body = piece.AddComponent<engine::Rigidbody>();
                 body.SetMass(0.2f);
+                // A piece slower than about 0.6 m/s for a moment is at rest (and leaves the physics).
+                body.SetSleepThreshold(0.2f);
                 auto& mesh = piece.AddComponent<engine::MeshRenderer>();
                 mesh.mesh = engine::MeshKind::Box;
                 mesh.material().color = kGlass;

@@ -10,7 +10,7 @@ namespace gameplay {
 
 class PlayerScript;
 
-class CameraControls : public engine::Component {
+class CameraControls final : public engine::Component {
 public:
     // Scene values.
     engine::Vec3 offset{0.f, 3.f, -5.f};

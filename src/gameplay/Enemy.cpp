@@ -92,7 +92,11 @@ void Enemy::SenseSideWall(Vec3 direction, bool& onWall, int parameter, Vec3 jump
 
 void Enemy::CheckPlayerState() {
     SenseFrontAndTop();
-    if (Ray(forwarRaycastPosition, -transform().up(), raycastMaxDistance)) {
+    // Nothing from here on turns the runner (rays, animator flags, a puff, a velocity clamp): one
+    // read of its rotation serves the three rays.
+    const Quat rotation = transform().rotation();
+    const Vec3 right = rotation * math::kRight;
+    if (Ray(forwarRaycastPosition, -(rotation * math::kUp), raycastMaxDistance)) {
         canNavigate = false;
         grounded = true;
         forceDirection = kUpForce;
@@ -103,8 +107,8 @@ void Enemy::CheckPlayerState() {
         if (!GameEnded()) canNavigate = true;
         SetBool(animatorGrounded, false);
     }
-    SenseSideWall(-transform().right(), onLeftWall, animatorLeftWall, kLeftWallForce);
-    SenseSideWall(transform().right(), onRightWall, animatorRightWall, kRightWallForce);
+    SenseSideWall(-right, onLeftWall, animatorLeftWall, kLeftWallForce);
+    SenseSideWall(right, onRightWall, animatorRightWall, kRightWallForce);
 }
 
 // --- Movement --------------------------------------------------------------------------------

@@ -11,7 +11,7 @@
 
 namespace gameplay {
 
-class Enemy : public RunnerBody {
+class Enemy final : public RunnerBody {
 public:
     static constexpr float kLookAhead = 2.f;
     static constexpr float kClimbStrafeSpeed = 4.f;

@@ -48,8 +48,10 @@ void Joystick::OnDrag(const engine::PointerEventData& eventData) {
 
     // Headless and drawn layouts agree for both render modes, so the camera plays no part in the
     // conversion; it is still carried to HandleInput for derived joysticks.
-    Vec2 position = background->ScreenPosition();
-    Vec2 radius = background->rect().size() / 2.f;
+    // One layout walk for both: the background's pivot on the screen and its size.
+    engine::RectTransform::Frame frame = background->ComputeFrame();
+    Vec2 position = frame.origin;
+    Vec2 radius = frame.size / 2.f;
     input = (eventData.position - position) / (radius * canvas->rootCanvas().scaleFactor());
     FormatInput();
     float magnitude = glm::length(input);

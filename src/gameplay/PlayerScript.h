@@ -23,7 +23,7 @@ class TrailRenderer;
 
 namespace gameplay {
 
-class PlayerScript : public RunnerBody {
+class PlayerScript final : public RunnerBody {
 public:
     // Ray lengths (units).
     static constexpr float kClimbRayLength = 0.35f;  // front, top and side-wall rays

@@ -41,6 +41,15 @@ std::span<const engine::MethodEntry> ZiplineMovement::InvokableMethods() const {
 
 void ZiplineMovement::Start() {
     Invoke("Givevalues", kTakeValuesDelay);
+    MakeRideListener();
+}
+
+void ZiplineMovement::MakeRideListener() {
+    if (ride_) return;
+    engine::Handle<ZiplineMovement> self(this);
+    ride_ = engine::UiEvent<>::Share([self] {
+        if (self) self->StartZipline();
+    });
 }
 
 void ZiplineMovement::Givevalues() {
@@ -54,10 +63,8 @@ void ZiplineMovement::StartZip() {
     engine::GameObject* button = ButtonObject();
     if (auto* b = button ? button->GetComponent<engine::Button>() : nullptr) {
         b->onClick.RemoveAllListeners();
-        engine::Handle<ZiplineMovement> self(this);
-        b->onClick.AddListener([self] {
-            if (self) self->StartZipline();
-        });
+        MakeRideListener();
+        b->onClick.AddListener(ride_);
     }
     if (menus::SoundManager::Instance) menus::SoundManager::Instance->PlayButtonPressedSound();
 }

@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
+#include "engine/present/UiEvent.h"
 
 namespace engine {
 class Animator;
@@ -37,9 +38,12 @@ public:
     void FixedUpdate() override;
 
 private:
+    void MakeRideListener();
+
     engine::Handle<engine::Rigidbody> rb;
     engine::Handle<engine::Animator> animator;
     bool isOnZipline_ = false;
+    engine::UiEvent<>::SharedListener ride_;  // the button's listener for this ride, made once
 };
 
 }  // namespace gameplay

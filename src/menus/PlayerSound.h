@@ -12,7 +12,7 @@ class AudioSource;
 
 namespace menus {
 
-class PlayerSound : public engine::Component {
+class PlayerSound final : public engine::Component {
 public:
     // The latest instance that started; cleared when that one is destroyed.
     inline static PlayerSound* Instance = nullptr;

@@ -34,7 +34,7 @@ void AdConstants::EnableLogs() {
     prefs.Save();
 }
 
-std::string AdConstants::GetAdmobTestID(AnalyticsManager::AdFormatX format) {
+std::string_view AdConstants::GetAdmobTestID(AnalyticsManager::AdFormatX format) {
     using F = AnalyticsManager::AdFormatX;
     switch (format) {
         case F::Banner:

@@ -24,7 +24,7 @@ public:
     static void EnableLogs();
     // Google's public test unit for a format; empty (no id) for a format outside the table, and for
     // AppOpen while the live ads manager's UseAdmobAppopen is false.
-    static std::string GetAdmobTestID(AnalyticsManager::AdFormatX format);
+    static std::string_view GetAdmobTestID(AnalyticsManager::AdFormatX format);
 };
 
 }  // namespace coinlume

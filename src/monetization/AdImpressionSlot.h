@@ -4,6 +4,7 @@
 // SDK's thread. Copies share the same slot. Any thread.
 #include <memory>
 #include <mutex>
+#include <string_view>
 
 #include "monetization/AdImpressionData.h"
 
@@ -19,6 +20,12 @@ public:
         std::lock_guard lock(state_->mutex);
         state_->data = std::move(data);
     }
+    // In place: the unit's text reuses the slot's room, made when the slot was.
+    void Set(std::string_view adUnit, AnalyticsManager::AdFormatX format) {
+        std::lock_guard lock(state_->mutex);
+        state_->data.AdUnit.assign(adUnit);
+        state_->data.Format = format;
+    }
     void SetFormat(AnalyticsManager::AdFormatX format) {
         std::lock_guard lock(state_->mutex);
         state_->data.Format = format;
@@ -27,9 +34,11 @@ public:
 
 private:
     struct State {
+        State() { data.AdUnit.reserve(kUnitRoom); }
         mutable std::mutex mutex;
         AdImpressionData data;
     };
+    static constexpr std::size_t kUnitRoom = 64;
     std::shared_ptr<State> state_ = std::make_shared<State>();
 };
 

@@ -30,6 +30,18 @@ std::span<const engine::MethodEntry> AdNetworkAdmob::InvokableMethods() const {
     return table;
 }
 
+namespace {
+constexpr std::size_t kUnitRoom = 64;
+constexpr char kNonPersonalized[] = "npa";
+}  // namespace
+
+AdNetworkAdmob::AdNetworkAdmob() {
+    interAdUnitId.reserve(kUnitRoom);
+    rewardAdUnitId.reserve(kUnitRoom);
+    appOpenAdUnitId_.reserve(kUnitRoom);
+    fullScreenRequest_ = CreateAdRequest();
+}
+
 gma::MobileAds& AdNetworkAdmob::Sdk() {
     return AdSdkHost::Of(engine()).gma();
 }
@@ -37,11 +49,18 @@ gma::MobileAds& AdNetworkAdmob::Sdk() {
 gma::AdRequest AdNetworkAdmob::CreateAdRequest() {
     gma::AdRequest request;
     std::string npa(1, AdmobConsentController::isPersonalized() ? '0' : '1');
-    request.Extras.emplace("npa", std::move(npa));
+    request.Extras.emplace(kNonPersonalized, std::move(npa));
     return request;
 }
 
-std::string AdNetworkAdmob::UnitFor(Format format) const {
+const gma::AdRequest& AdNetworkAdmob::FullScreenRequest() {
+    // The consent may have changed since the last request; the one-character value fits in place.
+    fullScreenRequest_.Extras[kNonPersonalized].assign(1,
+                                                       AdmobConsentController::isPersonalized() ? '0' : '1');
+    return fullScreenRequest_;
+}
+
+std::string_view AdNetworkAdmob::UnitFor(Format format) const {
     const AdsManager* manager = AdsManager::instance;
     if (!manager) return {};
     if (manager->TestAds) return AdConstants::GetAdmobTestID(format);
@@ -126,7 +145,7 @@ void AdNetworkAdmob::RequestBanner() {
     AdsManager* manager = AdsManager::instance;
     if (!manager) return;
     IsLoadingCollapsible = manager->UseAdmobCollapsible;
-    std::string unit = UnitFor(IsLoadingCollapsible ? Format::CollapsibleBanner : Format::Banner);
+    std::string unit(UnitFor(IsLoadingCollapsible ? Format::CollapsibleBanner : Format::Banner));
     if (unit.empty()) {
         IsLoadingCollapsible = false;
         return;
@@ -234,7 +253,7 @@ void AdNetworkAdmob::DestroyMREC() {
 void AdNetworkAdmob::RequestMREC() {
     AdsManager* manager = AdsManager::instance;
     if (!manager) return;
-    std::string unit = UnitFor(Format::MRec);
+    std::string unit(UnitFor(Format::MRec));
     if (unit.empty()) return;
     if (mrecView) mrecView->Destroy();
     mrecImp.Set({unit, Format::MRec});
@@ -292,8 +311,8 @@ void AdNetworkAdmob::RequestInterstitial() {
     interAdUnitId = UnitFor(Format::Interstitial);
     if (interAdUnitId.empty()) return;
     if (interstitialAd) interstitialAd->Destroy();
-    interImp.Set({interAdUnitId, Format::Interstitial});
-    gma::InterstitialAd::Load(Sdk(), interAdUnitId, CreateAdRequest(),
+    interImp.Set(interAdUnitId, Format::Interstitial);
+    gma::InterstitialAd::Load(Sdk(), interAdUnitId, FullScreenRequest(),
                               [self = Self()](const std::shared_ptr<gma::InterstitialAd>& ad,
                                               const std::optional<gma::LoadAdError>& error) {
                                   if (error || !ad) return;  // the next check asks again
@@ -344,8 +363,8 @@ void AdNetworkAdmob::RequestRewardedAd() {
     rewardAdUnitId = UnitFor(Format::Rewarded);
     if (rewardAdUnitId.empty()) return;
     if (rewardedAd) rewardedAd->Destroy();
-    rewardedImp.Set({rewardAdUnitId, Format::Rewarded});
-    gma::RewardedAd::Load(Sdk(), rewardAdUnitId, CreateAdRequest(),
+    rewardedImp.Set(rewardAdUnitId, Format::Rewarded);
+    gma::RewardedAd::Load(Sdk(), rewardAdUnitId, FullScreenRequest(),
                           [self = Self()](const std::shared_ptr<gma::RewardedAd>& ad,
                                           const std::optional<gma::LoadAdError>& error) {
                               if (error || !ad) return;
@@ -372,15 +391,15 @@ void AdNetworkAdmob::OnRewardedLoaded(const std::shared_ptr<gma::RewardedAd>& ad
 // --- App-open ------------------------------------------------------------------------------
 
 void AdNetworkAdmob::RequestAppOpenAd() {
-    std::string unit = UnitFor(Format::AppOpen);
-    if (unit.empty()) return;
-    appOpenImp.Set({unit, Format::AppOpen});
+    appOpenAdUnitId_ = UnitFor(Format::AppOpen);
+    if (appOpenAdUnitId_.empty()) return;
+    appOpenImp.Set(appOpenAdUnitId_, Format::AppOpen);
     LoadingAppOpen = true;
     if (appOpenAd) {
         appOpenAd->Destroy();
         appOpenAd.reset();
     }
-    gma::AppOpenAd::Load(Sdk(), unit, CreateAdRequest(),
+    gma::AppOpenAd::Load(Sdk(), appOpenAdUnitId_, FullScreenRequest(),
                          [self = Self()](const std::shared_ptr<gma::AppOpenAd>& ad,
                                          const std::optional<gma::LoadAdError>& error) {
                              bool failed = error.has_value() || !ad;

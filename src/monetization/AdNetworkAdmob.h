@@ -45,6 +45,10 @@ public:
     AdImpressionSlot bannerImp, mrecImp, interImp, rewardedImp, appOpenImp;
     std::string interAdUnitId, rewardAdUnitId;
 
+    // Room for the unit ids and the request is made here: a request or a loaded ad in a race
+    // allocates nothing on the main thread.
+    AdNetworkAdmob();
+
     void Initialize() override;
     bool HasInterstitial(bool doRequest) override;
     bool HasRewarded(bool doRequest) override;
@@ -89,11 +93,15 @@ private:
     void OnRewardedLoaded(const std::shared_ptr<gma::RewardedAd>& ad);
     void AppOpenResponse(const std::shared_ptr<gma::AppOpenAd>& ad, bool failed);
     // Picks the unit id: the test unit in test mode, else the manager's id; empty means skip.
-    std::string UnitFor(AnalyticsManager::AdFormatX format) const;
+    std::string_view UnitFor(AnalyticsManager::AdFormatX format) const;
+    // The full-screen formats' request, CreateAdRequest's kept and brought up to date in place.
+    const gma::AdRequest& FullScreenRequest();
     gma::MobileAds& Sdk();
     engine::Handle<AdNetworkAdmob> Self() { return engine::Handle<AdNetworkAdmob>(this); }
 
     bool initializeCalled_ = false;
+    std::string appOpenAdUnitId_;
+    gma::AdRequest fullScreenRequest_;
 };
 
 }  // namespace coinlume

@@ -18,7 +18,9 @@
 namespace coinlume {
 
 // The connectivity checker is made with the manager and runs for as long as it does.
-AdsManager::AdsManager() : InternetChecker(std::make_unique<GR_CheckInternet>()) {}
+AdsManager::AdsManager() : InternetChecker(std::make_unique<GR_CheckInternet>()) {
+    earlierRewards_.reserve(kEarlierRewards);
+}
 
 AdsManager::~AdsManager() {
     if (instance == this) instance = nullptr;
@@ -407,10 +409,10 @@ AdmobConsentController* AdsManager::consentController() const {
     return AdmobConsent.get();
 }
 
-void AdsManager::LogEvent(const std::string& Event) {
+void AdsManager::LogEvent(std::string_view Event) {
     // Firebase Analytics drops a name over 40 characters without telling the caller. The game's names
     // stay as they are (dashboards key on them); the first use of each such name says so once.
-    if (Event.size() > kMaxEventNameLength && longEventNamesWarned_.insert(Event).second)
+    if (Event.size() > kMaxEventNameLength && longEventNamesWarned_.insert(std::string(Event)).second)
         engine::Log::Warning(
             "Analytics event \"{}\" has {} characters; Firebase Analytics drops names longer than {}, so "
             "this event is not recorded",

@@ -29,6 +29,7 @@
 #include "monetization/FullScreenKind.h"
 #include "monetization/MethodInvoker.h"
 #include "monetization/ThreadDispatcher.h"
+#include "sdk/common/InlineFunction.h"
 #include "sdk/gma/GmaTypes.h"
 #include "sdk/max/MaxTypes.h"
 
@@ -45,7 +46,9 @@ enum class BannerHold : unsigned { Popup = 1u << 0, AppOpen = 1u << 1 };
 
 class AdsManager : public engine::Component, public AdsManagerSettings, public AdsManagerHooks {
 public:
-    using UserReward = std::function<void()>;
+    // Kept in place up to a handle, a member function and a few values: asking for a rewarded
+    // video allocates nothing.
+    using UserReward = sdk::InlineFunction<void(), 64>;
     using MaxAdPosition = applovin::AdViewPosition;
 
     static constexpr std::string_view Version = "4.4.0 Production";
@@ -179,7 +182,7 @@ public:
     // --- Utilities ---------------------------------------------------------------------------
     void ShowInternetPanel(bool value);
     void SetInternetCallback(std::function<void(bool)> onStatusChange) override;
-    void LogEvent(const std::string& Event);
+    void LogEvent(std::string_view Event);
     AdmobConsentController* consentController() const override;
     // Logs the device's advertising id from a routine; returns none.
     std::optional<std::string> GetAdvertisingID();

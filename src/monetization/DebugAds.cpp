@@ -1,12 +1,11 @@
 #include "monetization/DebugAds.h"
 
-#include "engine/core/Format.h"
 #include "engine/core/Log.h"
 
 namespace coinlume {
 namespace {
 void Write(engine::LogLevel level, DebugTag tag, std::string_view message) {
-    engine::Log::Write(level, engine::format::Positional("[{0}] {1}", ToString(tag), message));
+    engine::Log::Formatted(level, "[{}] {}", ToString(tag), message);
 }
 }  // namespace
 

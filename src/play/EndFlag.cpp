@@ -51,9 +51,11 @@ void EndFlag::Update() {
         }
     }
     size_t count = distanceFromtheEnd.size();
+    // The flag stands still while the runners are measured: its position is read once.
+    const engine::Vec3 flag = transform().position();
     for (size_t k = static_cast<size_t>(std::max(startPos, 0)); k < count; ++k)
         if (DistanceMeter* meter = distanceFromtheEnd[k].get())
-            meter->distance = DistanceFinder(meter->gameObject());
+            meter->distance = engine::math::Distance(meter->gameObject().transform().position(), flag);
     // A removed runner's meter sorts last and keeps its place there.
     auto key = [](const engine::Handle<DistanceMeter>& m) {
         return m ? m->distance : std::numeric_limits<float>::infinity();

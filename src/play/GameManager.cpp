@@ -19,6 +19,7 @@
 #include "monetization/AdsManager.h"
 #include "play/LevelStats.h"
 #include "play/ProgressKeys.h"
+#include "play/SelectInGamePlayer.h"
 #include "play/UIManager.h"
 
 namespace play {
@@ -47,24 +48,45 @@ void GameManager::Start() {
     inGameAds.SetMainCamera(engine::Camera::main(engine()));
     inGameAds.Initialize();
     if (menus::SoundManager::Instance) menus::SoundManager::Instance->PlayerBGMusicTwo();
-    DressPlayer(ReadChosenCharacter(engine().prefs()));
+    DressPlayer(ReadChosenCharacter(engine().prefs()), false);
     DressEnemies();
+    StageOfferedModels();
 }
 
-engine::GameObject* GameManager::MakeModel(int index, engine::Transform& parent) {
+void GameManager::StageOfferedModels() {
+    if (!player) return;
+    for (const SelectInGamePlayer* zone : engine().FindObjectsOfType<SelectInGamePlayer>(true)) {
+        int index = zone->Playerindex;
+        if (index < 0 || index >= static_cast<int>(availableModels.size()) || !availableModels[index])
+            continue;
+        bool staged = false;
+        for (const StagedModel& m : stagedModels_) staged = staged || m.index == index;
+        if (staged) continue;
+        stagedModels_.push_back({index, engine().Stage(availableModels[index], &player->transform())});
+    }
+}
+
+engine::GameObject* GameManager::MakeModel(int index, engine::Transform& parent, bool switching) {
     if (index < 0 || index >= static_cast<int>(availableModels.size()) || !availableModels[index]) {
         engine::Log::Error("GameManager: no character model {} (the scene has {})", index,
                            availableModels.size());
         return nullptr;
     }
-    engine::GameObject& model = engine().Instantiate(availableModels[index], &parent);
+    engine::GameObject* staged = nullptr;
+    if (switching)
+        for (StagedModel& m : stagedModels_)
+            if (m.index == index && !m.model.empty()) {
+                staged = engine().Adopt(m.model, &parent);
+                break;
+            }
+    engine::GameObject& model = staged ? *staged : engine().Instantiate(availableModels[index], &parent);
     model.transform().SetLocalRotation(engine::math::kIdentity);
     if (auto* animator = model.GetComponentInChildren<engine::Animator>())
         animator->speed = kModelAnimatorSpeed;
     return &model;
 }
 
-void GameManager::DressPlayer(int index) {
+void GameManager::DressPlayer(int index, bool switching) {
     player = engine().FindObjectOfType<gameplay::PlayerScript>();
     if (!player) {
         engine::Log::Error("GameManager: the scene has no player runner");
@@ -75,7 +97,7 @@ void GameManager::DressPlayer(int index) {
         engine::Log::Info("GameManager: no character models in this scene; the runner keeps its own");
         return;
     }
-    engine::GameObject* model = MakeModel(index, player->transform());
+    engine::GameObject* model = MakeModel(index, player->transform(), switching);
     if (!model) return;
     spawnedModel = model;
     player->playerAnimator = model->GetComponentInChildren<engine::Animator>();
@@ -95,7 +117,7 @@ void GameManager::DressEnemies() {
         int pick = availableModels.empty()
                        ? 0
                        : engine().random().Range(0, static_cast<int>(availableModels.size()));
-        engine::GameObject* model = MakeModel(pick, *child);
+        engine::GameObject* model = MakeModel(pick, *child, false);
         if (!model) continue;
         enemy->playerBody = model;
         enemy->playerAnimator = model->GetComponentInChildren<engine::Animator>();
@@ -105,7 +127,7 @@ void GameManager::DressEnemies() {
 }
 
 void GameManager::SpwanPlayer(int index) {
-    DressPlayer(index);
+    DressPlayer(index, true);
 }
 
 void GameManager::StartGame() {

@@ -83,10 +83,20 @@ public:
     void OnDestroy() override;
 
 private:
-    // Creates model `index` under `parent`; nullptr (logged) when the index has no model.
-    engine::GameObject* MakeModel(int index, engine::Transform& parent);
-    void DressPlayer(int index);
+    // Creates model `index` under `parent`; nullptr (logged) when the index has no model. A switch
+    // mid-race adopts the model staged for it, if there is one.
+    engine::GameObject* MakeModel(int index, engine::Transform& parent, bool switching);
+    void DressPlayer(int index, bool switching);
     void DressEnemies();
+    // The models the course's character zones offer, built at the start out of the scene, so that
+    // taking an offer mid-race shows a model instead of building one.
+    void StageOfferedModels();
+
+    struct StagedModel {
+        int index;
+        engine::StagedPrefab model;
+    };
+    std::vector<StagedModel> stagedModels_;
 };
 
 // Sets the intensity of the light on its object to the level controller's light amount.

@@ -8,6 +8,16 @@
 
 namespace play {
 
+void ParticleControlScript::Awake() {
+    // The coins fly at the end of a race: their buffers are sized before it.
+    if (auto* effect = gameObject().GetComponent<engine::ParticleSystem>()) {
+        size_t most = static_cast<size_t>(std::max(0, effect->main.maxParticles));
+        particles_.reserve(most);
+        starts_.reserve(most);
+        effect->emission.bursts.reserve(1);
+    }
+}
+
 void ParticleControlScript::OnEnable() {
     const engine::Application& app = engine().application();
     engine::Vec3 middle{static_cast<float>(app.screenWidth / 2), static_cast<float>(app.screenHeight / 2),
@@ -27,7 +37,7 @@ engine::Routine ParticleControlScript::Fly(engine::Handle<engine::RectTransform>
         engine::Log::Warning("ParticleControlScript: '{}' has no particle effect", gameObject().name);
         co_return;
     }
-    effect->emission.SetBursts({{0.f, coinsCount}});
+    effect->emission.bursts.assign(1, engine::ParticleBurst{0.f, coinsCount});
     effect->Play();
     co_await engine::WaitForSeconds{1.f};
     effect->GetParticles(particles_);

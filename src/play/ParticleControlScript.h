@@ -24,6 +24,7 @@ public:
     engine::Handle<engine::RectTransform> reachPos;  // scene value: the gold counter
     bool finished() const { return finished_; }
 
+    void Awake() override;
     void OnEnable() override;
     // Places the effect at `position` and flies its coins toward `targetUI`.
     void PlayControlledParticles(engine::Vec3 position, engine::RectTransform* targetUI);

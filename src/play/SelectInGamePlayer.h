@@ -9,7 +9,7 @@
 
 namespace play {
 
-class SelectInGamePlayer : public engine::Component {
+class SelectInGamePlayer final : public engine::Component {
 public:
     int Playerindex = 0;                                      // scene value, then the offer
     std::vector<engine::Handle<engine::GameObject>> players;  // one figure per model index

@@ -384,7 +384,7 @@ engine::Routine UIManager::ShowEndGameDetails() {
 
 // --- Ads helpers ------------------------------------------------------------------------------
 
-void UIManager::LogEvent(const std::string& name) {
+void UIManager::LogEvent(std::string_view name) {
     if (auto* ads = Ads()) ads->LogEvent(name);
 }
 
@@ -392,7 +392,7 @@ void UIManager::ShowInterstitial() {
     if (auto* ads = Ads()) ads->ShowAdmobInterstitial();
 }
 
-std::function<void()> UIManager::Guarded(void (UIManager::*reward)(), const char* what) {
+sdk::InlineFunction<void(), 64> UIManager::Guarded(void (UIManager::*reward)(), const char* what) {
     engine::Handle<UIManager> self(this);
     return [self, reward, what] {
         UIManager* ui = self.get();

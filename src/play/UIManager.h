@@ -8,6 +8,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -15,6 +16,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 #include "engine/core/Routine.h"
+#include "sdk/common/InlineFunction.h"
 
 namespace engine {
 class Animator;
@@ -34,7 +36,7 @@ namespace play {
 class ParticleControlScript;
 class ResetCharactervalue;
 
-class UIManager : public engine::Component {
+class UIManager final : public engine::Component {
 public:
     static constexpr float kCaptionDelay = 1.5f;    // TextDisableInScene after StartGame
     static constexpr float kWindowOutDelay = 0.2f;  // a closing window is deactivated this much later
@@ -151,10 +153,11 @@ public:
 private:
     bool AnyBlockingPanel() const;
     // Runs `reward` later from the ads manager unless the level has been left by then.
-    std::function<void()> Guarded(void (UIManager::*reward)(), const char* what);
+    // The reward as the ads manager keeps it (AdsManager::UserReward), in place.
+    sdk::InlineFunction<void(), 64> Guarded(void (UIManager::*reward)(), const char* what);
     void ShowRewardedOr(void (UIManager::*reward)(), const char* what);
     void ShowInterstitial();
-    void LogEvent(const std::string& name);
+    void LogEvent(std::string_view name);
     void ButtonSound();
     // Adds what the end window promised and has not been added yet, so a level left during the
     // count-up keeps all of its reward.

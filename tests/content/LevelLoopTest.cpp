@@ -10,9 +10,12 @@
 #include "engine/core/Log.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/present/Animator.h"
 #include "engine/present/RectTransform.h"
 #include "engine/present/Text.h"
+#include "engine/render/CharacterBuilder.h"
 #include "gameplay/PlayerScript.h"
+#include "gameplay/RunnerAnimation.h"
 #include "monetization/AdSdkHost.h"
 #include "monetization/AdsManager.h"
 #include "monetization/AnalyticsManager.h"
@@ -277,6 +280,19 @@ TEST_F(LevelLoopTest, ACharacterZoneOpensItsPopUpAndItsVideoGivesTheRunnerTheOff
     EXPECT_FALSE(game().gamePaused);
     EXPECT_TRUE(runner().canMove);
     EXPECT_NE(game().spawnedModel.get(), model);
+    // The offered runner, made at the level's start and shown now: awake under the player, its
+    // animator the player's and running.
+    engine::GameObject* offered = game().spawnedModel.get();
+    ASSERT_NE(offered, nullptr);
+    EXPECT_TRUE(offered->activeInHierarchy());
+    EXPECT_EQ(offered->transform().parent(), &runner().transform());
+    ASSERT_FALSE(offered->transform().children().empty());
+    EXPECT_EQ(offered->transform().children()[0]->gameObject().name,
+              engine::kCharacterNames[static_cast<size_t>(ui().characterIndex)]);
+    auto* animator = offered->GetComponentInChildren<engine::Animator>();
+    ASSERT_NE(animator, nullptr);
+    EXPECT_EQ(runner().playerAnimator.get(), animator);
+    EXPECT_TRUE(animator->GetBool(gameplay::runner_animation::CanRun));
     EXPECT_FALSE(zone->activeSelf());
     EXPECT_EQ(e.prefs().GetInt(play::keys::ChoosenCharacter), 11);  // not stored
     EXPECT_EQ(Events("playerSeeRewardedVideoToswitchPlayer"), 1u);

@@ -185,20 +185,40 @@ TEST(BreakGlassTest, PiecesFallOnlyAfterThePlayerEntersAndThePaneReactsOnce) {
         piece.transform().SetPosition({x, 1.5f, 6.f});
         piece.AddComponent<engine::BoxCollider>(engine::Vec3(0.f), engine::Vec3(1.f, 1.f, 0.05f));
         pieces.push_back(&piece.AddComponent<engine::Rigidbody>());
+        pieces.back()->SetSleepThreshold(0.2f);
         glass.rigid.emplace_back(pieces.back());
     }
+    auto inPhysics = [](engine::Rigidbody* p) {
+        return p->enabled() && p->gameObject().GetComponent<engine::BoxCollider>()->enabled();
+    };
     w.runner->canMove = false;
     w.Init();
     w.e.RunSeconds(0.5f);
-    for (auto* p : pieces) EXPECT_FLOAT_EQ(p->position().y, 1.5f);
+    for (auto* p : pieces) {
+        EXPECT_FLOAT_EQ(p->position().y, 1.5f);
+        EXPECT_TRUE(p->isKinematic());
+        EXPECT_FALSE(inPhysics(p)) << "an unbroken pane's pieces touch nothing";
+    }
     EXPECT_FALSE(glass.broken());
     w.runner->canMove = true;
     w.e.RunSeconds(2.f);  // at 7 m/s the runner passes through and beyond the pane
     ASSERT_GT(w.position().z, 8.f);
-    for (auto* p : pieces) EXPECT_LT(p->position().y, 1.f);
+    for (auto* p : pieces) {
+        EXPECT_LT(p->position().y, 1.f);
+        EXPECT_FALSE(p->isKinematic());
+    }
     EXPECT_EQ(w.OneShotsOf(w.sound->glassBreakSound), 1);
     EXPECT_FALSE(volume.enabled());
     EXPECT_TRUE(glass.broken());
+    // On the floor they came to rest and left the physics, and they stay where they lie.
+    std::vector<engine::Vec3> restingAt;
+    for (auto* p : pieces) {
+        EXPECT_FALSE(inPhysics(p));
+        restingAt.push_back(p->gameObject().transform().position());
+    }
+    w.e.RunSeconds(1.f);
+    for (size_t i = 0; i < pieces.size(); ++i)
+        EXPECT_EQ(pieces[i]->gameObject().transform().position(), restingAt[i]);
 }
 
 }  // namespace

@@ -31,6 +31,12 @@ struct ZiplineWorld : RunnerWorld {
         ride.ziplineEndPoint = &end;
         return ride;
     }
+    // A volume that offers `ride`.
+    ZipMovement& Foot(const char* name, ZiplineMovement& ride) {
+        auto& foot = e.CreateObject(name).AddComponent<ZipMovement>();
+        foot.ziplineMovement = &ride;
+        return foot;
+    }
     engine::Collider& Capsule() { return *runner->gameObject().GetComponent<engine::CapsuleCollider>(); }
 };
 
@@ -92,15 +98,19 @@ TEST(ZiplineTest, ARideEndsOnceItIsCloserThanHalfAUnitToTheEnd) {
     }
 }
 
+// Two rides one after the other (z 0-20 and 30-60), each offered by a volume of its own.
+struct TwoRides : ZiplineWorld {
+    ZiplineMovement& first = Ride({0.f, 3.f, 0.f}, {0.f, 3.f, 20.f});
+    ZiplineMovement& second = Ride({0.f, 3.f, 30.f}, {0.f, 3.f, 60.f});
+    ZipMovement& footA = Foot("FootA", first);
+    ZipMovement& footB = Foot("FootB", second);
+    TwoRides() { Init(); }
+};
+
 TEST(ZiplineTest, SecondVolumeRebindsTheButton) {
-    ZiplineWorld w;
-    ZiplineMovement& first = w.Ride({0.f, 3.f, 0.f}, {0.f, 3.f, 20.f});
-    ZiplineMovement& second = w.Ride({0.f, 3.f, 30.f}, {0.f, 3.f, 60.f});
-    auto& footA = w.e.CreateObject("FootA").AddComponent<ZipMovement>();
-    footA.ziplineMovement = &first;
-    auto& footB = w.e.CreateObject("FootB").AddComponent<ZipMovement>();
-    footB.ziplineMovement = &second;
-    w.Init();
+    TwoRides w;
+    ZiplineMovement &first = w.first, &second = w.second;
+    ZipMovement &footA = w.footA, &footB = w.footB;
     footA.OnTriggerEnter(w.Capsule());
     EXPECT_TRUE(w.ui->ziplineBtn->activeSelf());
     footA.OnTriggerExit(w.Capsule());
@@ -112,12 +122,29 @@ TEST(ZiplineTest, SecondVolumeRebindsTheButton) {
     EXPECT_FLOAT_EQ(w.position().z, 30.f);
 }
 
+TEST(ZiplineTest, AVolumeEnteredAgainBindsItsOwnRideOnce) {
+    // Each ride keeps one listener and hands the same one to the button every time it binds.
+    TwoRides w;
+    ZiplineMovement &first = w.first, &second = w.second;
+    ZipMovement &footA = w.footA, &footB = w.footB;
+    footA.OnTriggerEnter(w.Capsule());
+    footA.OnTriggerExit(w.Capsule());
+    footB.OnTriggerEnter(w.Capsule());
+    footB.OnTriggerExit(w.Capsule());
+    footA.OnTriggerEnter(w.Capsule());
+    footA.OnTriggerEnter(w.Capsule());
+    EXPECT_EQ(w.button->onClick.listenerCount(), 1u);
+    w.button->Press();
+    EXPECT_TRUE(first.isOnZipline());
+    EXPECT_FALSE(second.isOnZipline());
+    EXPECT_FLOAT_EQ(w.position().z, 0.f);
+}
+
 // A zipline foot in a level without the in-level UI, or without its button, binds and shows nothing.
 TEST(ZiplineTest, WithoutTheButtonAZiplineFootDoesNothing) {
     ZiplineWorld w;
     ZiplineMovement& ride = w.Ride({0.f, 3.f, 0.f}, {0.f, 3.f, 20.f});
-    auto& foot = w.e.CreateObject("Foot").AddComponent<ZipMovement>();
-    foot.ziplineMovement = &ride;
+    ZipMovement& foot = w.Foot("Foot", ride);
     w.Init();
     w.ui->ziplineBtn = nullptr;
     foot.OnTriggerEnter(w.Capsule());

@@ -84,6 +84,8 @@ protected:
     }
     ~AdsPackageTest() override { ResetStatics(); }
 
+public:
+    // The package's single instances, cleared between tests (also by tests with a scene of their own).
     static void ResetStatics() {
         coinlume::ThreadDispatcher::Reset();
         coinlume::MethodInvoker::Reset();
@@ -94,6 +96,7 @@ protected:
         coinlume::AvoidAppOpen::Reset();
     }
 
+protected:
     gma::MobileAds& gmaSdk() { return host->gma(); }
     applovin::MaxSdk& maxSdk() { return host->max(); }
     gma::ump::UserMessagingPlatform& ump() { return host->ump(); }

@@ -134,11 +134,13 @@ constexpr bool Inherits(M Component::*) {
 }  // namespace detail
 
 // c as a T, or nullptr: dynamic_cast, or for a final T (nothing derives from it) the cheaper
-// comparison of the exact type.
+// comparison of the exact type. The game and its tests link as whole programs (static libraries),
+// where each type has a single type_info: comparing addresses is exact, and spares the name
+// comparison that type_info's operator== makes on every mismatch (most of a GetComponent's cost).
 template <class T>
 T* ComponentAs(Component* c) {
     if constexpr (std::is_final_v<T>) {
-        return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+        return &typeid(*c) == &typeid(T) ? static_cast<T*>(c) : nullptr;
     } else {
         return dynamic_cast<T*>(c);
     }

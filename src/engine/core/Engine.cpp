@@ -38,7 +38,12 @@ Engine::Engine(EngineOptions options)
     freeRoutineSlots_.reserve(kRoutineSlots);
     for (size_t i = kRoutineSlots; i-- > 0;) freeRoutineSlots_.push_back(&routineSlots_[i]);
     activeRoutines_.reserve(kRoutineSlots);
-    routineScratch_.reserve(kRoutineSlots);
+    // Room for a frame's worth of destroys, so that the first one mid-race allocates no list.
+    constexpr size_t kDestroyRoom = 32;
+    for (auto* list : {&destroyQueue_, &destroyingObjects_}) list->reserve(kDestroyRoom);
+    for (auto* list : {&componentDestroyQueue_, &destroyingComponents_}) list->reserve(kDestroyRoom);
+    destroyingChildren_.reserve(2 * kDestroyRoom);
+    graveyard_.reserve(4 * kDestroyRoom);  // a runner model whole
 }
 
 Engine::~Engine() {
@@ -169,14 +174,71 @@ void Engine::SetTimeScale(float scale) {
 // --- Objects -------------------------------------------------------------------------------
 
 GameObject& Engine::CreateObject(std::string name, Transform* parent) {
-    objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
-    GameObject& o = *objects_.back();
+    auto& list = staging_ ? staging_->objects_ : objects_;
+    list.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+    GameObject& o = *list.back();
     if (parent) o.transform().SetParent(parent, false);
     return o;
 }
 
 GameObject& Engine::Instantiate(const Prefab& prefab, Transform* parent) {
     return prefab(*this, parent);
+}
+
+StagedPrefab::StagedPrefab() = default;
+StagedPrefab::StagedPrefab(StagedPrefab&&) noexcept = default;
+StagedPrefab& StagedPrefab::operator=(StagedPrefab&&) noexcept = default;
+StagedPrefab::~StagedPrefab() = default;
+
+StagedPrefab Engine::Stage(const Prefab& prefab, Transform* parent) {
+    StagedPrefab staged;
+    if (staging_) {
+        Log::Error("Stage: a prefab is already being staged; nothing staged");
+        return staged;
+    }
+    staging_ = &staged;
+    GameObject* root = nullptr;
+    try {
+        root = &prefab(*this, nullptr);
+    } catch (...) {
+        staging_ = nullptr;
+        throw;
+    }
+    staging_ = nullptr;
+    // Inactive until adopted: nothing of it wakes, whatever it is handed to.
+    root->activeSelf_ = false;
+    root->RefreshActiveInHierarchy();
+    staged.root_ = root;
+    // Room in every list it will join, so that adopting it allocates nothing; a few more for what
+    // the scene makes in the meantime.
+    constexpr size_t kSlack = 64;
+    objects_.reserve(objects_.size() + staged.objects_.size() + kSlack);
+    components_.reserve(components_.size() + staged.components_.size() + kSlack);
+    pendingStart_.reserve(pendingStart_.size() + staged.components_.size() + kSlack);
+    for (size_t hook = 0; hook < hookUsers_.size(); ++hook) {
+        size_t users = 0;
+        for (Component* c : staged.components_)
+            if (c->hooks_ & (1u << hook)) ++users;
+        if (users) hookUsers_[hook].reserve(hookUsers_[hook].size() + users + kSlack);
+    }
+    if (parent) parent->children_.reserve(parent->children_.size() + 2);
+    return staged;
+}
+
+GameObject* Engine::Adopt(StagedPrefab& staged, Transform* parent) {
+    if (staged.empty()) {
+        Log::Error("Adopt: the staged prefab is empty (never staged, or adopted already)");
+        return nullptr;
+    }
+    GameObject& root = *staged.root_;
+    staged.root_ = nullptr;
+    for (auto& o : staged.objects_) objects_.push_back(std::move(o));
+    staged.objects_.clear();
+    if (parent) root.transform().SetParent(parent, false);
+    for (Component* c : staged.components_) RegisterComponent(*c);  // the root is inactive: none wakes
+    staged.components_.clear();
+    root.SetActive(true);
+    return &root;
 }
 
 GameObject* Engine::Instantiate(std::string_view prefabPath, Transform* parent) {
@@ -240,6 +302,10 @@ std::vector<GameObject*> Engine::FindGameObjectsWithTag(std::string_view tag) co
 // --- Lifecycle -----------------------------------------------------------------------------
 
 void Engine::RegisterComponent(Component& c) {
+    if (staging_) {
+        staging_->components_.push_back(&c);
+        return;
+    }
     components_.push_back(&c);
     for (size_t hook = 0; hook < hookUsers_.size(); ++hook)
         if (c.hooks_ & (1u << hook)) hookUsers_[hook].push_back(&c);
@@ -249,6 +315,7 @@ void Engine::RegisterComponent(Component& c) {
 }
 
 void Engine::ActivateComponent(Component& c) {
+    if (staging_) return;  // a prefab being staged wakes nothing (see Stage)
     startsMayBeDue_ = true;
     if (!c.awoken_) {
         c.awoken_ = true;
@@ -322,8 +389,13 @@ void Engine::DestroyComponentNow(Component& c) {
 void Engine::DestroyNow(GameObject& object, bool parentGoesToo) {
     if (!object.lifeline_->target) return;
     object.destroyPending_ = true;
-    std::vector<Transform*> children = object.transform().children();
-    for (Transform* child : children) DestroyNow(child->gameObject(), true);
+    // The children as they are now (OnDestroy may reparent), on a stack the nested calls share;
+    // read by index, since a nested call may grow it.
+    const size_t from = destroyingChildren_.size();
+    const auto& current = object.transform().children();
+    destroyingChildren_.insert(destroyingChildren_.end(), current.begin(), current.end());
+    const size_t to = destroyingChildren_.size();
+    for (size_t i = from; i < to; ++i) DestroyNow(destroyingChildren_[i]->gameObject(), true);
     for (size_t i = 0; i < object.components_.size(); ++i) DestroyComponentNow(*object.components_[i]);
     object.lifeline_->target = nullptr;
     // A child destroyed with its parent leaves the parent's list alone: the parent clears it at
@@ -332,8 +404,13 @@ void Engine::DestroyNow(GameObject& object, bool parentGoesToo) {
         auto& siblings = parent->children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), &object.transform()), siblings.end());
         object.transform().parent_ = nullptr;
+        object.transform().ForgetWorld();
     }
-    for (Transform* child : children) child->parent_ = nullptr;
+    for (size_t i = from; i < to; ++i) {
+        destroyingChildren_[i]->parent_ = nullptr;
+        destroyingChildren_[i]->ForgetWorld();
+    }
+    destroyingChildren_.resize(from);
     object.transform().children_.clear();
 }
 
@@ -349,12 +426,21 @@ void Engine::ProcessDestroys() {
     bool any = false;
     for (int round = 0; round < 64 && (!destroyQueue_.empty() || !componentDestroyQueue_.empty()); ++round) {
         any = true;
-        std::vector<Component*> components;
+        // Swapped with lists kept for the purpose, so both keep their room for the next frame; a
+        // call from inside an OnDestroy works on lists of its own.
+        std::vector<Component*> nestedComponents;
+        std::vector<GameObject*> nestedObjects;
+        bool nested = processingDestroys_;
+        processingDestroys_ = true;
+        auto& components = nested ? nestedComponents : destroyingComponents_;
+        auto& objects = nested ? nestedObjects : destroyingObjects_;
         components.swap(componentDestroyQueue_);
         for (Component* c : components) DestroyComponentNow(*c);
-        std::vector<GameObject*> objects;
+        components.clear();
         objects.swap(destroyQueue_);
         for (GameObject* o : objects) DestroyNow(*o);
+        objects.clear();
+        processingDestroys_ = nested;
     }
     if (!any && !componentsDirty_) return;
     SweepComponents();
@@ -367,16 +453,18 @@ void Engine::SweepComponents() {
     for (auto& users : hookUsers_) std::erase_if(users, dead);
     std::erase_if(pendingStart_, dead);
     // Free the memory only now that no list points at it.
-    std::vector<std::unique_ptr<GameObject>> graveyard;
     for (auto& o : objects_) {
         if (!o->lifeline_->target) {
-            graveyard.push_back(std::move(o));
+            graveyard_.push_back(std::move(o));
             continue;
         }
         std::erase_if(o->components_,
                       [](const std::unique_ptr<Component>& c) { return !c->lifeline_->target; });
     }
     std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return !o; });
+    // By index: a destructor that destroys more may add to the list while it is emptied.
+    for (size_t i = 0; i < graveyard_.size(); ++i) graveyard_[i].reset();
+    graveyard_.clear();
 }
 
 // --- Routines ------------------------------------------------------------------------------
@@ -478,11 +566,16 @@ bool Engine::RoutineDue(const RoutineRecord& r) const {
 }
 
 void Engine::ResumeDueRoutines() {
-    if (routineScratch_.capacity() < activeRoutines_.size())
-        routineScratch_.reserve(2 * activeRoutines_.size());
-    routineScratch_.assign(activeRoutines_.begin(), activeRoutines_.end());
-    for (RoutineSlot* slot : routineScratch_) {
-        if (!slot->active || slot->stopRequested || !RoutineDue(slot->record)) continue;
+    // The routines listed when the pass begins, by index: those started meanwhile are appended
+    // (their waits began this frame, so none would be due) and none leaves the list before the
+    // sweep below.
+    const size_t listed = activeRoutines_.size();
+    for (size_t i = 0; i < listed; ++i) {
+        RoutineSlot* slot = activeRoutines_[i];
+        const RoutineRecord& r = slot->record;
+        if (!slot->active || slot->stopRequested || r.frame >= frameCount_) continue;
+        // Timed waits are most of them: decided here, the rest by RoutineDue.
+        if (r.wait == WaitKind::GameTime ? time_ + kTimeEpsilon < r.until : !RoutineDue(r)) continue;
         slot->record.wait = WaitKind::None;
         slot->running = true;
         slot->record.leaf.resume();

@@ -59,6 +59,27 @@ using SceneBuilder = std::function<void(Engine&)>;
 // Makes an object (with children and components) under an optional parent.
 using Prefab = std::function<GameObject&(Engine&, Transform* parent)>;
 
+// A prefab built ahead of time and kept out of the scene, so that showing it mid-race costs no
+// allocation: no list holds its objects, none of its components wakes, no lookup finds it.
+// Engine::Adopt hands it to the scene as Instantiate would have made it at that moment: its
+// objects and components join every list at the end, in the order the prefab made them, and
+// only then do they get Awake and OnEnable (after all of the prefab's own set-up, in hierarchy
+// order). Dropped unadopted, it frees itself without a callback. Main thread only.
+class StagedPrefab {
+public:
+    StagedPrefab();
+    StagedPrefab(StagedPrefab&&) noexcept;
+    StagedPrefab& operator=(StagedPrefab&&) noexcept;
+    ~StagedPrefab();
+    bool empty() const { return root_ == nullptr; }
+
+private:
+    friend class Engine;
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Component*> components_;
+    GameObject* root_ = nullptr;
+};
+
 class AsyncOperation {
 public:
     float progress() const { return progress_; }
@@ -115,6 +136,12 @@ public:
     // --- Objects ---------------------------------------------------------------------------
     GameObject& CreateObject(std::string name, Transform* parent = nullptr);
     GameObject& Instantiate(const Prefab& prefab, Transform* parent = nullptr);
+    // Builds `prefab` out of the scene (see StagedPrefab) and makes room for it in the lists it will
+    // join, `parent`'s children included. The prefab must touch only the objects it makes.
+    StagedPrefab Stage(const Prefab& prefab, Transform* parent = nullptr);
+    // Puts a staged prefab under `parent` and wakes it; the staged prefab is empty afterwards.
+    // nullptr (logged) when it is empty.
+    GameObject* Adopt(StagedPrefab& staged, Transform* parent = nullptr);
     // By registered path ("Prefabs/InternetPanel"); nullptr and a log line when unknown.
     GameObject* Instantiate(std::string_view prefabPath, Transform* parent = nullptr);
     void RegisterPrefab(std::string path, Prefab prefab);
@@ -188,16 +215,17 @@ public:
     // meanwhile is stepped from that same pass on.
     void AddSystem(std::unique_ptr<EngineSystem> system);
     // Rays and sounds look their system up many times a frame: the answer per type is kept until
-    // the next AddSystem.
+    // the next AddSystem, keyed by the address of the type's type_info (a key that missed would
+    // only cost a search).
     template <class T>
     T* GetSystem() const {
-        const std::type_info& type = typeid(T);
+        const std::type_info* type = &typeid(T);
         if (systemsClosing_) return FindSystem<T>();
         for (const SystemLookup& l : systemLookups_)
-            if (l.type && *l.type == type) return static_cast<T*>(l.system);
+            if (l.type == type) return static_cast<T*>(l.system);
         T* found = FindSystem<T>();
         SystemLookup& slot = systemLookups_[nextSystemLookup_++ % systemLookups_.size()];
-        slot = {&type, found};
+        slot = {type, found};
         return found;
     }
 
@@ -293,6 +321,15 @@ private:
     std::vector<Component*> pendingStart_;
     std::vector<GameObject*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;
+    // Kept between frames so that destroying mid-race reuses their room: the queues being worked
+    // through, the children of the objects being destroyed (a stack shared by the nested calls)
+    // and the objects whose memory is freed at the end of a sweep.
+    std::vector<GameObject*> destroyingObjects_;
+    std::vector<Component*> destroyingComponents_;
+    std::vector<Transform*> destroyingChildren_;
+    std::vector<std::unique_ptr<GameObject>> graveyard_;
+    bool processingDestroys_ = false;
+    StagedPrefab* staging_ = nullptr;  // where objects and components go while a prefab is staged
     std::vector<DelayedDestroy> delayedDestroys_;
     bool componentsDirty_ = false;
     // Set by whatever can make a component waiting for Start due (registration, enabling,
@@ -302,7 +339,6 @@ private:
     std::deque<RoutineSlot> routineSlots_;
     std::vector<RoutineSlot*> freeRoutineSlots_;
     std::vector<RoutineSlot*> activeRoutines_;
-    std::vector<RoutineSlot*> routineScratch_;
     unsigned routineSerial_ = 0;
 
     std::vector<InvokeEntry> invokes_;

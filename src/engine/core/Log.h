@@ -2,6 +2,7 @@
 // The engine log: plain lines with a level. Thread-safe; any thread may log.
 #include <fmt/format.h>
 
+#include <iterator>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -28,15 +29,24 @@ public:
 
     template <class... Args>
     static void Info(fmt::format_string<Args...> format, Args&&... args) {
-        Write(LogLevel::Info, fmt::format(format, std::forward<Args>(args)...));
+        Formatted(LogLevel::Info, format, std::forward<Args>(args)...);
     }
     template <class... Args>
     static void Warning(fmt::format_string<Args...> format, Args&&... args) {
-        Write(LogLevel::Warning, fmt::format(format, std::forward<Args>(args)...));
+        Formatted(LogLevel::Warning, format, std::forward<Args>(args)...);
     }
     template <class... Args>
     static void Error(fmt::format_string<Args...> format, Args&&... args) {
-        Write(LogLevel::Error, fmt::format(format, std::forward<Args>(args)...));
+        Formatted(LogLevel::Error, format, std::forward<Args>(args)...);
+    }
+
+    // Formats on the stack (a line that fits fmt's inline buffer never touches the heap: logs
+    // are written mid-race) and writes the line.
+    template <class... Args>
+    static void Formatted(LogLevel level, fmt::format_string<Args...> format, Args&&... args) {
+        fmt::memory_buffer text;
+        fmt::format_to(std::back_inserter(text), format, std::forward<Args>(args)...);
+        Write(level, std::string_view(text.data(), text.size()));
     }
 
     // Sinks. The console sink is on by default; the file sink appends.

@@ -20,6 +20,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     }
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    ForgetWorld();
     owner_->RefreshActiveInHierarchy();
     if (worldPositionStays) {
         Vec3 ps = parent_ ? parent_->lossyScale() : Vec3(1.f);
@@ -72,11 +73,37 @@ void Transform::SetLocalScale(Vec3 s) {
     Touch();
 }
 
-Vec3 Transform::position() const {
-    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+Vec3 Transform::WorldPosition() const {
+    if (!(memo_ & kPositionKept)) {
+        worldPosition_ = parent_->TransformPoint(localPosition_);
+        Remember(kPositionKept);
+    }
+    return worldPosition_;
 }
-Quat Transform::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+Quat Transform::WorldRotation() const {
+    if (!(memo_ & kRotationKept)) {
+        worldRotation_ = parent_->rotation() * localRotation_;
+        Remember(kRotationKept);
+    }
+    return worldRotation_;
+}
+unsigned Transform::WorldVersion() const {
+    if (!(memo_ & kVersionKept)) {
+        worldVersion_ = version_ + parent_->version() * 31u;
+        Remember(kVersionKept);
+    }
+    return worldVersion_;
+}
+
+void Transform::Remember(uint8_t value) const {
+    memo_ |= value | kSubtreeKeeps;
+    for (Transform* p = parent_; p && !(p->memo_ & kSubtreeKeeps); p = p->parent_) p->memo_ |= kSubtreeKeeps;
+}
+
+void Transform::ForgetWorld() {
+    memo_ = 0;
+    for (Transform* c : children_)
+        if (c->memo_) c->ForgetWorld();
 }
 Vec3 Transform::lossyScale() const {
     return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
@@ -122,8 +149,10 @@ void Transform::LookAt(Vec3 worldPoint, Vec3 worldUp) {
 }
 
 Vec3 Transform::TransformPoint(Vec3 local) const {
-    Vec3 p = localPosition_ + localRotation_ * (localScale_ * local);
-    return parent_ ? parent_->TransformPoint(p) : p;
+    Vec3 p = local;
+    for (const Transform* t = this; t; t = t->parent_)
+        p = t->localPosition_ + t->localRotation_ * (t->localScale_ * p);
+    return p;
 }
 
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {
@@ -143,10 +172,6 @@ bool Transform::IsChildOf(const Transform& other) const {
     for (const Transform* t = this; t; t = t->parent_)
         if (t == &other) return true;
     return false;
-}
-
-unsigned Transform::version() const {
-    return parent_ ? version_ + parent_->version() * 31u : version_;
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 // Position, rotation and scale of a GameObject relative to its parent, with world accessors.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -39,8 +40,14 @@ public:
     void SetLocalScale(Vec3 s);
     void SetLocalEulerAngles(Vec3 degrees) { SetLocalRotation(math::Euler(degrees)); }
 
-    Vec3 position() const;
-    Quat rotation() const;
+    Vec3 position() const {
+        if (!parent_) return localPosition_;
+        return memo_ & kPositionKept ? worldPosition_ : WorldPosition();
+    }
+    Quat rotation() const {
+        if (!parent_) return localRotation_;
+        return memo_ & kRotationKept ? worldRotation_ : WorldRotation();
+    }
     Vec3 eulerAngles() const { return math::EulerAngles(rotation()); }
     Vec3 lossyScale() const;
     void SetPosition(Vec3 p);
@@ -67,12 +74,28 @@ public:
 
     bool IsChildOf(const Transform& other) const;
     // Bumped by every change of this transform or an ancestor's; physics and renderers compare it.
-    unsigned version() const;
+    unsigned version() const {
+        if (!parent_) return version_;
+        return memo_ & kVersionKept ? worldVersion_ : WorldVersion();
+    }
 
 private:
     friend class GameObject;
     friend class Engine;
-    void Touch() { ++version_; }
+    void Touch() {
+        ++version_;
+        if (memo_) ForgetWorld();
+    }
+    // A child's world values are asked for far more often than its chain changes, so they are kept
+    // until this transform or an ancestor changes. Each is the value the walk up the chain gives,
+    // computed by that walk the first time it is asked for.
+    Vec3 WorldPosition() const;
+    Quat WorldRotation() const;
+    unsigned WorldVersion() const;
+    void Remember(uint8_t value) const;
+    // Drops what this transform and its descendants remember; needed whenever the chain changes.
+    void ForgetWorld();
+    enum : uint8_t { kPositionKept = 1, kRotationKept = 2, kVersionKept = 4, kSubtreeKeeps = 8 };
     GameObject* owner_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
@@ -80,6 +103,12 @@ private:
     Quat localRotation_{math::kIdentity};
     Vec3 localScale_{1.f};
     unsigned version_ = 0;
+    // kSubtreeKeeps: this transform or a descendant remembers something. Set on every ancestor of
+    // one that remembers, so that ForgetWorld reaches each of them and stops where nothing is kept.
+    mutable uint8_t memo_ = 0;
+    mutable unsigned worldVersion_ = 0;
+    mutable Vec3 worldPosition_{0.f};
+    mutable Quat worldRotation_{math::kIdentity};
 };
 
 }  // namespace engine

@@ -61,6 +61,7 @@ private:
     int ignoreCount_ = 0;  // pairs named in Physics::IgnoreCollision
     PhysicsWorld* world_ = nullptr;
     std::unique_ptr<physics_detail::ColliderState> state_;  // while it takes part in the simulation
+    std::unique_ptr<physics_detail::ColliderState> kept_;   // since it left: reused when it comes back
 };
 
 }  // namespace engine

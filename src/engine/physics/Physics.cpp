@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/detail/WorldImpl.h"
 
 namespace engine {
 
@@ -23,7 +24,7 @@ PhysicsWorld* CurrentWorld() {
 std::optional<RaycastHit> Raycast(Vec3 origin, Vec3 direction, float maxDistance, int layerMask) {
     PhysicsWorld* world = CurrentWorld();
     if (!world) return std::nullopt;
-    return world->Raycast(origin, direction, maxDistance, layerMask);
+    return world->impl().Raycast(origin, direction, maxDistance, layerMask);
 }
 
 void IgnoreCollision(Collider& a, Collider& b, bool ignore) {

@@ -58,6 +58,24 @@ void Rigidbody::SetIsKinematic(bool kinematic) {
     if (world_) world_->impl().BodyKinematicChanged(*this);
 }
 
+void Rigidbody::SetSleepThreshold(float threshold) {
+    if (!(threshold >= 0.f) || !std::isfinite(threshold)) {
+        Log::Warning("Rigidbody on '{}': sleep threshold {} must be zero or positive; unchanged",
+                     gameObject().name, threshold);
+        return;
+    }
+    sleepThreshold_ = threshold;
+    if (world_) world_->impl().BodySleepChanged(*this);
+}
+
+bool Rigidbody::IsSleeping() const {
+    return state_ && state_->sim.body.getActivationState() == ISLAND_SLEEPING;
+}
+
+void Rigidbody::WakeUp() {
+    if (state_) state_->sim.body.activate(true);
+}
+
 void Rigidbody::SetConstraints(RigidbodyConstraints constraints) {
     constraints_ = constraints & RigidbodyConstraints::FreezeAll;
     if (world_) world_->impl().BodyConstraintsChanged(*this);

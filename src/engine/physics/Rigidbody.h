@@ -2,7 +2,11 @@
 // A simulated body. Its shape is made of the colliders on its own object; with none it still moves
 // but touches nothing. The body follows game code: moving the object's transform (Translate,
 // setting position or rotation) between steps moves the body for the next step, and after every
-// step the body's pose is written back to the transform. Bodies never fall asleep.
+// step the body's pose is written back to the transform. A body stays awake unless it is given a
+// sleep threshold: then, once it has rested below it for 0.2 s, it sleeps (the step leaves
+// it alone) until game code writes to it (transform, velocity, force, move, mass, gravity,
+// constraints), a kinematic body touches it, or what it rests on leaves the world. A kinematic body
+// with a threshold sleeps while game code does not move it.
 //
 // Units: metres, seconds, kilograms; angular velocity in radians per second about world axes.
 // Frozen axes are world axes. Derived classes that override OnEnable or OnDisable must call these.
@@ -75,6 +79,13 @@ public:
     void SetAngularVelocity(Vec3 w);
     void AddForce(Vec3 v, ForceMode mode = ForceMode::Force);
 
+    // Mass-normalised kinetic energy (m²/s², half the squared speed) under which a resting body may
+    // fall asleep; 0, the default, keeps it awake. Meant for loose pieces the game never drives.
+    float sleepThreshold() const { return sleepThreshold_; }
+    void SetSleepThreshold(float threshold);  // >= 0; other values are logged and ignored
+    bool IsSleeping() const;
+    void WakeUp();
+
     // The body's pose: the object's position and rotation as the simulation sees them.
     Vec3 position() const;
     Quat rotation() const;
@@ -91,11 +102,13 @@ private:
     float mass_ = 1.f;
     bool useGravity_ = true;
     bool isKinematic_ = false;
+    float sleepThreshold_ = 0.f;
     RigidbodyConstraints constraints_ = RigidbodyConstraints::None;
     Vec3 pendingVelocity_{0.f};  // kept while the body is out of the simulation
     Vec3 pendingAngularVelocity_{0.f};
     PhysicsWorld* world_ = nullptr;
     std::unique_ptr<physics_detail::BodyState> state_;  // while it takes part in the simulation
+    std::unique_ptr<physics_detail::BodyState> kept_;   // since it left: reused when it comes back
 };
 
 }  // namespace engine

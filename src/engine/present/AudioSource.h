@@ -67,7 +67,7 @@ private:
     bool startedOnce_ = false;
     std::vector<Voice> oneShots_ = [] {
         std::vector<Voice> v;
-        v.reserve(4);  // a jump, a land and a step at once play without allocating
+        v.reserve(8);  // a jump, a land, steps and a voice at once play without allocating
         return v;
     }();
 };

@@ -152,6 +152,15 @@ EventSystem::PointerState& EventSystem::StateFor(int pointerId) {
     return pointers_.back();
 }
 
+IDragHandler* EventSystem::DragHandlers::Of(size_t index, Component& c) {
+    if (index >= kSlots) return dynamic_cast<IDragHandler*>(&c);
+    if (component[index].get() != &c) {
+        component[index] = Handle<Component>(&c);
+        handler[index] = dynamic_cast<IDragHandler*>(&c);
+    }
+    return handler[index];
+}
+
 void EventSystem::Release(PointerState& state, Vec2 position, bool allowClick) {
     PointerEventData data;
     data.pointerId = state.id;
@@ -211,7 +220,13 @@ void EventSystem::Process(const std::vector<PointerEvent>& events) {
                 data.delta = delta;
                 data.pointerPress = s.press;
                 Handle<GameObject> drag = s.drag;
-                Execute<IDragHandler>(drag.get(), [&](IDragHandler& h) { h.OnDrag(data); });
+                // As Execute, with the casts kept from the previous frames. Handlers may add
+                // components or pointer states: index walks.
+                for (size_t i = 0; drag && i < drag->components().size(); ++i) {
+                    Component& c = *drag->components()[i];
+                    if (!Usable(c)) continue;
+                    if (IDragHandler* h = pointers_[index].dragHandlers.Of(i, c)) h->OnDrag(data);
+                }
                 break;
             }
             case PointerPhase::Up:

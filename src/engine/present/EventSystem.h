@@ -15,6 +15,7 @@
 // (an up without a click). Each pointer id keeps its own target, so fingers do not interfere.
 // Handlers are called on every active and enabled component of the target object that
 // implements them.
+#include <array>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -49,11 +50,21 @@ public:
     void OnDisable() override;
 
 private:
+    // The drag target's components as drag handlers, by their place in its list: a drag calls the
+    // same handlers every frame, and the cast to the interface is the costly part of the call. An
+    // entry counts only while its handle still names the component at that place.
+    struct DragHandlers {
+        static constexpr size_t kSlots = 8;
+        std::array<Handle<Component>, kSlots> component;
+        std::array<IDragHandler*, kSlots> handler{};
+        IDragHandler* Of(size_t index, Component& c);
+    };
     struct PointerState {
         int id = 0;
         bool down = false;
         Vec2 pressPosition{0.f}, lastPosition{0.f};
         Handle<GameObject> press, click, drag;
+        DragHandlers dragHandlers;
     };
     PointerState& StateFor(int pointerId);
     void Release(PointerState& state, Vec2 position, bool allowClick);

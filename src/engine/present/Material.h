@@ -3,7 +3,7 @@
 // by shader property name ("_BaseMap" is the main texture).
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/present/Color.h"
@@ -29,10 +29,15 @@ public:
 
 private:
     struct Transform2D {
+        std::string property;
         Vec2 offset{0.f};
         Vec2 scale{1.f};
     };
-    std::unordered_map<std::string, Transform2D> textures_;
+    const Transform2D* Find(std::string_view property) const;
+    Transform2D& At(std::string_view property);
+    // A material has one or two texture properties, and scrolling textures read and write theirs
+    // every frame: a short list searched by name beats hashing a string made for the lookup.
+    std::vector<Transform2D> textures_;
 };
 
 }  // namespace engine

@@ -43,7 +43,14 @@ void ParticleSystem::OnEnable() {
 
 void ParticleSystem::Start() {
     started_ = true;
+    // Sized once the scene has set it up, so that a first Play mid-race finds its buffer ready.
+    ReserveParticles();
     if (main.playOnAwake) PlaySelf();
+}
+
+void ParticleSystem::ReserveParticles() {
+    size_t wanted = static_cast<size_t>(std::clamp(main.maxParticles, 0, kReserveCap));
+    if (particles_.capacity() < wanted) particles_.reserve(wanted);
 }
 
 void ParticleSystem::OnDisable() {
@@ -82,8 +89,7 @@ void ParticleSystem::PlaySelf() {
     emitting_ = true;
     time_ = 0.f;
     emitAccumulator_ = 0.f;
-    size_t wanted = static_cast<size_t>(std::clamp(main.maxParticles, 0, kReserveCap));
-    if (particles_.capacity() < wanted) particles_.reserve(wanted);
+    ReserveParticles();
 }
 
 void ParticleSystem::StopSelf(StopBehavior behavior) {

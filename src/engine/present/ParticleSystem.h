@@ -121,6 +121,7 @@ private:
     template <class F>
     void ForEachInTree(bool withChildren, F f);
     void PlaySelf();
+    void ReserveParticles();
     void StopSelf(StopBehavior behavior);
     void Step(float dt);
     void Emit(int count);

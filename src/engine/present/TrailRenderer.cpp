@@ -10,7 +10,7 @@ namespace {
 constexpr size_t kTypicalPoints = 64;
 }
 
-void TrailRenderer::Awake() {
+TrailRenderer::TrailRenderer() {
     points_.reserve(kTypicalPoints);
 }
 

@@ -29,7 +29,9 @@ public:
     int positionCount() const { return static_cast<int>(points_.size()); }
     void Clear() { points_.clear(); }
 
-    void Awake() override;
+    // Sized when made, not when woken: a trail first shown mid-race (a model staged at the scene's
+    // start) finds its room ready.
+    TrailRenderer();
     void LateUpdate() override;
     void OnDisable() override { Clear(); }
 

@@ -19,9 +19,17 @@ public:
         snapshot_.reserve(4);
     }
 
+    using SharedListener = std::shared_ptr<const Listener>;
+    // Wraps a listener once, so that a control rewired mid-race (RemoveAllListeners, then
+    // AddListener) reuses it instead of allocating a new one.
+    static SharedListener Share(Listener listener) {
+        return std::make_shared<const Listener>(std::move(listener));
+    }
+
     // Returns an id for RemoveListener.
-    int AddListener(Listener listener) {
-        listeners_.emplace_back(nextId_, std::make_shared<const Listener>(std::move(listener)));
+    int AddListener(Listener listener) { return AddListener(Share(std::move(listener))); }
+    int AddListener(SharedListener listener) {
+        listeners_.emplace_back(nextId_, std::move(listener));
         return nextId_++;
     }
     void RemoveListener(int id) {

@@ -8,11 +8,15 @@
 #include <memory>
 
 #include "engine/core/PlatformQueue.h"
+#include "sdk/common/InlineFunction.h"
 
 namespace sdk {
 
 class EventRelay {
 public:
+    // An event's raise, kept in place while it is handed over on the worker thread.
+    using Raise = InlineFunction<void(), 128>;
+
     explicit EventRelay(engine::PlatformQueue& queue) : queue_(queue) {}
 
     // Any thread.
@@ -21,7 +25,7 @@ public:
     bool open() const { return open_->load(); }
 
     // The SDK's worker thread: runs `raise` now, or posts it to the platform queue.
-    void Deliver(std::function<void()> raise) {
+    void Deliver(Raise raise) {
         if (!open_->load()) return;
         if (!mainThread_.load()) {
             raise();

@@ -2,6 +2,7 @@
 
 #include <pthread.h>
 
+#include <algorithm>
 #include <chrono>
 #include <exception>
 
@@ -15,6 +16,7 @@ constexpr double kDueEpsilon = 1e-9;
 
 SdkWorker::SdkWorker(engine::Engine& engine, std::string name)
     : engine_(engine), clock_(engine.realtimeClock()), name_(std::move(name)) {
+    timers_.reserve(kTimerRoom);
     thread_ = std::thread([this] { Run(); });
     threadId_ = thread_.get_id();
     // Thread names are capped at 15 characters.
@@ -27,25 +29,26 @@ SdkWorker::~SdkWorker() {
     Stop();
 }
 
-SdkWorker::TimerId SdkWorker::Schedule(double delaySeconds, std::function<void()> action) {
+SdkWorker::TimerId SdkWorker::Schedule(double delaySeconds, Action action) {
     if (!action) return 0;
     if (!(delaySeconds > 0.0)) delaySeconds = 0.0;
     std::lock_guard lock(mutex_);
     if (stopping_) return 0;
     TimerId id = nextId_++;
     double due = clock_.Now() + delaySeconds;
-    timers_.emplace(Key{due, id}, std::move(action));
-    dueOf_.emplace(id, due);
+    // Ids only grow, so the new timer goes after every one due at the same moment.
+    auto at = std::upper_bound(timers_.begin(), timers_.end(), due,
+                               [](double d, const Timer& t) { return d < t.due; });
+    timers_.insert(at, Timer{due, id, std::move(action)});
     wake_.notify_all();
     return id;
 }
 
 bool SdkWorker::Cancel(TimerId id) {
     std::lock_guard lock(mutex_);
-    auto it = dueOf_.find(id);
-    if (it == dueOf_.end()) return false;
-    timers_.erase(Key{it->second, id});
-    dueOf_.erase(it);
+    auto it = std::find_if(timers_.begin(), timers_.end(), [id](const Timer& t) { return t.id == id; });
+    if (it == timers_.end()) return false;
+    timers_.erase(it);
     settled_.notify_all();
     return true;
 }
@@ -55,7 +58,6 @@ void SdkWorker::Stop() {
         std::lock_guard lock(mutex_);
         stopping_ = true;
         timers_.clear();
-        dueOf_.clear();
     }
     wake_.notify_all();
     settled_.notify_all();
@@ -87,7 +89,7 @@ std::size_t SdkWorker::pendingCount() const {
 bool SdkWorker::SettledLocked(double realtime) const {
     if (stopping_) return true;
     if (running_) return false;
-    return timers_.empty() || timers_.begin()->first.first > realtime + kDueEpsilon;
+    return timers_.empty() || timers_.front().due > realtime + kDueEpsilon;
 }
 
 void SdkWorker::SettleUntil(double realtime) {
@@ -107,14 +109,12 @@ void SdkWorker::Run() {
     std::unique_lock lock(mutex_);
     while (!stopping_) {
         if (!timers_.empty()) {
-            auto head = timers_.begin();
-            double due = head->first.first;
+            double due = timers_.front().due;
             bool mayRun = clock_.simulated() ? settling_ && due <= allowedUntil_ + kDueEpsilon
                                              : due <= clock_.Now() + kDueEpsilon;
             if (mayRun) {
-                std::function<void()> action = std::move(head->second);
-                dueOf_.erase(head->first.second);
-                timers_.erase(head);
+                Action action = std::move(timers_.front().action);
+                timers_.erase(timers_.begin());
                 running_ = true;
                 lock.unlock();
                 try {

@@ -13,15 +13,15 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
-#include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "engine/core/PlatformQueue.h"
 #include "engine/core/RealtimeClock.h"
+#include "sdk/common/InlineFunction.h"
 
 namespace engine {
 class Engine;
@@ -32,6 +32,9 @@ namespace sdk {
 class SdkWorker final : public engine::RealtimeService {
 public:
     using TimerId = std::uint64_t;
+    // A timer's action, kept in place in the timer queue: the SDKs' timers capture their object, a
+    // serial or a load's outcome and callback, and scheduling one allocates nothing.
+    using Action = InlineFunction<void(), 256>;
 
     // Main thread. Starts the thread and registers with the engine as a real-time service.
     SdkWorker(engine::Engine& engine, std::string name);
@@ -42,7 +45,7 @@ public:
     // Any thread. Runs `action` on the worker thread once `delaySeconds` of real time have passed
     // (negative counts as 0). Timers due at the same moment run in scheduling order. Returns 0 and
     // drops the action once the worker is stopping.
-    TimerId Schedule(double delaySeconds, std::function<void()> action);
+    TimerId Schedule(double delaySeconds, Action action);
     // Any thread. A timer that has not started yet will never run; returns whether one was removed.
     bool Cancel(TimerId id);
 
@@ -63,7 +66,14 @@ public:
     std::size_t pendingCount() const;
 
 private:
-    using Key = std::pair<double, TimerId>;  // (due, order)
+    struct Timer {
+        double due;
+        TimerId id;  // scheduling order: breaks ties between timers due at the same moment
+        Action action;
+    };
+    // Room for this many pending timers before the queue grows: scheduling while a race runs
+    // allocates no queue node.
+    static constexpr std::size_t kTimerRoom = 64;
 
     void Run();
     bool SettledLocked(double realtime) const;
@@ -75,8 +85,7 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable wake_;     // the worker waits on it
     std::condition_variable settled_;  // SettleUntil waits on it
-    std::map<Key, std::function<void()>> timers_;
-    std::unordered_map<TimerId, double> dueOf_;
+    std::vector<Timer> timers_;        // by (due, id), earliest first
     TimerId nextId_ = 1;
     // Simulated clock: timers due up to allowedUntil_ (the settle's time) may run, only while a settle
     // is under way.

@@ -47,6 +47,12 @@ void LogEvent(std::string_view name, std::vector<Parameter> parameters) {
     recorder->Record(name, std::move(parameters));
 }
 
+EventRecorder::EventRecorder() {
+    events_.reserve(kEventRoom);
+    spareNames_.resize(kEventRoom);
+    for (std::string& name : spareNames_) name.reserve(kMaxNameLength);
+}
+
 bool EventRecorder::IsValidName(std::string_view name) {
     if (name.empty() || name.size() > kMaxNameLength) return false;
     auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
@@ -122,7 +128,13 @@ void EventRecorder::Record(std::string_view name, std::vector<Parameter> paramet
     std::lock_guard lock(mutex_);
     if (!collectionEnabled_) return;
     double realtime = clock_ ? clock_->Now() : 0.0;
-    events_.push_back(LoggedEvent{realtime, std::string(name), std::move(parameters)});
+    std::string kept;
+    if (!spareNames_.empty()) {
+        kept = std::move(spareNames_.back());
+        spareNames_.pop_back();
+    }
+    kept.assign(name);  // valid names fit the room made for them
+    events_.push_back(LoggedEvent{realtime, std::move(kept), std::move(parameters)});
     if (!filePath_.empty() && !fileFailed_) Append(events_.back());
 }
 

@@ -49,6 +49,10 @@ void LogEvent(std::string_view name, std::vector<Parameter> parameters = {});
 // The recording side, shared with whoever reads it (tests, tools). Thread-safe.
 class EventRecorder {
 public:
+    // Makes room for kEventRoom events and their names, so that recording one allocates nothing
+    // until that many have been kept.
+    EventRecorder();
+
     // Empty: memory only. A directory that cannot be written is logged once and memory only is kept.
     void SetDataDir(const std::string& dir);
     std::string filePath() const;
@@ -71,6 +75,7 @@ public:
     void ClearEvents();
 
     static constexpr std::size_t kMaxNameLength = 40;
+    static constexpr std::size_t kEventRoom = 128;
     static bool IsValidName(std::string_view name);
 
 private:
@@ -82,6 +87,7 @@ private:
     std::map<ConsentType, ConsentStatus> consent_;
     int consentUpdates_ = 0;
     std::vector<LoggedEvent> events_;
+    std::vector<std::string> spareNames_;  // each with room for kMaxNameLength characters
     std::string filePath_;
     std::ofstream file_;
     bool fileFailed_ = false;

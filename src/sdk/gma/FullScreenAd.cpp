@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "sdk/common/InlineString.h"
 #include "sdk/gma/GmaCore.h"
 #include "sdk/gma/MobileAds.h"
 
@@ -33,7 +34,7 @@ bool FullScreenAd::IsDestroyed() const {
     return destroyed_;
 }
 
-void FullScreenAd::ShowAd(std::function<void(const Reward&)> onReward) {
+void FullScreenAd::ShowAd(RewardCallback onReward) {
     core_->ShowFullScreen(shared_from_this(), std::move(onReward));
 }
 
@@ -61,12 +62,12 @@ void FullScreenAd::StartLoad(MobileAds& ads, sdk::AdFormat format, const std::st
         outcome = core->network.NextLoad(format);
     }
     std::weak_ptr<detail::GmaCore> weakCore = core;
-    core->Schedule(outcome.latencySeconds, [weakCore, outcome, invalid, factory = std::move(factory),
-                                            answer = std::move(answer)] {
+    core->Schedule(outcome.latencySeconds, [weakCore, outcome, invalid, factory, answer = std::move(answer),
+                                            unit = sdk::InlineString<>(unitId)] {
         auto c = weakCore.lock();
         if (!c) return;
         if (outcome.result == sdk::LoadResult::Filled) {
-            std::shared_ptr<FullScreenAd> ad = factory(c, outcome);
+            std::shared_ptr<FullScreenAd> ad = factory(c, unit.str(), outcome);
             c->Deliver([answer, ad] { answer(ad, std::nullopt); });
             return;
         }
@@ -81,8 +82,7 @@ void FullScreenAd::StartLoad(MobileAds& ads, sdk::AdFormat format, const std::st
 
 namespace detail {
 
-void GmaCore::ShowFullScreen(const std::shared_ptr<FullScreenAd>& ad,
-                             std::function<void(const Reward&)> onReward) {
+void GmaCore::ShowFullScreen(const std::shared_ptr<FullScreenAd>& ad, RewardCallback onReward) {
     if (shutDown()) {
         engine::Log::Warning("AdMob: Show after shut-down ignored");
         return;
@@ -138,7 +138,7 @@ void GmaCore::OpenFullScreen(std::uint64_t serial) {
 }
 
 void GmaCore::EndFullScreen(std::uint64_t serial) {
-    std::function<void(const Reward&)> onReward;
+    RewardCallback onReward;
     bool close = false;
     {
         std::lock_guard lock(mutex);

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "sdk/common/AdNetworkProfile.h"
+#include "sdk/common/InlineFunction.h"
 #include "sdk/common/SdkEvent.h"
 #include "sdk/common/SimulatedAdNetwork.h"
 #include "sdk/gma/GmaTypes.h"
@@ -51,10 +52,11 @@ public:
 protected:
     FullScreenAd(std::shared_ptr<detail::GmaCore> core, sdk::AdFormat format, std::string unitId,
                  const sdk::LoadOutcome& outcome);
-    void ShowAd(std::function<void(const Reward&)> onReward);
+    void ShowAd(RewardCallback onReward);
 
+    // Kept in place up to a handle and a few values: a load allocates nothing on the calling thread.
     template <class T>
-    using LoadCallback = std::function<void(std::shared_ptr<T>, std::optional<LoadAdError>)>;
+    using LoadCallback = sdk::InlineFunction<void(std::shared_ptr<T>, std::optional<LoadAdError>), 48>;
     // Loads an ad of type T for the unit; `callback` runs on the GMA worker thread (main thread with
     // forwarding on) with the ad or the error.
     template <class T>
@@ -63,9 +65,10 @@ protected:
 
 private:
     friend class detail::GmaCore;
-    using Factory = std::function<std::shared_ptr<FullScreenAd>(std::shared_ptr<detail::GmaCore>,
-                                                                const sdk::LoadOutcome&)>;
-    using Answer = std::function<void(std::shared_ptr<FullScreenAd>, std::optional<LoadAdError>)>;
+    using Factory = std::shared_ptr<FullScreenAd> (*)(std::shared_ptr<detail::GmaCore>, std::string unitId,
+                                                      const sdk::LoadOutcome&);
+    using Answer = sdk::InlineFunction<void(std::shared_ptr<FullScreenAd>, std::optional<LoadAdError>),
+                                       sizeof(LoadCallback<FullScreenAd>)>;
     static void StartLoad(MobileAds& ads, sdk::AdFormat format, const std::string& unitId,
                           const AdRequest& request, Factory factory, Answer answer);
 
@@ -82,19 +85,18 @@ private:
 template <class T>
 void FullScreenAd::LoadAd(MobileAds& ads, sdk::AdFormat format, const std::string& unitId,
                           const AdRequest& request, LoadCallback<T> callback) {
-    Factory factory;
+    Factory factory = [](std::shared_ptr<detail::GmaCore> core, std::string unit,
+                         const sdk::LoadOutcome& outcome) -> std::shared_ptr<FullScreenAd> {
+        return std::shared_ptr<T>(new T(std::move(core), std::move(unit), outcome));
+    };
     Answer answer;
     if (callback) {
-        factory = [unitId](std::shared_ptr<detail::GmaCore> core,
-                           const sdk::LoadOutcome& outcome) -> std::shared_ptr<FullScreenAd> {
-            return std::shared_ptr<T>(new T(std::move(core), unitId, outcome));
-        };
         answer = [callback = std::move(callback)](std::shared_ptr<FullScreenAd> ad,
                                                   std::optional<LoadAdError> e) {
             callback(std::static_pointer_cast<T>(std::move(ad)), std::move(e));
         };
     }
-    StartLoad(ads, format, unitId, request, std::move(factory), std::move(answer));
+    StartLoad(ads, format, unitId, request, factory, std::move(answer));
 }
 
 class InterstitialAd final : public FullScreenAd {
@@ -121,7 +123,7 @@ public:
     }
     // `userEarnedReward` runs on the GMA worker thread (main thread with forwarding on) when the ad
     // has been watched to the end, before the closed event; closing early pays nothing.
-    void Show(std::function<void(const Reward&)> userEarnedReward) { ShowAd(std::move(userEarnedReward)); }
+    void Show(RewardCallback userEarnedReward) { ShowAd(std::move(userEarnedReward)); }
     Reward GetRewardItem() const { return Reward{"reward", 1.0}; }
 
 private:

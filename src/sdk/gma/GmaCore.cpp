@@ -13,13 +13,15 @@ GmaCore::GmaCore(engine::Engine& e, sdk::AdNetworkProfile profile)
       relay(e.platformQueue()),
       worker(e, "gma-worker"),
       network("AdMob", "AdMob", e.options().seed ^ kSeedSalt, std::move(profile)),
-      autoCloseFullScreen(e.realtimeClock().simulated()) {}
+      autoCloseFullScreen(e.realtimeClock().simulated()) {
+    initWaiting.reserve(kInitWaitingRoom);
+}
 
 void GmaCore::Shutdown() {
     if (shutDown_.exchange(true)) return;
     relay.Close();
     worker.Stop();
-    std::vector<std::function<void(const InitializationStatus&)>> waiting;
+    std::vector<InitializationCallback> waiting;
     std::optional<Showing> shown;
     {
         std::lock_guard lock(mutex);
@@ -30,7 +32,7 @@ void GmaCore::Shutdown() {
     // Handlers and ads are released here, outside the lock.
 }
 
-sdk::SdkWorker::TimerId GmaCore::Schedule(double delaySeconds, std::function<void()> action) {
+sdk::SdkWorker::TimerId GmaCore::Schedule(double delaySeconds, sdk::SdkWorker::Action action) {
     if (shutDown()) return 0;
     return worker.Schedule(delaySeconds, std::move(action));
 }

@@ -50,10 +50,10 @@ public:
     void Shutdown();
 
     // Any thread; dropped after shut-down.
-    sdk::SdkWorker::TimerId Schedule(double delaySeconds, std::function<void()> action);
+    sdk::SdkWorker::TimerId Schedule(double delaySeconds, sdk::SdkWorker::Action action);
     void Cancel(sdk::SdkWorker::TimerId id);
     // Worker thread: hands an event over (now on this thread, or through the platform queue).
-    void Deliver(std::function<void()> raise) { relay.Deliver(std::move(raise)); }
+    void Deliver(sdk::EventRelay::Raise raise) { relay.Deliver(std::move(raise)); }
     // Worker thread: the phone's focus and pause changes around a full-screen ad.
     void QueueFocusLoss();
     void QueueFocusGain();
@@ -62,7 +62,7 @@ public:
     double Now() const { return worker.Now(); }
 
     // Full-screen lifecycle (FullScreenAd.cpp).
-    void ShowFullScreen(const std::shared_ptr<FullScreenAd>& ad, std::function<void(const Reward&)> onReward);
+    void ShowFullScreen(const std::shared_ptr<FullScreenAd>& ad, RewardCallback onReward);
     bool CloseFullScreen();
 
     engine::Engine& engine;
@@ -75,7 +75,8 @@ public:
     RequestConfiguration requestConfiguration;
     bool iosAppPauseOnBackground = false;
     enum class InitState { NotStarted, Running, Done } initState = InitState::NotStarted;
-    std::vector<std::function<void(const InitializationStatus&)>> initWaiting;
+    std::vector<InitializationCallback> initWaiting;
+    static constexpr std::size_t kInitWaitingRoom = 4;
     std::vector<std::weak_ptr<BannerView>> banners;
     int nextOverlayId = 1;
     bool autoCloseFullScreen = true;
@@ -85,7 +86,7 @@ public:
         std::shared_ptr<FullScreenAd> ad;
         std::uint64_t serial = 0;
         double endsAt = 0;
-        std::function<void(const Reward&)> onReward;
+        RewardCallback onReward;
         bool ended = false;   // the countdown has run out
         bool silent = false;  // fault: never reports back
     };

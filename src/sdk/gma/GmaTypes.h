@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "sdk/common/AdOverlay.h"
+#include "sdk/common/InlineFunction.h"
 
 namespace gma {
 
@@ -97,6 +98,8 @@ struct Reward {
     std::string Type;
     double Amount = 0;
 };
+// A rewarded show's reward callback, kept in place up to a handle and a few values.
+using RewardCallback = sdk::InlineFunction<void(const Reward&), 48>;
 
 enum class TagForChildDirectedTreatment { Unspecified = -1, False = 0, True = 1 };
 enum class TagForUnderAgeOfConsent { Unspecified = -1, False = 0, True = 1 };
@@ -119,5 +122,7 @@ struct InitializationStatus {
     std::map<std::string, AdapterStatus> AdapterStatusMap;
     const std::map<std::string, AdapterStatus>& getAdapterStatusMap() const { return AdapterStatusMap; }
 };
+// MobileAds::Initialize's completion, kept in place up to a handle and a few values.
+using InitializationCallback = sdk::InlineFunction<void(const InitializationStatus&), 48>;
 
 }  // namespace gma

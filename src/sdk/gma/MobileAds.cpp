@@ -50,7 +50,7 @@ bool MobileAds::raiseAdEventsOnMainThread() const {
     return core_->relay.mainThread();
 }
 
-void MobileAds::Initialize(std::function<void(const InitializationStatus&)> onComplete) {
+void MobileAds::Initialize(InitializationCallback onComplete) {
     detail::GmaCore& core = *core_;
     if (core.shutDown()) {
         engine::Log::Warning("AdMob: Initialize after shut-down ignored");
@@ -79,7 +79,7 @@ void MobileAds::Initialize(std::function<void(const InitializationStatus&)> onCo
     }
     int latencyMs = static_cast<int>(profile.initLatencySeconds * 1000.0);
     core.Schedule(profile.initLatencySeconds, [&core, latencyMs] {
-        std::vector<std::function<void(const InitializationStatus&)>> waiting;
+        std::vector<InitializationCallback> waiting;
         {
             std::lock_guard lock(core.mutex);
             core.initState = State::Done;

@@ -45,7 +45,7 @@ public:
     // Starts the SDK. `onComplete` is called on the GMA worker thread (main thread with forwarding
     // on) once initialization has finished; a call after that completes at once. A profile with
     // initNeverCompletes never calls it. Loads do not wait for initialization.
-    void Initialize(std::function<void(const InitializationStatus&)> onComplete);
+    void Initialize(InitializationCallback onComplete);
     bool initialized() const;  // any thread
 
     // --- Simulation ------------------------------------------------------------------------------

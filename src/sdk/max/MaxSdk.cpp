@@ -61,7 +61,7 @@ void MaxSdk::LogVerbose(const std::string& line) const {
     engine::Log::Info("[AppLovinSdk] {}", line);
 }
 
-sdk::SdkWorker::TimerId MaxSdk::Schedule(double delay, std::function<void()> action) {
+sdk::SdkWorker::TimerId MaxSdk::Schedule(double delay, sdk::SdkWorker::Action action) {
     if (!relay_.open()) return 0;
     return worker_.Schedule(delay, std::move(action));
 }

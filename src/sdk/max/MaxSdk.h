@@ -181,9 +181,8 @@ private:
         std::optional<AdInfo> ready;
     };
     struct Showing {
-        std::string unitId;
         sdk::AdFormat format = sdk::AdFormat::Interstitial;
-        AdInfo info;
+        AdInfo info;  // its AdUnitIdentifier is the unit shown
         std::uint64_t serial = 0;
         double endsAt = 0;
         bool ended = false;
@@ -196,8 +195,8 @@ private:
     }
     void LogVerbose(const std::string& line) const;
 
-    sdk::SdkWorker::TimerId Schedule(double delay, std::function<void()> action);
-    void Deliver(std::function<void()> raise) { relay_.Deliver(std::move(raise)); }
+    sdk::SdkWorker::TimerId Schedule(double delay, sdk::SdkWorker::Action action);
+    void Deliver(sdk::EventRelay::Raise raise) { relay_.Deliver(std::move(raise)); }
     AdViewCallbacks& ViewEvents(sdk::AdFormat format);
     FullScreenCallbacks& FullScreenEvents(sdk::AdFormat format);
     AdInfo MakeInfoLocked(const std::string& unitId, sdk::AdFormat format, const sdk::LoadOutcome& outcome);
@@ -230,8 +229,11 @@ private:
     void ShowFullScreen(sdk::AdFormat format, const std::string& unitId, const std::string& placement);
     void CompleteFullScreenLoad(const std::string& unitId, std::uint64_t generation,
                                 const sdk::LoadOutcome& outcome, bool initialized);
+    void AlreadyShowingLocked(sdk::AdFormat format, const std::string& unitId);
     void DisplayFailedLocked(sdk::AdFormat format, const std::string& unitId, ErrorCode code,
-                             const char* message, const AdInfo& info);
+                             const char* message, AdInfo info);
+    // A show of a unit with no ad ready: the warning and the display-failed event.
+    void NotReadyLocked(sdk::AdFormat format, const std::string& unitId, const std::string& placement);
     void OpenFullScreen(std::uint64_t serial);
     void EndFullScreen(std::uint64_t serial);
     void CloseFullScreenNow(std::uint64_t serial);

@@ -3,6 +3,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "sdk/common/InlineString.h"
 #include "sdk/max/MaxSdk.h"
 
 namespace applovin {
@@ -78,9 +79,10 @@ void MaxSdk::LoadFullScreen(sdk::AdFormat format, const std::string& unitId) {
     slot.loading = true;
     std::uint64_t generation = slot.generation;
     Verbose("loading {} {}", sdk::FormatDisplayName(format), unitId);
-    Schedule(outcome.latencySeconds, [this, unitId, generation, outcome, initialized] {
-        CompleteFullScreenLoad(unitId, generation, outcome, initialized);
-    });
+    Schedule(outcome.latencySeconds,
+             [this, unit = sdk::InlineString<>(unitId), generation, outcome, initialized] {
+                 CompleteFullScreenLoad(unit.str(), generation, outcome, initialized);
+             });
 }
 
 void MaxSdk::CompleteFullScreenLoad(const std::string& unitId, std::uint64_t generation,
@@ -119,14 +121,59 @@ bool MaxSdk::IsReady(sdk::AdFormat format, const std::string& unitId) const {
 }
 
 void MaxSdk::DisplayFailedLocked(sdk::AdFormat format, const std::string& unitId, ErrorCode code,
-                                 const char* message, const AdInfo& info) {
-    ErrorInfo error;
-    error.Code = code;
-    error.Message = message;
+                                 const char* message, AdInfo info) {
     FullScreenCallbacks& events = FullScreenEvents(format);
     Verbose("{} {} failed to display: {}", sdk::FormatDisplayName(format), unitId, message);
-    Schedule(0.0, [this, &events, unitId, error, info] {
-        Deliver([&events, unitId, error, info] { events.OnAdDisplayFailedEvent.Raise(unitId, error, info); });
+    Schedule(0.0, [this, &events, code, message, info = std::move(info)] {
+        ErrorInfo error;
+        error.Code = code;
+        error.Message = message;
+        Deliver([&events, error, info] {
+            events.OnAdDisplayFailedEvent.Raise(info.AdUnitIdentifier, error, info);
+        });
+    });
+}
+
+void MaxSdk::NotReadyLocked(sdk::AdFormat format, const std::string& unitId, const std::string& placement) {
+    engine::Log::Warning("[AppLovinSdk] attempted to show a {} ad for \"{}\" that is not ready",
+                         sdk::FormatDisplayName(format), unitId);
+    const char* message = "Ad is not ready";
+    FullScreenCallbacks& events = FullScreenEvents(format);
+    Verbose("{} {} failed to display: {}", sdk::FormatDisplayName(format), unitId, message);
+    // The unit and placement travel in place; the event's values are made on the worker thread.
+    Schedule(0.0, [this, &events, message, unit = sdk::InlineString<>(unitId),
+                   where = sdk::InlineString<>(placement)] {
+        ErrorInfo error;
+        error.Code = ErrorCode::FullscreenAdNotReady;
+        error.Message = message;
+        AdInfo info;
+        info.AdUnitIdentifier = unit.str();
+        info.Placement = where.str();
+        Deliver([&events, error, info] {
+            events.OnAdDisplayFailedEvent.Raise(info.AdUnitIdentifier, error, info);
+        });
+    });
+}
+
+void MaxSdk::AlreadyShowingLocked(sdk::AdFormat format, const std::string& unitId) {
+    const char* message = "Another full-screen ad is already showing";
+    FullScreenCallbacks& events = FullScreenEvents(format);
+    Verbose("{} {} failed to display: {}", sdk::FormatDisplayName(format), unitId, message);
+    // The ad stays ready; its info is copied on the worker thread, not on the caller's.
+    Schedule(0.0, [this, &events, message, unit = sdk::InlineString<>(unitId)] {
+        ErrorInfo error;
+        error.Code = ErrorCode::FullscreenAdAlreadyShowing;
+        error.Message = message;
+        AdInfo info;
+        {
+            std::lock_guard lock(mutex_);
+            auto it = slots_.find(unit.str());
+            if (it != slots_.end() && it->second.ready) info = *it->second.ready;
+        }
+        if (info.AdUnitIdentifier.empty()) info.AdUnitIdentifier = unit.str();
+        Deliver([&events, error, info] {
+            events.OnAdDisplayFailedEvent.Raise(info.AdUnitIdentifier, error, info);
+        });
     });
 }
 
@@ -135,28 +182,21 @@ void MaxSdk::ShowFullScreen(sdk::AdFormat format, const std::string& unitId, con
     if (shutDown_) return;
     ++stats_.shows[sdk::Index(format)];
     auto it = slots_.find(unitId);
-    AdInfo info;
-    info.AdUnitIdentifier = unitId;
-    info.Placement = placement;
-    if (it == slots_.end() || it->second.format != format || !it->second.ready) {
-        engine::Log::Warning("[AppLovinSdk] attempted to show a {} ad for \"{}\" that is not ready",
-                             sdk::FormatDisplayName(format), unitId);
-        return DisplayFailedLocked(format, unitId, ErrorCode::FullscreenAdNotReady, "Ad is not ready", info);
-    }
-    if (showing_)
-        return DisplayFailedLocked(format, unitId, ErrorCode::FullscreenAdAlreadyShowing,
-                                   "Another full-screen ad is already showing", *it->second.ready);
-    // The ad is used up by the show, whether it displays or not.
-    info = *it->second.ready;
+    if (it == slots_.end() || it->second.format != format || !it->second.ready)
+        return NotReadyLocked(format, unitId, placement);
+    if (showing_) return AlreadyShowingLocked(format, unitId);
+    // The ad is used up by the show, whether it displays or not; its info moves to the show.
+    AdInfo info = std::move(*it->second.ready);
     info.Placement = placement;
     it->second.ready.reset();
     if (network_.NextShowFails(format))
-        return DisplayFailedLocked(format, unitId, ErrorCode::AdDisplayFailed, "Failed to display ad", info);
+        return DisplayFailedLocked(format, unitId, ErrorCode::AdDisplayFailed, "Failed to display ad",
+                                   std::move(info));
 
     double duration = network_.profile().showDurationSeconds;
     std::uint64_t serial = nextShowSerial_++;
     bool silent = network_.NextShowNeverReportsBack(format);
-    showing_ = Showing{unitId, format, info, serial, worker_.Now() + duration, false, silent};
+    showing_.emplace(Showing{format, std::move(info), serial, worker_.Now() + duration, false, silent});
     if (silent)
         engine::Log::Warning("[AppLovinSdk] fault: this {} show never reports back",
                              sdk::FormatDisplayName(format));
@@ -177,9 +217,9 @@ void MaxSdk::OpenFullScreen(std::uint64_t serial) {
     engine_.QueueApplicationFocus(false);
     engine_.QueueApplicationPause(true);
     FullScreenCallbacks& events = FullScreenEvents(shown.format);
-    Deliver([&events, unitId = shown.unitId, info = shown.info] {
-        events.OnAdDisplayedEvent.Raise(unitId, info);
-        events.OnAdRevenuePaidEvent.Raise(unitId, info);
+    Deliver([&events, info = shown.info] {
+        events.OnAdDisplayedEvent.Raise(info.AdUnitIdentifier, info);
+        events.OnAdRevenuePaidEvent.Raise(info.AdUnitIdentifier, info);
     });
 }
 
@@ -194,8 +234,8 @@ void MaxSdk::EndFullScreen(std::uint64_t serial) {
         close = autoCloseFullScreen_;
     }
     if (shown.format == sdk::AdFormat::Rewarded && !shown.silent)
-        Deliver([this, unitId = shown.unitId, info = shown.info] {
-            callbacks_.Rewarded.OnAdReceivedRewardEvent.Raise(unitId, Reward{}, info);
+        Deliver([this, info = shown.info] {
+            callbacks_.Rewarded.OnAdReceivedRewardEvent.Raise(info.AdUnitIdentifier, Reward{}, info);
         });
     if (close) CloseFullScreenNow(serial);
 }
@@ -210,11 +250,10 @@ void MaxSdk::CloseFullScreenNow(std::uint64_t serial) {
     }
     engine_.QueueApplicationPause(false);
     engine_.QueueApplicationFocus(true);
-    Verbose("{} {} hidden", sdk::FormatDisplayName(shown.format), shown.unitId);
+    Verbose("{} {} hidden", sdk::FormatDisplayName(shown.format), shown.info.AdUnitIdentifier);
     if (shown.silent) return;
     FullScreenCallbacks& events = FullScreenEvents(shown.format);
-    Deliver(
-        [&events, unitId = shown.unitId, info = shown.info] { events.OnAdHiddenEvent.Raise(unitId, info); });
+    Deliver([&events, info = shown.info] { events.OnAdHiddenEvent.Raise(info.AdUnitIdentifier, info); });
 }
 
 bool MaxSdk::CloseFullScreenAd() {
@@ -234,7 +273,7 @@ std::optional<sdk::FullScreenOverlay> MaxSdk::CurrentFullScreen() const {
     sdk::FullScreenOverlay o;
     o.network = showing_->info.NetworkName;
     o.format = std::string(sdk::FormatDisplayName(showing_->format));
-    o.unitId = showing_->unitId;
+    o.unitId = showing_->info.AdUnitIdentifier;
     o.countdownSeconds = showing_->ended ? 0.0 : std::max(0.0, showing_->endsAt - worker_.Now());
     o.closeButton = true;
     o.closingForfeitsReward = showing_->format == sdk::AdFormat::Rewarded && !showing_->ended;

@@ -154,6 +154,28 @@ TEST(UiEventTest, AnInvokeCallsTheListenersThereWereWhenItBegan) {
     EXPECT_EQ(calls, (std::vector<std::string>{"added"}));
 }
 
+TEST(UiEventTest, ASharedListenerAddedAgainRunsOnceForEachTimeItIsListed) {
+    int calls = 0;
+    auto shared = UiEvent<>::Share([&] { ++calls; });
+    UiEvent<> event, other;
+    int first = event.AddListener(shared);
+    event.Invoke();
+    EXPECT_EQ(calls, 1);
+    event.RemoveAllListeners();
+    int again = event.AddListener(shared);
+    EXPECT_NE(again, first);
+    other.AddListener(shared);
+    event.Invoke();
+    other.Invoke();
+    EXPECT_EQ(calls, 3);
+    event.RemoveListener(first);  // an id from before the removal names nothing now
+    event.Invoke();
+    EXPECT_EQ(calls, 4);
+    event.RemoveListener(again);
+    event.Invoke();
+    EXPECT_EQ(calls, 4);
+}
+
 TEST(UiEventTest, AListenerMayInvokeTheEventAgain) {
     UiEvent<int> event;
     std::vector<int> calls;

@@ -3,6 +3,7 @@
 // sibling order, cycles refused, inactive children skipped, scene listeners removed one by one.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -233,6 +234,49 @@ TEST(ObjectContractTest, ComponentsDestroyedFirstAreGoneForTheLaterOnesOnDestroy
     e.Destroy(o);
     e.Tick();
     EXPECT_FALSE(firstSeen);
+}
+
+// A hierarchy goes children first, depth first, in sibling order; what an OnDestroy destroys goes
+// in the same frame. Twice in a row, on lists the first teardown used: nothing of the first is
+// seen again by the second.
+TEST(ObjectContractTest, HierarchiesDestroyedOneAfterAnotherGoChildrenFirstAndOnlyOnce) {
+    struct Noted : Component {
+        std::vector<std::string>* order = nullptr;
+        GameObject* alsoDestroy = nullptr;
+        void OnDestroy() override {
+            order->push_back(gameObject().name);
+            if (alsoDestroy) engine().Destroy(*alsoDestroy);
+        }
+    };
+    Engine e;
+    std::vector<std::string> order;
+    auto make = [&](const std::string& name, GameObject* parent) -> GameObject& {
+        GameObject& o = e.CreateObject(name, parent ? &parent->transform() : nullptr);
+        o.AddComponent<Noted>().order = &order;
+        return o;
+    };
+    for (const std::string round : {"1", "2"}) {
+        SCOPED_TRACE(round);
+        order.clear();
+        GameObject& root = make("R" + round, nullptr);
+        GameObject& a = make("A", &root);
+        GameObject& a1 = make("A1", &a);
+        make("A2", &a);
+        GameObject& b = make("B", &root);
+        make("B1", &b);
+        GameObject& other = make("X", nullptr);
+        make("Y", nullptr);
+        a1.GetComponent<Noted>()->alsoDestroy = &other;
+        e.Tick();
+        e.Destroy(root);
+        e.Tick();
+        EXPECT_EQ(order, (std::vector<std::string>{"A1", "A2", "A", "B1", "B", "R" + round, "X"}));
+        EXPECT_EQ(e.Find("X"), nullptr);
+        ASSERT_NE(e.Find("Y"), nullptr);
+        e.Destroy(*e.Find("Y"));
+        e.Tick();
+        EXPECT_EQ(e.objectCount(), 0u);
+    }
 }
 
 // Callers keep 0 as "no listener": the ids handed out never are 0, and never repeat.

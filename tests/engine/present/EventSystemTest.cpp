@@ -68,6 +68,38 @@ TEST_F(EventSystemTest, EachFingerKeepsItsOwnTargetThroughDragAndUp) {
     EXPECT_EQ(EventSystem::current(engine)->PressedObject(0), nullptr);
 }
 
+TEST_F(EventSystemTest, DragGoesToTheTargetsHandlersAsTheyAreAtEachMove) {
+    // The drag target's components change while the finger stays down: a handler is destroyed
+    // and a component that handles nothing takes its place in the list, a new handler joins, and
+    // one is disabled for a move. Each move reaches exactly the usable handlers of that moment.
+    std::vector<std::string> first, second, third;
+    GameObject& panel = MakePanel("panel", canvas, {0, 0}, {900, 1080});
+    auto& gone = panel.AddComponent<PointerRecorder>(first);
+    engine.Tick();
+    Pointer(0, PointerPhase::Down, {100, 100});
+    Pointer(0, PointerPhase::Move, {110, 100});
+    engine.Tick();
+    engine.Destroy(gone);
+    engine.Tick();  // swept at the end of this frame
+    panel.AddComponent<CanvasGroup>();
+    panel.AddComponent<PointerRecorder>(second);
+    auto& paused = panel.AddComponent<PointerRecorder>(third);
+    engine.Tick();
+    Pointer(0, PointerPhase::Move, {120, 100});
+    engine.Tick();
+    paused.SetEnabled(false);
+    Pointer(0, PointerPhase::Move, {130, 100});
+    engine.Tick();
+    paused.SetEnabled(true);
+    Pointer(0, PointerPhase::Move, {140, 100});
+    engine.Tick();
+
+    EXPECT_EQ(first, (std::vector<std::string>{"panel:down:0@100,100", "panel:drag:0@110,100"}));
+    EXPECT_EQ(second, (std::vector<std::string>{"panel:drag:0@120,100", "panel:drag:0@130,100",
+                                                "panel:drag:0@140,100"}));
+    EXPECT_EQ(third, (std::vector<std::string>{"panel:drag:0@120,100", "panel:drag:0@140,100"}));
+}
+
 TEST_F(EventSystemTest, ButtonClicksOnceOnlyWhenDownAndUpLandOnItAndItIsInteractable) {
     GameObject& group = MakePanel("group", canvas, {0, 0}, {1920, 1080});
     group.GetComponent<Image>()->raycastTarget = false;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <memory>
@@ -74,6 +75,42 @@ TEST(SdkWorkerThreads, TimersDueTogetherRunInSchedulingOrderAndCancelledOnesNeve
     EXPECT_FALSE(worker.Cancel(cancelled));
     e.RunFrames(13);
     EXPECT_EQ(log.names(), (std::vector<std::string>{"first", "second"}));
+}
+
+TEST(SdkWorkerThreads, TimersScheduledOutOfOrderRunByDueTimeThenSchedulingOrder) {
+    // More timers than the queue has room for up front, due times scheduled out of order with
+    // ties, and cancels from the front, the middle and the back.
+    engine::Engine e;
+    sdk::SdkWorker worker(e, "test-worker");
+    std::mutex mutex;
+    std::vector<int> ran;
+    const double dues[] = {0.30, 0.10, 0.20, 0.10, 0.0, 0.30, 0.20, 0.0};
+    struct Expected {
+        double due;
+        int index;
+    };
+    std::vector<Expected> expected;
+    std::vector<sdk::SdkWorker::TimerId> ids;
+    for (int i = 0; i < 100; ++i) {
+        double due = dues[i % 8];
+        ids.push_back(worker.Schedule(due, [&, i] {
+            std::lock_guard lock(mutex);
+            ran.push_back(i);
+        }));
+        expected.push_back({due, i});
+    }
+    for (int cancelled : {4, 50, 99}) {
+        EXPECT_TRUE(worker.Cancel(ids[cancelled]));
+        std::erase_if(expected, [cancelled](const Expected& x) { return x.index == cancelled; });
+    }
+    std::stable_sort(expected.begin(), expected.end(),
+                     [](const Expected& a, const Expected& b) { return a.due < b.due; });
+    e.RunFrames(30);
+    std::vector<int> order;
+    for (const Expected& x : expected) order.push_back(x.index);
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(ran, order);
+    EXPECT_EQ(worker.pendingCount(), 0u);
 }
 
 TEST(SdkWorkerThreads, StopWithPendingTimersJoinsAndRunsNothingAfterwards) {

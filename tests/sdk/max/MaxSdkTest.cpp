@@ -154,6 +154,30 @@ TEST_F(MaxTest, InterstitialIsReadyOnceAndItsShowIsAFullScreenOverlayWithFocusLo
     EXPECT_EQ(log.Count("inter:displayfailed:-24"), 1);
 }
 
+TEST_F(MaxTest, AShowWhileAnotherIsOnScreenFailsWithTheReadyAdsInfoAndKeepsItReady) {
+    Initialize();
+    max->LoadInterstitial("inter-unit");
+    max->LoadRewardedAd("reward-unit");
+    Settle(1.0);
+    ASSERT_TRUE(max->IsRewardedAdReady("reward-unit"));
+    AdInfo ready = last;
+    AdInfo failed;
+    max->Callbacks().Rewarded.OnAdDisplayFailedEvent +=
+        [&failed](const std::string&, const ErrorInfo&, const AdInfo& info) { failed = info; };
+    max->ShowInterstitial("inter-unit");
+    e.Tick();
+    max->ShowRewardedAd("reward-unit");
+    e.Tick();
+    EXPECT_EQ(log.Count("rewarded:displayfailed:-23"), 1);
+    EXPECT_EQ(failed.AdUnitIdentifier, "reward-unit");
+    EXPECT_EQ(failed.NetworkName, ready.NetworkName);
+    EXPECT_TRUE(max->IsRewardedAdReady("reward-unit"));
+    Settle(5.0);  // the interstitial ends
+    max->ShowRewardedAd("reward-unit");
+    Settle(7.0);
+    EXPECT_EQ(log.Count("rewarded:displayed"), 1);
+}
+
 TEST_F(MaxTest, RewardedWithFillZeroFailsEveryLoadAndDisplayFailurePaysNoReward) {
     Initialize();
     sdk::AdNetworkProfile p = TestProfile();

@@ -25,6 +25,11 @@ uint64_t PairKey(const ColliderState& a, const ColliderState& b) {
     return (uint64_t{lo} << 32) | hi;
 }
 
+// Both sides asleep or static: the step did not run their pair (Bullet's near phase skips it).
+bool Resting(const btCollisionObject& a, const btCollisionObject& b) {
+    return !a.isActive() && !b.isActive();
+}
+
 btVector3 VelocityBeforeStep(const ColliderState& c) {
     const SimObject* sim = c.sim;
     if (sim && sim->bodyState) return sim->bodyState->velocityBeforeStep;
@@ -39,7 +44,8 @@ void WorldImpl::CollectTouches() {
     for (int i = 0; i < count; ++i) {
         const btPersistentManifold* m = dispatcher_.getManifoldByIndexInternal(i);
         int points = m->getNumContacts();
-        if (points == 0) continue;
+        // Nothing asleep or static changes its contacts: DiffPairs keeps such pairs as they were.
+        if (points == 0 || Resting(*m->getBody0(), *m->getBody1())) continue;
         auto* sa = static_cast<const SimObject*>(m->getBody0()->getUserPointer());
         auto* sb = static_cast<const SimObject*>(m->getBody1()->getUserPointer());
         if (sa->colliders.empty() || sb->colliders.empty()) continue;
@@ -92,7 +98,9 @@ void WorldImpl::DiffPairs() {
         bool touchFirst = i == pairs_.size() || (j < touches_.size() && touches_[j].key < pairs_[i].key);
         if (pairFirst) {
             PairState p = pairs_[i++];
-            if (p.trigger) {
+            if (Resting(p.a->sim->body, p.b->sim->body)) {
+                nextPairs_.push_back(p);
+            } else if (p.trigger) {
                 // A trigger pair lasts while its manifold has any point; none left: the exit.
                 if (p.announced)
                     events_.push_back(PendingEvent{

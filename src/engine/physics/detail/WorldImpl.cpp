@@ -1,4 +1,5 @@
 #include "engine/physics/detail/WorldImpl.h"
+#include "engine/physics/detail/BulletMemory.h"
 #include "engine/physics/detail/NearPhase.h"
 
 #include <algorithm>
@@ -51,6 +52,7 @@ WorldImpl::WorldImpl(Engine& engine)
       dispatcher_(&config_),
       world_(&dispatcher_, &broadphase_, &solver_, &config_),
       filter_(*this) {
+    EnsureBulletMemory();
     world_.setGravity(ToBt(gravity_));
     // Bodies that leave the simulation (a runner taken off at the finish) leave their colliders as
     // static geometry: the objects for those come from here rather than the heap.
@@ -61,12 +63,15 @@ WorldImpl::WorldImpl(Engine& engine)
         spareSims_.back()->colliders.reserve(1);
     }
     removedMembers_.reserve(16);
-    spareStates_.reserve(16);
     rayStack_.reserve(256);
     exitScratch_.reserve(16);
     dirty_.reserve(64);
     flushBatch_.reserve(64);
     flushStatics_.reserve(64);
+    touches_.reserve(IsolatedWorld::kRoomContacts);
+    pairs_.reserve(IsolatedWorld::kRoomContacts);
+    nextPairs_.reserve(IsolatedWorld::kRoomContacts);
+    ignored_.reserve(64);
     // Static objects never move by themselves: their bounding boxes are updated when we move them.
     world_.setForceUpdateAllAabbs(false);
     dispatcher_.setNearCallback(&NearPhase);
@@ -80,6 +85,7 @@ WorldImpl::WorldImpl(Engine& engine)
 }
 
 WorldImpl::~WorldImpl() {
+    for (void* block : returnRoom_) btAlignedFree(block);
     // Components outliving the world (not the engine's order, which destroys objects first) lose
     // their state quietly.
     for (BodyState* b : std::vector<BodyState*>(bodies_)) {
@@ -109,14 +115,19 @@ BodyState* WorldImpl::BodyOf(const GameObject& object) const {
 
 void WorldImpl::AddCollider(Collider& c) {
     if (c.state_) return;
-    // A runner's collider leaves and comes back (the zipline): its state is reused, not reallocated.
+    // Colliders leave and come back mid-race (a runner on the zipline, glass pieces): the state
+    // they had is reused, and its shape too while the geometry is the same, so that nothing is
+    // allocated.
     std::unique_ptr<ColliderState> state;
-    if (spareStates_.empty()) {
-        state = std::make_unique<ColliderState>();
-    } else {
-        state = std::move(spareStates_.back());
-        spareStates_.pop_back();
+    if (c.kept_) {
+        state = std::move(c.kept_);
+        std::unique_ptr<btCollisionShape> shape = std::move(state->shape);
+        ShapeGeometry geometry = state->geometry;
         *state = ColliderState{};
+        state->shape = std::move(shape);
+        state->geometry = geometry;
+    } else {
+        state = std::make_unique<ColliderState>();
     }
     state->collider = &c;
     state->id = ++nextColliderId_;
@@ -145,10 +156,16 @@ void WorldImpl::RemoveCollider(Collider& c, bool notify) {
     colliders_[index] = colliders_.back();
     colliders_[index]->registryIndex = index;
     colliders_.pop_back();
-    if (spareStates_.size() < spareStates_.capacity())
-        spareStates_.push_back(std::move(c.state_));
-    else
-        c.state_.reset();
+    // A collider that leaves before it was ever in Bullet's world (a glass piece waiting for its
+    // pane to break) gets its shape now, and Bullet's heap room for the broadphase proxy and the two
+    // tree nodes its return will take: coming back mid-race then allocates nothing.
+    if (notify && !s->shape) {
+        BuildShape(*s, c.transform().lossyScale());
+        returnRoom_.push_back(btAlignedAlloc(sizeof(btDbvtProxy), 16));
+        returnRoom_.push_back(btAlignedAlloc(sizeof(btDbvtNode), 16));
+        returnRoom_.push_back(btAlignedAlloc(sizeof(btDbvtNode), 16));
+    }
+    c.kept_ = std::move(c.state_);
 
     if (!notify) return;
     bool outermost = !sendingExits_;
@@ -187,7 +204,21 @@ void WorldImpl::ForgetCollider(Collider& c) {
 
 void WorldImpl::AddBody(Rigidbody& rb) {
     if (rb.state_) return;
-    auto state = std::make_unique<BodyState>(rb, &emptyShape_);
+    std::unique_ptr<BodyState> state;
+    if (rb.kept_) {
+        // A fresh body in the memory it had; its lists keep their capacity.
+        state = std::move(rb.kept_);
+        std::vector<ColliderState*> colliders = std::move(state->sim.colliders);
+        std::vector<ColliderState*> triggers = std::move(state->triggers);
+        std::destroy_at(state.get());
+        std::construct_at(state.get(), rb, &emptyShape_);
+        colliders.clear();
+        triggers.clear();
+        state->sim.colliders = std::move(colliders);
+        state->triggers = std::move(triggers);
+    } else {
+        state = std::make_unique<BodyState>(rb, &emptyShape_);
+    }
     BodyState& b = *state;
     b.sim.kind = SimKind::Body;
     b.sim.object = &rb.gameObject();
@@ -235,7 +266,7 @@ void WorldImpl::RemoveBody(Rigidbody& rb, bool replaceColliders) {
     bodies_[index] = bodies_.back();
     bodies_[index]->index = index;
     bodies_.pop_back();
-    rb.state_.reset();
+    rb.kept_ = std::move(rb.state_);
     // Its colliders stay as static geometry while the object lives on without a body.
     if (replaceColliders)
         for (ColliderState* c : members) Place(*c);
@@ -301,7 +332,9 @@ void WorldImpl::Unplace(ColliderState& s) {
 }
 
 void WorldImpl::TakeOut(SimObject& sim) {
+    StaticsChanged(sim);
     if (sim.inWorld) {
+        WakeTouching(sim.body);
         world_.removeRigidBody(&sim.body);
         sim.inWorld = false;
     }
@@ -318,7 +351,19 @@ void WorldImpl::TakeOut(SimObject& sim) {
     }
 }
 
+// Bodies asleep on something that leaves the world must fall.
+void WorldImpl::WakeTouching(const btCollisionObject& object) {
+    for (int i = 0; i < dispatcher_.getNumManifolds(); ++i) {
+        btPersistentManifold* m = dispatcher_.getManifoldByIndexInternal(i);
+        if (m->getBody0() == &object)
+            m->getBody1()->activate(true);
+        else if (m->getBody1() == &object)
+            m->getBody0()->activate(true);
+    }
+}
+
 void WorldImpl::MarkDirty(SimObject& sim) {
+    StaticsChanged(sim);
     if (sim.inWorld) {
         world_.removeRigidBody(&sim.body);
         sim.inWorld = false;
@@ -376,6 +421,11 @@ void WorldImpl::Flush() {
         staticsBuilt += statics.size();
     }
     if (staticsBuilt >= kBulkStatics && staticsBuilt * 8 >= statics_.size()) SettleStaticTree();
+    NoteBodiesForRays();
+    // Freed together and after this flush's rebuilds, so that Bullet's heap keeps them all for the
+    // colliders that made the room.
+    for (void* block : returnRoom_) btAlignedFree(block);
+    returnRoom_.clear();
 }
 
 void WorldImpl::SettleStaticTree() {
@@ -388,11 +438,35 @@ void WorldImpl::SettleStaticTree() {
     for (btDbvt& tree : broadphase_.m_sets) tree.optimizeTopDown(kBottomUpLeaves);
 }
 
+// Bullet moves a proxy into its fixed tree after two steps without a bounding-box update, and back
+// on the next update: only during a step (and SettleStaticTree) can a body arrive there. Bodies
+// come and go only in a flush.
+void WorldImpl::NoteBodiesForRays() {
+    bodiesInFixedTree_ = false;
+    bodyLayers_ = 0;
+    for (const BodyState* b : bodies_) {
+        if (!b->sim.inWorld || !b->sim.collides) continue;
+        bodyLayers_ |= 1u << b->sim.layer;
+        const auto* proxy = static_cast<const btDbvtProxy*>(b->sim.body.getBroadphaseHandle());
+        if (proxy && proxy->stage == btDbvtBroadphase::STAGECOUNT) bodiesInFixedTree_ = true;
+    }
+}
+
+void WorldImpl::RebuildStaticRays() {
+    rayStatics_.clear();
+    for (const StaticEntry& entry : statics_)
+        if (entry.sim->kind == SimKind::Static && entry.sim->inWorld && entry.sim->collides)
+            rayStatics_.push_back(entry.sim);
+    staticRays_.Build(rayStatics_);
+    staticRaysDirty_ = false;
+}
+
 void WorldImpl::BuildShape(ColliderState& s, Vec3 scale) {
     const GameObject& o = s.collider->gameObject();
     ColliderShape d = s.collider->shape();
     Vec3 a = glm::abs(scale);
     s.scaledCenter = ToBt(d.center * scale);
+    ShapeGeometry built = s.geometry;
     s.geometry = ShapeGeometry{};
     s.geometry.kind = d.kind;
     switch (d.kind) {
@@ -401,6 +475,7 @@ void WorldImpl::BuildShape(ColliderState& s, Vec3 scale) {
                       SafeDimension(d.size.z * a.z, "size.z", o));
             half *= 0.5f;
             s.geometry.halfExtents = ToBt(half);
+            if (s.shape && s.geometry == built) break;
             s.shape = std::make_unique<btBoxShape>(s.geometry.halfExtents);
             break;
         }
@@ -413,6 +488,7 @@ void WorldImpl::BuildShape(ColliderState& s, Vec3 scale) {
             s.geometry.radius = r;
             s.geometry.halfSegment = segment * 0.5f;
             s.geometry.axis = d.upright ? 1 : 2;
+            if (s.shape && s.geometry == built) break;
             if (d.upright)
                 s.shape = std::make_unique<btCapsuleShape>(r, segment);
             else
@@ -422,6 +498,7 @@ void WorldImpl::BuildShape(ColliderState& s, Vec3 scale) {
         case ColliderShapeKind::Sphere: {
             float r = SafeDimension(d.radius * std::max({a.x, a.y, a.z}), "radius", o);
             s.geometry.radius = r;
+            if (s.shape && s.geometry == built) break;
             s.shape = std::make_unique<btSphereShape>(r);
             break;
         }
@@ -568,9 +645,27 @@ void WorldImpl::SetupBodyDynamics(BodyState& b) {
         body.setCollisionFlags(flags);
         body.updateInertiaTensor();
     }
-    body.forceActivationState(DISABLE_DEACTIVATION);
+    ApplySleep(b);
     ApplyFactors(b);
     ApplyGravity(b);
+}
+
+void WorldImpl::ApplySleep(BodyState& b) {
+    Rigidbody& rb = *b.rigidbody;
+    btRigidBody& body = b.sim.body;
+    if (rb.sleepThreshold_ <= 0.f) {
+        body.forceActivationState(DISABLE_DEACTIVATION);
+        return;
+    }
+    // Half the squared speed under the threshold: Bullet compares the speeds themselves.
+    btScalar speed = std::sqrt(2.f * rb.sleepThreshold_);
+    body.setSleepingThresholds(speed, speed);
+    body.forceActivationState(ACTIVE_TAG);
+    body.activate(true);
+}
+
+void WorldImpl::BodySleepChanged(Rigidbody& rb) {
+    if (BodyState* b = rb.state_.get()) ApplySleep(*b);
 }
 
 void WorldImpl::ApplyGravity(BodyState& b) {
@@ -596,17 +691,27 @@ void WorldImpl::ApplyFactors(BodyState& b) {
     btRigidBody& body = b.sim.body;
     body.setLinearFactor(linear);
     body.setAngularFactor(angular);
+    // A body that cannot turn has no gyroscopic impulse to compute: it would come out zero.
+    int flags = body.getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY;
+    if (!angular.fuzzyZero()) flags |= BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY;
+    body.setFlags(flags);
     // Factors filter forces, impulses and the solver, not a velocity the body already has.
     body.setLinearVelocity(body.getLinearVelocity() * linear);
     body.setAngularVelocity(body.getAngularVelocity() * angular);
 }
 
 void WorldImpl::BodyMassChanged(Rigidbody& rb) {
-    if (BodyState* b = rb.state_.get(); b && !rb.isKinematic_) SetupBodyDynamics(*b);
+    if (BodyState* b = rb.state_.get()) {
+        b->sim.body.activate(true);
+        if (!rb.isKinematic_) SetupBodyDynamics(*b);
+    }
 }
 
 void WorldImpl::BodyGravityChanged(Rigidbody& rb) {
-    if (BodyState* b = rb.state_.get()) ApplyGravity(*b);
+    if (BodyState* b = rb.state_.get()) {
+        ApplyGravity(*b);
+        b->sim.body.activate(true);
+    }
 }
 
 void WorldImpl::BodyKinematicChanged(Rigidbody& rb) {
@@ -622,7 +727,10 @@ void WorldImpl::BodyKinematicChanged(Rigidbody& rb) {
 }
 
 void WorldImpl::BodyConstraintsChanged(Rigidbody& rb) {
-    if (BodyState* b = rb.state_.get()) ApplyFactors(*b);
+    if (BodyState* b = rb.state_.get()) {
+        ApplyFactors(*b);
+        b->sim.body.activate(true);
+    }
 }
 
 Vec3 WorldImpl::BodyPosition(const BodyState& b) const {
@@ -664,6 +772,7 @@ void WorldImpl::PollStatics() {
         s.body.setWorldTransform(pose);
         s.body.setInterpolationWorldTransform(pose);
         world_.updateSingleAabb(&s.body);
+        StaticsChanged(s);
     }
 }
 
@@ -695,6 +804,7 @@ void WorldImpl::SyncBody(BodyState& b) {
         b.position = t.position();
         b.rotation = t.rotation();
         b.version = version;
+        body.activate(true);
         if (!b.sim.dirty) {
             btTransform pose = Pose(b.position, b.rotation, b.sim.frameOffset);
             if (kinematic) {
@@ -710,6 +820,7 @@ void WorldImpl::SyncBody(BodyState& b) {
         if (b.rotatePending) b.rotation = b.rotateTarget;
         b.movePending = b.rotatePending = false;
         b.moved = true;
+        body.activate(true);
         if (!b.sim.dirty) {
             btTransform pose = Pose(b.position, b.rotation, b.sim.frameOffset);
             if (kinematic)
@@ -741,6 +852,10 @@ void WorldImpl::WriteBack(BodyState& b) {
         b.version = t.version();
         return;
     }
+    // A body asleep before and after the step has not moved: its pose and bounds are as they were.
+    bool asleep = body.getActivationState() == ISLAND_SLEEPING;
+    if (asleep && b.slept && !b.moved) return;
+    b.slept = asleep;
     // A body placed by MovePosition that then kept still has its pose in b already, not yet in t.
     bool placed = b.moved;
     b.moved = false;
@@ -792,6 +907,7 @@ void WorldImpl::Step(float dt) {
     // One internal step of exactly dt: no substeps, no interpolation.
     world_.stepSimulation(dt, 0);
     for (BodyState* b : bodies_) WriteBack(*b);
+    NoteBodiesForRays();
     CollectTouches();
     DiffPairs();
     DeliverEvents();
@@ -811,7 +927,10 @@ void WorldImpl::SetGravity(Vec3 g) {
     }
     gravity_ = g;
     world_.setGravity(ToBt(g));
-    for (BodyState* b : bodies_) ApplyGravity(*b);
+    for (BodyState* b : bodies_) {
+        ApplyGravity(*b);
+        b->sim.body.activate(true);
+    }
 }
 
 // --- Filtering -----------------------------------------------------------------------------

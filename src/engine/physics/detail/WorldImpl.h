@@ -24,6 +24,8 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/detail/IsolatedWorld.h"
+#include "engine/physics/detail/StaticRayTree.h"
 
 namespace engine::physics_detail {
 
@@ -36,6 +38,11 @@ struct ShapeGeometry {
     btScalar radius = 0;             // capsule, sphere
     btScalar halfSegment = 0;        // capsule: half the length of its core segment
     int axis = 1;                    // capsule: 1 = Y, 2 = Z
+
+    bool operator==(const ShapeGeometry& o) const {
+        return kind == o.kind && halfExtents == o.halfExtents && radius == o.radius &&
+               halfSegment == o.halfSegment && axis == o.axis;
+    }
 };
 
 struct SimObject;
@@ -88,6 +95,7 @@ struct BodyState {
     Vec3 moveTarget{0.f};
     Quat rotateTarget{math::kIdentity};
     bool moved = false;  // kinematic: moved by MovePosition/MoveRotation this step
+    bool slept = false;  // asleep through the last step: nothing to write back
     btVector3 velocityBeforeStep{0, 0, 0};
     int index = -1;  // position in WorldImpl::bodies_
 };
@@ -124,6 +132,7 @@ public:
     void BodyGravityChanged(Rigidbody& rb);
     void BodyKinematicChanged(Rigidbody& rb);
     void BodyConstraintsChanged(Rigidbody& rb);
+    void BodySleepChanged(Rigidbody& rb);
     Vec3 BodyPosition(const BodyState& b) const;
     Quat BodyRotation(const BodyState& b) const;
 
@@ -182,12 +191,21 @@ private:
     void Unplace(ColliderState& s);
     void MarkDirty(SimObject& sim);
     void TakeOut(SimObject& sim);
+    void WakeTouching(const btCollisionObject& object);
     void Flush();
     void SettleStaticTree();
+    // Rays walk staticRays_ instead of Bullet's fixed tree while that holds no bodies, and skip
+    // Bullet's dynamic tree when no body is on a layer they look for.
+    void StaticsChanged(const SimObject& sim) {
+        if (sim.kind == SimKind::Static) staticRaysDirty_ = true;
+    }
+    void NoteBodiesForRays();
+    void RebuildStaticRays();
     void Rebuild(SimObject& sim);
     void BuildShape(ColliderState& s, Vec3 scale);
     void SetupBodyDynamics(BodyState& b);
     void ApplyGravity(BodyState& b);
+    void ApplySleep(BodyState& b);
     void ApplyFactors(BodyState& b);
     BodyState* BodyOf(const GameObject& object) const;
     void PoseOf(const BodyState& b, Vec3& position, Quat& rotation) const;
@@ -210,10 +228,10 @@ private:
 
     Engine& engine_;
     btDefaultCollisionConfiguration config_;
-    btCollisionDispatcher dispatcher_;
-    btDbvtBroadphase broadphase_;
-    btSequentialImpulseConstraintSolver solver_;
-    btDiscreteDynamicsWorld world_;
+    RoomyDispatcher dispatcher_;
+    IsolatedBroadphase broadphase_;
+    RoomySolver solver_;
+    IsolatedWorld world_;
     btEmptyShape emptyShape_;
     PairFilter filter_;
     Vec3 gravity_{0.f, -9.81f, 0.f};
@@ -231,10 +249,15 @@ private:
     std::vector<StaticEntry> statics_;
     std::vector<SimObject*> dirty_;  // waiting for a rebuild, in the order they changed
     std::vector<SimObject*> flushBatch_, flushStatics_;
-    std::vector<const btDbvtNode*> rayStack_;            // the ray walk's, kept between rays
+    std::vector<const btDbvtNode*> rayStack_;  // the ray walk's, kept between rays
+    StaticRayTree staticRays_;
+    std::vector<SimObject*> rayStatics_;  // scratch for its rebuilds
+    bool staticRaysDirty_ = true;
+    bool bodiesInFixedTree_ = true;                      // until the first flush says otherwise
+    uint32_t bodyLayers_ = ~0u;                          // layers with a solid body in the world
     std::vector<std::unique_ptr<SimObject>> spareSims_;  // taken out, ready for reuse
     std::vector<ColliderState*> removedMembers_;
-    std::vector<std::unique_ptr<ColliderState>> spareStates_;  // of removed colliders, for reuse
+    std::vector<void*> returnRoom_;  // Bullet blocks held until the next flush (see RemoveCollider)
     struct ColliderExit {
         Handle<Collider> a, b;
         uint8_t sides;

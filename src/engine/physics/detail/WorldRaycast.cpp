@@ -36,6 +36,7 @@ struct ClosestRay final : btBroadphaseRayCallback {
     btVector3 from;
     btVector3 dir;
     int layerMask = 0;
+    bool skipStatics = false;  // they are walked in the static ray tree
     bool found = false;
     btScalar best = 0;
     btVector3 normal{0, 0, 0};
@@ -46,24 +47,35 @@ struct ClosestRay final : btBroadphaseRayCallback {
             return true;
         auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         auto* sim = static_cast<const SimObject*>(object->getUserPointer());
-        const btTransform& pose = object->getWorldTransform();
+        if (!(skipStatics && sim->kind == SimKind::Static)) Test(*sim);
+        return true;
+    }
+
+    void Test(const SimObject& sim) {
+        const btTransform& pose = sim.body.getWorldTransform();
         const btMatrix3x3& basis = pose.getBasis();
-        for (const ColliderState* c : sim->colliders) {
+        for (const ColliderState* c : sim.colliders) {
             btVector3 centre = pose * c->offsetInSim;
             // v * basis is basisᵀ v: into the shape's frame.
             btVector3 localOrigin = (from - centre) * basis;
             btVector3 localDir = dir * basis;
             LocalRayHit hit;
             if (!RayShape(c->geometry, localOrigin, localDir, best, hit)) continue;
-            if (found && hit.t >= best) continue;
+            if (found && !Nearer(hit.t, *c)) continue;
             found = true;
             best = hit.t;
             normal = basis * hit.normal;
             collider = c;
         }
-        // Lets the walk of the second tree skip boxes beyond the best hit so far.
+        // Lets the rest of the walk skip boxes beyond the best hit so far.
         m_lambda_max = best + kBroadphaseReach;
-        return true;
+    }
+
+    // At the same distance the first collider of a body wins, and of two bodies the one registered
+    // first: the answer must not depend on the order in which the trees are walked.
+    bool Nearer(btScalar t, const ColliderState& c) const {
+        if (t != best) return t < best;
+        return c.sim != collider->sim && c.id < collider->id;
     }
 };
 
@@ -117,7 +129,21 @@ std::optional<RaycastHit> WorldImpl::Raycast(Vec3 origin, Vec3 direction, float 
         ray.m_signs[i] = ray.m_rayDirectionInverse[i] < 0;
     }
     ray.m_lambda_max = ray.best + kBroadphaseReach;
-    for (const btDbvt& tree : broadphase_.m_sets) WalkTree(tree, ray, rayStack_);
+    if (bodiesInFixedTree_) {
+        for (const btDbvt& tree : broadphase_.m_sets) WalkTree(tree, ray, rayStack_);
+    } else {
+        // Bullet's fixed tree holds only static objects now: the static ray tree has the solid ones.
+        // Its dynamic tree has bodies, and statics that moved lately (in the static ray tree too).
+        if (staticRaysDirty_) RebuildStaticRays();
+        ray.skipStatics = true;
+        if (bodyLayers_ & static_cast<uint32_t>(layerMask)) WalkTree(broadphase_.m_sets[0], ray, rayStack_);
+        staticRays_.Walk(
+            ray.from, ray.m_rayDirectionInverse, ray.m_signs,
+            [&ray](SimObject& sim) {
+                if ((1 << sim.layer) & ray.layerMask) ray.Test(sim);
+            },
+            [&ray] { return ray.m_lambda_max; });
+    }
     if (!ray.found) return std::nullopt;
 
     RaycastHit hit;
