@@ -232,6 +232,8 @@ private:
     void AlreadyShowingLocked(sdk::AdFormat format, const std::string& unitId);
     void DisplayFailedLocked(sdk::AdFormat format, const std::string& unitId, ErrorCode code,
                              const char* message, AdInfo info);
+    // Worker thread: hands the display-failed event over with its error.
+    void RaiseDisplayFailed(FullScreenCallbacks& events, ErrorCode code, const char* message, AdInfo info);
     // A show of a unit with no ad ready: the warning and the display-failed event.
     void NotReadyLocked(sdk::AdFormat format, const std::string& unitId, const std::string& placement);
     void OpenFullScreen(std::uint64_t serial);

@@ -125,12 +125,17 @@ void MaxSdk::DisplayFailedLocked(sdk::AdFormat format, const std::string& unitId
     FullScreenCallbacks& events = FullScreenEvents(format);
     Verbose("{} {} failed to display: {}", sdk::FormatDisplayName(format), unitId, message);
     Schedule(0.0, [this, &events, code, message, info = std::move(info)] {
-        ErrorInfo error;
-        error.Code = code;
-        error.Message = message;
-        Deliver([&events, error, info] {
-            events.OnAdDisplayFailedEvent.Raise(info.AdUnitIdentifier, error, info);
-        });
+        RaiseDisplayFailed(events, code, message, info);
+    });
+}
+
+void MaxSdk::RaiseDisplayFailed(FullScreenCallbacks& events, ErrorCode code, const char* message,
+                                AdInfo info) {
+    ErrorInfo error;
+    error.Code = code;
+    error.Message = message;
+    Deliver([&events, error, info = std::move(info)] {
+        events.OnAdDisplayFailedEvent.Raise(info.AdUnitIdentifier, error, info);
     });
 }
 
@@ -143,15 +148,10 @@ void MaxSdk::NotReadyLocked(sdk::AdFormat format, const std::string& unitId, con
     // The unit and placement travel in place; the event's values are made on the worker thread.
     Schedule(0.0, [this, &events, message, unit = sdk::InlineString<>(unitId),
                    where = sdk::InlineString<>(placement)] {
-        ErrorInfo error;
-        error.Code = ErrorCode::FullscreenAdNotReady;
-        error.Message = message;
         AdInfo info;
         info.AdUnitIdentifier = unit.str();
         info.Placement = where.str();
-        Deliver([&events, error, info] {
-            events.OnAdDisplayFailedEvent.Raise(info.AdUnitIdentifier, error, info);
-        });
+        RaiseDisplayFailed(events, ErrorCode::FullscreenAdNotReady, message, std::move(info));
     });
 }
 
@@ -161,9 +161,6 @@ void MaxSdk::AlreadyShowingLocked(sdk::AdFormat format, const std::string& unitI
     Verbose("{} {} failed to display: {}", sdk::FormatDisplayName(format), unitId, message);
     // The ad stays ready; its info is copied on the worker thread, not on the caller's.
     Schedule(0.0, [this, &events, message, unit = sdk::InlineString<>(unitId)] {
-        ErrorInfo error;
-        error.Code = ErrorCode::FullscreenAdAlreadyShowing;
-        error.Message = message;
         AdInfo info;
         {
             std::lock_guard lock(mutex_);
@@ -171,9 +168,7 @@ void MaxSdk::AlreadyShowingLocked(sdk::AdFormat format, const std::string& unitI
             if (it != slots_.end() && it->second.ready) info = *it->second.ready;
         }
         if (info.AdUnitIdentifier.empty()) info.AdUnitIdentifier = unit.str();
-        Deliver([&events, error, info] {
-            events.OnAdDisplayFailedEvent.Raise(info.AdUnitIdentifier, error, info);
-        });
+        RaiseDisplayFailed(events, ErrorCode::FullscreenAdAlreadyShowing, message, std::move(info));
     });
 }
 
