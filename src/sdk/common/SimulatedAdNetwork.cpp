@@ -8,7 +8,6 @@ SimulatedAdNetwork::SimulatedAdNetwork(std::string sdkName, std::string defaultN
                                        std::uint64_t defaultSeed, AdNetworkProfile profile)
     : sdkName_(std::move(sdkName)),
       defaultNetwork_(std::move(defaultNetwork)),
-      defaultSeed_(defaultSeed),
       random_(defaultSeed) {
     SetProfile(std::move(profile));
 }

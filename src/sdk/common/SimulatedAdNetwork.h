@@ -40,7 +40,6 @@ public:
 private:
     std::string sdkName_;
     std::string defaultNetwork_;
-    std::uint64_t defaultSeed_;
     AdNetworkProfile profile_;
     engine::Random random_;
 };
