@@ -6,9 +6,7 @@ namespace sdk {
 
 SimulatedAdNetwork::SimulatedAdNetwork(std::string sdkName, std::string defaultNetwork,
                                        std::uint64_t defaultSeed, AdNetworkProfile profile)
-    : sdkName_(std::move(sdkName)),
-      defaultNetwork_(std::move(defaultNetwork)),
-      random_(defaultSeed) {
+    : sdkName_(std::move(sdkName)), defaultNetwork_(std::move(defaultNetwork)), random_(defaultSeed) {
     SetProfile(std::move(profile));
 }
 
