@@ -322,7 +322,7 @@ void SessionRecorder::PollAdmobObjects(double now) {
 
 void SessionRecorder::PollOverlays(double now) {
     coinlume::AdSdkHost& host = coinlume::AdSdkHost::Of(e_);
-    std::vector<sdk::OverlaySource*> sources = host.overlays();
+    const auto sources = host.overlays();
     const sdk::OverlaySource* maxSource = &host.max();
     fullScreens_.resize(sources.size());
     warnedRace_.resize(sources.size(), false);

@@ -1,7 +1,9 @@
 #include "content/AdOverlayView.h"
 
 #include <fmt/format.h>
+
 #include <cmath>
+#include <iterator>
 
 #include "engine/core/Engine.h"
 #include "engine/present/Gui.h"
@@ -29,8 +31,9 @@ GUIStyle Style(int size, Color color = Color::White()) {
     return s;
 }
 
-void DrawBanners(sdk::OverlaySource& source, float w, float h) {
-    for (const sdk::BannerOverlay& banner : source.VisibleBanners()) {
+void DrawBanners(sdk::OverlaySource& source, std::vector<sdk::BannerOverlay>& banners, float h) {
+    source.VisibleBanners(banners);
+    for (const sdk::BannerOverlay& banner : banners) {
         Rect r = ToGui(banner.rect, h);
         engine::GUI::SetColor(banner.format == "MREC" ? Color{0.95f, 0.7f, 0.2f, 1.f}
                                                       : Color{0.25f, 0.6f, 0.95f, 1.f});
@@ -38,27 +41,39 @@ void DrawBanners(sdk::OverlaySource& source, float w, float h) {
                                 Style(static_cast<int>(std::clamp(r.height * 0.3f, 12.f, 22.f)))))
             source.ClickBanner(banner.overlayId);
     }
-    (void)w;
 }
+
+// Lays `args` out into `out` in place, keeping its room.
+template <class... Args>
+void FormatInto(std::string& out, fmt::format_string<Args...> format, Args&&... args) {
+    out.clear();
+    fmt::format_to(std::back_inserter(out), format, std::forward<Args>(args)...);
+}
+
+}  // namespace
 
 // The ad's backdrop covers the whole screen; its texts and close button keep to the safe area
 // (`safe`, in GUI coordinates), out of a notch.
-void DrawFullScreen(sdk::OverlaySource& source, const Rect& safe, float screenW, float screenH) {
-    auto ad = source.CurrentFullScreen();
-    if (!ad) return;
+void AdOverlayView::DrawFullScreen(sdk::OverlaySource& source, const Rect& safe, float screenW,
+                                   float screenH) {
+    if (!source.CurrentFullScreen(fullScreen_)) return;
+    const sdk::FullScreenOverlay* ad = &fullScreen_;
     engine::GUI::SetColor({0.06f, 0.07f, 0.12f, 0.96f});
     Box(Rect{0, 0, screenW, screenH});
     float w = safe.width, h = safe.height;
     auto At = [&safe](Rect r) { return Rect{r.x + safe.x, r.y + safe.y, r.width, r.height}; };
     engine::GUI::SetColor(Color::White());
-    engine::GUI::Label(At(Rect{0, h * 0.30f, w, h * 0.12f}), fmt::format("{} ad", ad->format),
-                       Style(static_cast<int>(h * 0.07f)));
-    engine::GUI::Label(At(Rect{0, h * 0.44f, w, h * 0.08f}), fmt::format("{} · {}", ad->network, ad->unitId),
+    FormatInto(title_, "{} ad", ad->format);
+    engine::GUI::Label(At(Rect{0, h * 0.30f, w, h * 0.12f}), title_, Style(static_cast<int>(h * 0.07f)));
+    FormatInto(byline_, "{} · {}", ad->network, ad->unitId);
+    engine::GUI::Label(At(Rect{0, h * 0.44f, w, h * 0.08f}), byline_,
                        Style(static_cast<int>(h * 0.035f), Color{0.7f, 0.75f, 0.85f, 1.f}));
-    std::string countdown =
-        ad->countdownSeconds > 0 ? fmt::format("{:.0f}", std::ceil(ad->countdownSeconds)) : "done";
-    if (ad->closingForfeitsReward && ad->countdownSeconds > 0) countdown += " · closing now gives no reward";
-    engine::GUI::Label(At(Rect{0, h * 0.56f, w, h * 0.08f}), countdown,
+    if (ad->countdownSeconds > 0)
+        FormatInto(countdown_, "{:.0f}{}", std::ceil(ad->countdownSeconds),
+                   ad->closingForfeitsReward ? " · closing now gives no reward" : "");
+    else
+        countdown_.assign("done");
+    engine::GUI::Label(At(Rect{0, h * 0.56f, w, h * 0.08f}), countdown_,
                        Style(static_cast<int>(h * 0.04f), Color{1.f, 0.8f, 0.3f, 1.f}));
     if (ad->closeButton) {
         float s = h * 0.09f;
@@ -68,6 +83,8 @@ void DrawFullScreen(sdk::OverlaySource& source, const Rect& safe, float screenW,
             source.CloseFullScreenAd();
     }
 }
+
+namespace {
 
 void DrawPanel(sdk::OverlaySource& source, const Rect& safe) {
     auto panel = source.CurrentPanel();
@@ -101,7 +118,7 @@ void DrawPanel(sdk::OverlaySource& source, const Rect& safe) {
 void DrawToast(engine::Engine& e, float w, float h) {
     auto* overlay = e.GetSystem<coinlume::ToastOverlay>();
     if (!overlay) return;
-    auto toast = overlay->current();
+    const coinlume::Toast* toast = overlay->current();
     if (!toast) return;
     float th = h * 0.07f,
           tw = std::min(w * 0.8f, th * 0.32f * static_cast<float>(toast->message.size()) + th);
@@ -128,7 +145,8 @@ void AdOverlayView::OnGUI() {
     engine::Color previous = engine::GUI::color();
     if (auto* host = e.GetSystem<coinlume::AdSdkHost>()) {
         auto sources = host->overlays();
-        for (sdk::OverlaySource* s : sources) DrawBanners(*s, w, h);
+        banners_.resize(sources.size());
+        for (size_t i = 0; i < sources.size(); ++i) DrawBanners(*sources[i], banners_[i], h);
         for (sdk::OverlaySource* s : sources) DrawFullScreen(*s, safe, w, h);
         for (sdk::OverlaySource* s : sources) DrawPanel(*s, safe);
     }

@@ -3,7 +3,12 @@
 // labelled rectangles, the full-screen ad with its countdown and close button, the consent and
 // debugger panels with their buttons, and the toast. Immediate-mode GUI on top of everything else;
 // taps go back to the SDKs (close, banner click, panel button). Survives scene loads.
+#include <string>
+#include <vector>
+
 #include "engine/core/Component.h"
+#include "engine/present/Rect.h"
+#include "sdk/common/AdOverlay.h"
 
 namespace content {
 
@@ -13,6 +18,16 @@ public:
     static AdOverlayView& Ensure(engine::Engine& engine);
 
     void OnGUI() override;
+
+private:
+    void DrawFullScreen(sdk::OverlaySource& source, const engine::Rect& safe, float screenW, float screenH);
+
+    // Each SDK's banners, refilled every frame into the same slots (one list per SDK, so that
+    // none shrinks the list another fills).
+    std::vector<std::vector<sdk::BannerOverlay>> banners_;
+    // The full-screen ad and its lines, refilled in place while it is on screen.
+    sdk::FullScreenOverlay fullScreen_;
+    std::string title_, byline_, countdown_;
 };
 
 }  // namespace content

@@ -33,7 +33,7 @@ AdSdkHost& AdSdkHost::Configure(engine::Engine& engine, const sdk::AdsProfile& p
     return host;
 }
 
-std::vector<sdk::OverlaySource*> AdSdkHost::overlays() {
+std::array<sdk::OverlaySource*, 3> AdSdkHost::overlays() {
     return {gma_.get(), max_.get(), ump_.get()};
 }
 

@@ -3,8 +3,8 @@
 // AppLovin MAX, as the phone would hold them once per process. Created on first use and owned by the
 // engine, which destroys it after every scene object, so components may still call the SDKs from
 // OnDestroy. Main thread.
+#include <array>
 #include <memory>
-#include <vector>
 
 #include "engine/core/Engine.h"
 #include "sdk/common/AdOverlay.h"
@@ -31,7 +31,7 @@ public:
     gma::ump::UserMessagingPlatform& ump() { return *ump_; }
 
     // What a person sees of the three SDKs, for a renderer.
-    std::vector<sdk::OverlaySource*> overlays();
+    std::array<sdk::OverlaySource*, 3> overlays();
 
 private:
     std::unique_ptr<gma::MobileAds> gma_;

@@ -26,11 +26,11 @@ void ToastOverlay::Show(std::string message, bool isLong) {
                       now + (isLong ? MobileToast::kLongSeconds : MobileToast::kShortSeconds)});
 }
 
-std::optional<Toast> ToastOverlay::current() const {
-    if (shown_.empty()) return std::nullopt;
+const Toast* ToastOverlay::current() const {
+    if (shown_.empty()) return nullptr;
     const Toast& last = shown_.back();
-    if (engine_.realtimeSinceStartup() >= last.endsAt) return std::nullopt;
-    return last;
+    if (engine_.realtimeSinceStartup() >= last.endsAt) return nullptr;
+    return &last;
 }
 
 std::vector<std::string> ToastOverlay::messages() const {

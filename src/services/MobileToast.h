@@ -37,8 +37,8 @@ public:
     static ToastOverlay& Of(engine::Engine& engine);
 
     void Show(std::string message, bool isLong);
-    // The toast still up at the current real time.
-    std::optional<Toast> current() const;
+    // The toast still up at the current real time, if any (valid until the next Show).
+    const Toast* current() const;
     const std::vector<Toast>& shown() const { return shown_; }
     // Messages shown so far, oldest first.
     std::vector<std::string> messages() const;

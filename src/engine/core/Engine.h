@@ -158,6 +158,14 @@ public:
                 if (auto* t = ComponentAs<T>(c)) return t;
         return nullptr;
     }
+    // The first active object of type T that `accept(T&)` takes.
+    template <class T, class Accept>
+    T* FindObjectOfType(Accept&& accept) const {
+        for (Component* c : components_)
+            if (c && !c->destroyed() && c->gameObject().activeInHierarchy())
+                if (auto* t = ComponentAs<T>(c); t && accept(*t)) return t;
+        return nullptr;
+    }
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;

@@ -17,9 +17,19 @@ bool Input::GetKey(Key k) const {
     return GetKeyDown(k) || std::find(keysHeld_.begin(), keysHeld_.end(), k) != keysHeld_.end();
 }
 
-float Input::GetAxis(const std::string& name) const {
-    auto it = axes_.find(name);
-    return it == axes_.end() ? 0.f : it->second;
+void Input::SetAxis(std::string_view name, float value) {
+    for (auto& [axis, current] : axes_)
+        if (axis == name) {
+            current = value;
+            return;
+        }
+    axes_.emplace_back(name, value);
+}
+
+float Input::GetAxis(std::string_view name) const {
+    for (const auto& [axis, value] : axes_)
+        if (axis == name) return value;
+    return 0.f;
 }
 
 bool Input::GetMouseButton(int button) const {

@@ -2,7 +2,7 @@
 // Input as the frame sees it: pointer events (touch ids; the mouse is pointer 0), keys pressed
 // this frame and named axes. Backends and tests queue input; the engine moves it into the frame.
 #include <string>
-#include <unordered_map>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -26,14 +26,14 @@ public:
     // Queued for the next frame (any time on the main thread).
     void QueuePointer(PointerEvent e) { queuedPointers_.push_back(e); }
     void QueueKeyDown(Key k) { queuedKeys_.push_back(k); }
-    void SetAxis(const std::string& name, float value) { axes_[name] = value; }
+    void SetAxis(std::string_view name, float value);
     void SetKeyHeld(Key k, bool held);
 
     // This frame.
     const std::vector<PointerEvent>& pointerEvents() const { return pointers_; }
     bool GetKeyDown(Key k) const;
     bool GetKey(Key k) const;
-    float GetAxis(const std::string& name) const;
+    float GetAxis(std::string_view name) const;
     int touchCount() const { return static_cast<int>(activePointers_.size()); }
     bool GetMouseButton(int button) const;
     Vec2 PointerPosition(int pointerId) const;
@@ -56,7 +56,9 @@ private:
         return nullptr;
     }
     Vec2* FindPointer(int id) { return const_cast<Vec2*>(std::as_const(*this).FindPointer(id)); }
-    std::unordered_map<std::string, float> axes_;
+    // A handful of named axes, set every frame: a flat list, searched by name without making a
+    // string (a name past the short-string size would allocate on every set).
+    std::vector<std::pair<std::string, float>> axes_;
     // Pointers down now: a flat list with room for every finger, so that touches allocate nothing.
     std::vector<std::pair<int, Vec2>> activePointers_ = [] {
         std::vector<std::pair<int, Vec2>> v;

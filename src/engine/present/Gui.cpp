@@ -13,7 +13,7 @@ GuiState& GuiState::Of(Engine& engine) {
 }
 
 void GuiState::PlatformEvents() {
-    commands_.clear();
+    used_ = 0;
     releases_.clear();
     color = Color::White();
     const float height = static_cast<float>(engine_->application().screenHeight);
@@ -33,6 +33,17 @@ void GuiState::PlatformEvents() {
     }
 }
 
+void GuiState::Record(GuiDrawCommand::Kind kind, const Rect& rect, std::string_view text,
+                      const GUIStyle& style) {
+    if (used_ == commands_.size()) commands_.emplace_back();
+    GuiDrawCommand& c = commands_[used_++];
+    c.kind = kind;
+    c.rect = rect;
+    c.text.assign(text);
+    c.color = color;
+    c.style = style;
+}
+
 bool GuiState::TakePress(const Rect& rect) {
     for (Release& r : releases_) {
         if (r.taken || !rect.Contains(r.pressPosition) || !rect.Contains(r.position)) continue;
@@ -46,18 +57,18 @@ namespace GUI {
 
 bool Button(const Rect& rect, std::string_view label, const GUIStyle& style) {
     GuiState& gui = GuiState::Of(Engine::Current());
-    gui.Record({GuiDrawCommand::Kind::Button, rect, std::string(label), gui.color, style});
+    gui.Record(GuiDrawCommand::Kind::Button, rect, label, style);
     return gui.TakePress(rect);
 }
 
 void Label(const Rect& rect, std::string_view text, const GUIStyle& style) {
     GuiState& gui = GuiState::Of(Engine::Current());
-    gui.Record({GuiDrawCommand::Kind::Label, rect, std::string(text), gui.color, style});
+    gui.Record(GuiDrawCommand::Kind::Label, rect, text, style);
 }
 
 void Box(const Rect& rect, std::string_view text, const GUIStyle& style) {
     GuiState& gui = GuiState::Of(Engine::Current());
-    gui.Record({GuiDrawCommand::Kind::Box, rect, std::string(text), gui.color, style});
+    gui.Record(GuiDrawCommand::Kind::Box, rect, text, style);
 }
 
 Color color() {

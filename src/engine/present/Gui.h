@@ -8,6 +8,7 @@
 // claims it. Every control also records a draw command (with the GUI colour, which may be fully
 // transparent) that a backend draws after OnGUI; the list starts empty each frame. The GUI state
 // is made by the first control call (or GuiState::Of); presses begun before that are not seen.
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,11 +41,11 @@ public:
 
     // The colour controls are drawn with; white again at the start of every frame.
     Color color = Color::White();
-    const std::vector<GuiDrawCommand>& commands() const { return commands_; }
+    std::span<const GuiDrawCommand> commands() const { return {commands_.data(), used_}; }
 
     // Takes a press that went down and came up inside `rect` (top-left origin) this frame.
     bool TakePress(const Rect& rect);
-    void Record(GuiDrawCommand command) { commands_.push_back(std::move(command)); }
+    void Record(GuiDrawCommand::Kind kind, const Rect& rect, std::string_view text, const GUIStyle& style);
 
     void PlatformEvents() override;
 
@@ -59,7 +60,10 @@ private:
         bool taken;
     };
     Engine* engine_;
+    // The frame's commands are the first used_; the slots past them are kept with their texts'
+    // room, so that a frame of the same controls as the last allocates nothing.
     std::vector<GuiDrawCommand> commands_;
+    size_t used_ = 0;
     std::vector<Press> presses_;
     std::vector<Release> releases_;
 };

@@ -8,12 +8,13 @@ namespace engine {
 
 Camera* Camera::main(Engine& engine) {
     Camera* first = nullptr;
-    for (Camera* c : engine.FindObjectsOfType<Camera>()) {
-        if (!c->enabled()) continue;
-        if (c->gameObject().CompareTag("MainCamera")) return c;
-        if (!first) first = c;
-    }
-    return first;
+    Camera* tagged = engine.FindObjectOfType<Camera>([&first](Camera& c) {
+        if (!c.enabled()) return false;
+        if (c.gameObject().CompareTag("MainCamera")) return true;
+        if (!first) first = &c;
+        return false;
+    });
+    return tagged ? tagged : first;
 }
 
 Camera* Camera::main() {

@@ -123,12 +123,11 @@ void SceneCollector::CollectLighting(Engine& engine, DrawList& out) {
     SceneLighting& l = out.lighting;
     l.lightIntensity = 1.f;
     l.lightColor = {0.f, 0.f, 0.f};
-    for (Light* light : engine.FindObjectsOfType<Light>()) {
-        if (!light->enabled() || light->type != LightType::Directional) continue;
+    if (Light* light = engine.FindObjectOfType<Light>(
+            [](Light& x) { return x.enabled() && x.type == LightType::Directional; })) {
         l.lightDirection = light->transform().forward();
         l.lightColor = Rgb(light->color);
         l.lightIntensity = light->intensity;
-        break;
     }
     RenderSettings& settings = RenderSettings::Of(engine);
     l.ambient = Rgb(settings.ambientLight) * settings.ambientIntensity;
@@ -145,7 +144,7 @@ void SceneCollector::CollectLighting(Engine& engine, DrawList& out) {
 
 void SceneCollector::CollectMeshes(Engine& engine, DrawList& out) {
     uint64_t signature = 1469598103934665603ull;
-    std::vector<MeshRenderer*> renderers = engine.FindObjectsOfType<MeshRenderer>();
+    engine.FindObjectsOfType(renderers_);
     auto instanceOf = [&](MeshRenderer& r, MeshBucketKey& key) {
         MeshInstance inst;
         inst.model = r.transform().localToWorldMatrix();
@@ -181,7 +180,7 @@ void SceneCollector::CollectMeshes(Engine& engine, DrawList& out) {
         if (materialHashes_.size() < 32) materialHashes_.emplace_back(m, h);
         return h;
     };
-    for (MeshRenderer* r : renderers) {
+    for (MeshRenderer* r : renderers_) {
         if (!r->enabled() || !r->isStatic) continue;
         const void* ptr = r;
         unsigned version = r->transform().version();
@@ -198,7 +197,7 @@ void SceneCollector::CollectMeshes(Engine& engine, DrawList& out) {
         for (MeshBucket& b : out.staticBuckets) b.instances.clear();
     }
     out.staticVersion = staticVersion_;
-    for (MeshRenderer* r : renderers) {
+    for (MeshRenderer* r : renderers_) {
         if (!r->enabled() || (r->isStatic && !staticChanged)) continue;
         MeshBucketKey key;
         MeshInstance inst = instanceOf(*r, key);
@@ -209,7 +208,8 @@ void SceneCollector::CollectMeshes(Engine& engine, DrawList& out) {
 }
 
 void SceneCollector::CollectEffects(Engine& engine, DrawList& out) {
-    for (ParticleSystem* ps : engine.FindObjectsOfType<ParticleSystem>()) {
+    engine.FindObjectsOfType(particleSystems_);
+    for (ParticleSystem* ps : particleSystems_) {
         if (!ps->enabled() || ps->particles().empty()) continue;
         bool local = ps->main.simulationSpace == SimulationSpace::Local;
         Mat4 toWorld = local ? ps->transform().localToWorldMatrix() : Mat4(1.f);
@@ -222,7 +222,8 @@ void SceneCollector::CollectEffects(Engine& engine, DrawList& out) {
         }
     }
     double now = engine.time();
-    for (TrailRenderer* trail : engine.FindObjectsOfType<TrailRenderer>()) {
+    engine.FindObjectsOfType(trails_);
+    for (TrailRenderer* trail : trails_) {
         if (!trail->enabled() || trail->points().empty() || trail->time <= 0.f) continue;
         Ribbon ribbon{out.ribbonPoints.size(), 0};
         auto add = [&](Vec3 position, double age) {
@@ -237,7 +238,8 @@ void SceneCollector::CollectEffects(Engine& engine, DrawList& out) {
         ribbon.count = out.ribbonPoints.size() - ribbon.first;
         if (ribbon.count >= 2) out.ribbons.push_back(ribbon);
     }
-    for (CharacterRig* rig : engine.FindObjectsOfType<CharacterRig>())
+    engine.FindObjectsOfType(rigs_);
+    for (CharacterRig* rig : rigs_)
         if (rig->enabled() && rig->castBlobShadow)
             out.shadows.push_back({rig->transform().position(), rig->shadowRadius});
 }
@@ -246,10 +248,14 @@ void SceneCollector::CollectCanvases(Engine& engine, int width, int height, Draw
     (void)width;
     (void)height;
     canvases_.clear();
-    for (Canvas* c : engine.FindObjectsOfType<Canvas>())
+    engine.FindObjectsOfType(found_);
+    for (Canvas* c : found_)
         if (c->enabled() && c->isRootCanvas()) canvases_.push_back(c);
-    std::stable_sort(canvases_.begin(), canvases_.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    // By sorting order, ties in scene order. An insertion sort: a handful of canvases, and
+    // std::stable_sort takes a buffer from the heap on every call.
+    for (size_t i = 1; i < canvases_.size(); ++i)
+        for (size_t j = i; j > 0 && canvases_[j]->sortingOrder < canvases_[j - 1]->sortingOrder; --j)
+            std::swap(canvases_[j], canvases_[j - 1]);
     for (Canvas* c : canvases_) CollectGraphics(c->transform(), out);
 }
 

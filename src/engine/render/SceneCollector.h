@@ -14,8 +14,12 @@
 namespace engine {
 
 class Canvas;
-class Transform;
+class CharacterRig;
 class Graphic;
+class MeshRenderer;
+class ParticleSystem;
+class TrailRenderer;
+class Transform;
 
 class SceneCollector {
 public:
@@ -38,6 +42,12 @@ private:
     TextureCache& textures_;
     uint64_t staticSignature_ = 0;
     uint64_t staticVersion_ = 0;
+    // The frame's objects by type, kept from frame to frame so that gathering allocates nothing.
+    std::vector<MeshRenderer*> renderers_;
+    std::vector<ParticleSystem*> particleSystems_;
+    std::vector<TrailRenderer*> trails_;
+    std::vector<CharacterRig*> rigs_;
+    std::vector<Canvas*> found_;
     std::vector<Canvas*> canvases_;
     std::vector<std::pair<const void*, uint64_t>> materialHashes_;
     std::string overlay_;

@@ -45,8 +45,22 @@ struct PanelOverlay {
 class OverlaySource {
 public:
     virtual ~OverlaySource() = default;
-    virtual std::vector<BannerOverlay> VisibleBanners() const = 0;
-    virtual std::optional<FullScreenOverlay> CurrentFullScreen() const = 0;
+    // Fills `out` with the banners on screen. A vector kept from call to call is refilled in place
+    // (its strings keep their room), so a renderer asking every frame allocates nothing once warm.
+    virtual void VisibleBanners(std::vector<BannerOverlay>& out) const = 0;
+    std::vector<BannerOverlay> VisibleBanners() const {
+        std::vector<BannerOverlay> out;
+        VisibleBanners(out);
+        return out;
+    }
+    // Fills `out` and returns true while a full-screen ad is on screen; false leaves `out` as it
+    // was. A kept `out` is refilled in place, as the banners.
+    virtual bool CurrentFullScreen(FullScreenOverlay& out) const = 0;
+    std::optional<FullScreenOverlay> CurrentFullScreen() const {
+        FullScreenOverlay out;
+        if (!CurrentFullScreen(out)) return std::nullopt;
+        return out;
+    }
     virtual std::optional<PanelOverlay> CurrentPanel() const = 0;
     // The person's close button on the full-screen ad; false when none is showing.
     virtual bool CloseFullScreenAd() = 0;
@@ -56,6 +70,13 @@ public:
     // there is no such button.
     virtual bool PressPanelButton(int /*index*/) { return false; }
 };
+
+// For VisibleBanners: the slot after the `used` filled ones, made when the vector has none left.
+// The caller sets every field, then trims the vector to `used`.
+inline BannerOverlay& NextBannerSlot(std::vector<BannerOverlay>& out, size_t& used) {
+    if (used == out.size()) out.emplace_back();
+    return out[used++];
+}
 
 // Screen facts the layout needs, read on the main thread.
 struct ScreenMetrics {

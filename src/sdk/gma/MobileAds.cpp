@@ -1,6 +1,7 @@
 #include "sdk/gma/MobileAds.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -127,47 +128,46 @@ std::thread::id MobileAds::workerThreadId() const {
     return core_->worker.threadId();
 }
 
-std::vector<sdk::BannerOverlay> MobileAds::VisibleBanners() const {
-    std::vector<sdk::BannerOverlay> out;
-    if (core_->shutDown()) return out;
-    const sdk::ScreenMetrics screen = core_->Screen();
-    std::vector<std::shared_ptr<BannerView>> views;
-    {
+void MobileAds::VisibleBanners(std::vector<sdk::BannerOverlay>& out) const {
+    size_t used = 0;
+    if (!core_->shutDown()) {
+        const sdk::ScreenMetrics screen = core_->Screen();
         std::lock_guard lock(core_->mutex);
         std::erase_if(core_->banners, [](const std::weak_ptr<BannerView>& w) { return w.expired(); });
         for (const auto& weak : core_->banners)
-            if (auto view = weak.lock()) views.push_back(std::move(view));
-        for (const auto& view : views) {
+            if (auto view = weak.lock()) visibleViews_.push_back(std::move(view));
+        for (const auto& view : visibleViews_) {
             if (!view->VisibleLocked()) continue;
-            sdk::BannerOverlay o;
+            sdk::BannerOverlay& o = sdk::NextBannerSlot(out, used);
             o.overlayId = view->overlayId_;
             float w = 0, h = 0;
             view->LayoutPx(screen, w, h);
             o.rect = sdk::PlaceRect(AnchorOf(view->position_), w, h, screen);
             o.network = view->network_;
-            o.format = std::string(sdk::FormatDisplayName(view->format()));
+            o.format.assign(sdk::FormatDisplayName(view->format()));
             o.unitId = view->unitId_;
             o.collapsible = view->collapsible_ && !view->collapsed_;
-            o.label = fmt::format("{} | {}{} | {}", o.network, o.format,
-                                  o.collapsible ? " (collapsible)" : "", o.unitId);
-            out.push_back(std::move(o));
+            o.label.clear();
+            fmt::format_to(std::back_inserter(o.label), "{} | {}{} | {}", o.network, o.format,
+                           o.collapsible ? " (collapsible)" : "", o.unitId);
         }
     }
-    return out;
+    // Let go outside the lock: a view whose other owners have gone is destroyed here.
+    visibleViews_.clear();
+    out.resize(used);
 }
 
-std::optional<sdk::FullScreenOverlay> MobileAds::CurrentFullScreen() const {
+bool MobileAds::CurrentFullScreen(sdk::FullScreenOverlay& o) const {
     std::lock_guard lock(core_->mutex);
-    if (!core_->showing) return std::nullopt;
+    if (!core_->showing) return false;
     const auto& s = *core_->showing;
-    sdk::FullScreenOverlay o;
     o.network = s.ad->GetNetworkName();
-    o.format = std::string(sdk::FormatDisplayName(s.ad->format()));
+    o.format.assign(sdk::FormatDisplayName(s.ad->format()));
     o.unitId = s.ad->GetAdUnitID();
     o.countdownSeconds = s.ended ? 0.0 : std::max(0.0, s.endsAt - core_->Now());
     o.closeButton = true;
     o.closingForfeitsReward = s.ad->format() == sdk::AdFormat::Rewarded && !s.ended;
-    return o;
+    return true;
 }
 
 bool MobileAds::CloseFullScreenAd() {

@@ -60,8 +60,10 @@ public:
     std::thread::id workerThreadId() const;
 
     // --- What a person sees (OverlaySource) ---------------------------------------------------
-    std::vector<sdk::BannerOverlay> VisibleBanners() const override;
-    std::optional<sdk::FullScreenOverlay> CurrentFullScreen() const override;
+    using sdk::OverlaySource::VisibleBanners;
+    void VisibleBanners(std::vector<sdk::BannerOverlay>& out) const override;
+    using sdk::OverlaySource::CurrentFullScreen;
+    bool CurrentFullScreen(sdk::FullScreenOverlay& out) const override;
     std::optional<sdk::PanelOverlay> CurrentPanel() const override { return std::nullopt; }
     bool CloseFullScreenAd() override;
     bool ClickBanner(int overlayId) override;
@@ -75,6 +77,7 @@ public:
 
 private:
     std::shared_ptr<detail::GmaCore> core_;
+    mutable std::vector<std::shared_ptr<BannerView>> visibleViews_;  // VisibleBanners' own, kept warm
 };
 
 }  // namespace gma

@@ -101,8 +101,10 @@ public:
     std::thread::id workerThreadId() const { return worker_.threadId(); }
 
     // OverlaySource: the form is a panel with the buttons "Accept" and "Reject".
-    std::vector<sdk::BannerOverlay> VisibleBanners() const override { return {}; }
-    std::optional<sdk::FullScreenOverlay> CurrentFullScreen() const override { return std::nullopt; }
+    using sdk::OverlaySource::VisibleBanners;
+    void VisibleBanners(std::vector<sdk::BannerOverlay>& out) const override { out.clear(); }
+    using sdk::OverlaySource::CurrentFullScreen;
+    bool CurrentFullScreen(sdk::FullScreenOverlay&) const override { return false; }
     std::optional<sdk::PanelOverlay> CurrentPanel() const override;
     bool CloseFullScreenAd() override { return false; }
     bool ClickBanner(int) override { return false; }

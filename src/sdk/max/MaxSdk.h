@@ -148,8 +148,10 @@ public:
     std::thread::id workerThreadId() const { return worker_.threadId(); }
 
     // --- What a person sees (OverlaySource), main thread ------------------------------------------
-    std::vector<sdk::BannerOverlay> VisibleBanners() const override;
-    std::optional<sdk::FullScreenOverlay> CurrentFullScreen() const override;
+    using sdk::OverlaySource::VisibleBanners;
+    void VisibleBanners(std::vector<sdk::BannerOverlay>& out) const override;
+    using sdk::OverlaySource::CurrentFullScreen;
+    bool CurrentFullScreen(sdk::FullScreenOverlay& out) const override;
     std::optional<sdk::PanelOverlay> CurrentPanel() const override;  // the debugger
     bool CloseFullScreenAd() override;
     bool ClickBanner(int overlayId) override;

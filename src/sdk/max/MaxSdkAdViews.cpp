@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <iterator>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -299,26 +300,28 @@ void MaxSdk::LayoutPx(const AdView& view, const sdk::ScreenMetrics& screen, floa
     heightPx = heightDp * screen.PxPerDp();
 }
 
-std::vector<sdk::BannerOverlay> MaxSdk::VisibleBanners() const {
-    std::vector<sdk::BannerOverlay> out;
-    if (!relay_.open()) return out;
-    const engine::Application& app = engine_.application();
-    const sdk::ScreenMetrics screen{app.screenWidth, app.screenHeight, app.screenDpi};
-    std::lock_guard lock(mutex_);
-    for (const auto& [unit, view] : views_) {
-        if (!view.visible || !view.creative) continue;
-        sdk::BannerOverlay o;
-        o.overlayId = view.overlayId;
-        float w = 0, h = 0;
-        LayoutPx(view, screen, w, h);
-        o.rect = sdk::PlaceRect(AnchorOf(view.position), w, h, screen);
-        o.network = view.creative->NetworkName;
-        o.format = std::string(sdk::FormatDisplayName(view.format));
-        o.unitId = unit;
-        o.label = fmt::format("{} | {} | {}", o.network, o.format, unit);
-        out.push_back(std::move(o));
+void MaxSdk::VisibleBanners(std::vector<sdk::BannerOverlay>& out) const {
+    size_t used = 0;
+    if (relay_.open()) {
+        const engine::Application& app = engine_.application();
+        const sdk::ScreenMetrics screen{app.screenWidth, app.screenHeight, app.screenDpi};
+        std::lock_guard lock(mutex_);
+        for (const auto& [unit, view] : views_) {
+            if (!view.visible || !view.creative) continue;
+            sdk::BannerOverlay& o = sdk::NextBannerSlot(out, used);
+            o.overlayId = view.overlayId;
+            float w = 0, h = 0;
+            LayoutPx(view, screen, w, h);
+            o.rect = sdk::PlaceRect(AnchorOf(view.position), w, h, screen);
+            o.network = view.creative->NetworkName;
+            o.format.assign(sdk::FormatDisplayName(view.format));
+            o.unitId = unit;
+            o.label.clear();
+            fmt::format_to(std::back_inserter(o.label), "{} | {} | {}", o.network, o.format, unit);
+            o.collapsible = false;
+        }
     }
-    return out;
+    out.resize(used);
 }
 
 bool MaxSdk::ClickBanner(int overlayId) {

@@ -262,17 +262,16 @@ bool MaxSdk::CloseFullScreenAd() {
     return true;
 }
 
-std::optional<sdk::FullScreenOverlay> MaxSdk::CurrentFullScreen() const {
+bool MaxSdk::CurrentFullScreen(sdk::FullScreenOverlay& o) const {
     std::lock_guard lock(mutex_);
-    if (!showing_) return std::nullopt;
-    sdk::FullScreenOverlay o;
+    if (!showing_) return false;
     o.network = showing_->info.NetworkName;
-    o.format = std::string(sdk::FormatDisplayName(showing_->format));
+    o.format.assign(sdk::FormatDisplayName(showing_->format));
     o.unitId = showing_->info.AdUnitIdentifier;
     o.countdownSeconds = showing_->ended ? 0.0 : std::max(0.0, showing_->endsAt - worker_.Now());
     o.closeButton = true;
     o.closingForfeitsReward = showing_->format == sdk::AdFormat::Rewarded && !showing_->ended;
-    return o;
+    return true;
 }
 
 }  // namespace applovin
