@@ -14,16 +14,10 @@
 #include "engine/core/Log.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "monetization/AdSdkHost.h"
-#include "monetization/AnalyticsManager.h"
-#include "monetization/AvoidAppOpen.h"
-#include "monetization/MethodInvoker.h"
-#include "monetization/ThreadDispatcher.h"
+#include "monetization/PackageState.h"
 #include "play/ProgressKeys.h"
 #include "sdk/common/AdsProfile.h"
 #include "sdk/firebase/Simulation.h"
-#include "services/FirebaseAnalytics.h"
-#include "services/FirebaseInitializer.h"
-#include "services/FirebaseRemote.h"
 
 namespace app {
 namespace {
@@ -54,18 +48,6 @@ std::string SummaryLine(const SessionLog& log) {
         "warnings {}, skipped steps {}",
         log.duration, log.frames, log.cpuSeconds, f.revenue, f.impressions, f.rewardsPaid, f.rewardsRefused,
         log.warnings.size(), f.skips);
-}
-
-// The package's process-wide state, as a fresh start of the app has it: a comparison plays two
-// sessions in one process.
-void ResetProcessState() {
-    coinlume::ThreadDispatcher::Reset();
-    coinlume::MethodInvoker::Reset();
-    coinlume::FirebaseInitializer::Reset();
-    coinlume::FirebaseRemote::Reset();
-    coinlume::FirebaseAnalytics::Reset();
-    coinlume::AnalyticsManager::Reset();
-    coinlume::AvoidAppOpen::Reset();
 }
 
 }  // namespace
@@ -112,9 +94,10 @@ std::optional<SessionLog> PlaySession(const LaunchOptions& o, const std::string&
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
     std::filesystem::create_directories(dir, ec);
-    ResetProcessState();
+    // A comparison plays two sessions in one process: each starts as a fresh start of the app.
+    coinlume::ResetPackageState();
     struct ResetAfter {
-        ~ResetAfter() { ResetProcessState(); }
+        ~ResetAfter() { coinlume::ResetPackageState(); }
     } resetAfter;
 
     engine::EngineOptions eo;

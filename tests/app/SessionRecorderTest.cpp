@@ -12,25 +12,13 @@
 #include "engine/present/Button.h"
 #include "monetization/AdSdkHost.h"
 #include "monetization/AdsManager.h"
-#include "monetization/AnalyticsManager.h"
-#include "monetization/AvoidAppOpen.h"
-#include "monetization/MethodInvoker.h"
-#include "monetization/ThreadDispatcher.h"
+#include "monetization/PackageState.h"
 #include "play/GameManager.h"
-#include "services/FirebaseAnalytics.h"
-#include "services/FirebaseInitializer.h"
-#include "services/FirebaseRemote.h"
 
 namespace {
 
 void ResetPackage() {
-    coinlume::ThreadDispatcher::Reset();
-    coinlume::MethodInvoker::Reset();
-    coinlume::FirebaseInitializer::Reset();
-    coinlume::FirebaseRemote::Reset();
-    coinlume::FirebaseAnalytics::Reset();
-    coinlume::AnalyticsManager::Reset();
-    coinlume::AvoidAppOpen::Reset();
+    coinlume::ResetPackageState();
 }
 
 struct Lab {

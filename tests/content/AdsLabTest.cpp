@@ -14,15 +14,10 @@
 #include "monetization/AdNetworkAdmob.h"
 #include "monetization/AdSdkHost.h"
 #include "monetization/AdsManager.h"
-#include "monetization/AnalyticsManager.h"
-#include "monetization/MethodInvoker.h"
+#include "monetization/PackageState.h"
 #include "monetization/TestAds.h"
-#include "monetization/ThreadDispatcher.h"
 #include "sdk/max/MaxSdk.h"
 #include "services/AttributionBridge.h"
-#include "services/FirebaseAnalytics.h"
-#include "services/FirebaseInitializer.h"
-#include "services/FirebaseRemote.h"
 
 namespace {
 
@@ -34,14 +29,7 @@ protected:
         e.LoadSceneImmediate(content::kAdsLabScene);
     }
     ~AdsLabTest() override { Reset(); }
-    static void Reset() {
-        coinlume::ThreadDispatcher::Reset();
-        coinlume::MethodInvoker::Reset();
-        coinlume::FirebaseInitializer::Reset();
-        coinlume::FirebaseRemote::Reset();
-        coinlume::FirebaseAnalytics::Reset();
-        coinlume::AnalyticsManager::Reset();
-    }
+    static void Reset() { coinlume::ResetPackageState(); }
     void Press(const std::string& label) {
         engine::GameObject* o = e.Find("Button " + label);
         ASSERT_NE(o, nullptr) << label;

@@ -18,9 +18,7 @@
 #include "gameplay/RunnerAnimation.h"
 #include "monetization/AdSdkHost.h"
 #include "monetization/AdsManager.h"
-#include "monetization/AnalyticsManager.h"
-#include "monetization/MethodInvoker.h"
-#include "monetization/ThreadDispatcher.h"
+#include "monetization/PackageState.h"
 #include "play/DistanceMeter.h"
 #include "play/EndFlag.h"
 #include "play/GameManager.h"
@@ -28,9 +26,6 @@
 #include "play/UIManager.h"
 #include "sdk/common/AdsProfile.h"
 #include "sdk/firebase/Simulation.h"
-#include "services/FirebaseAnalytics.h"
-#include "services/FirebaseInitializer.h"
-#include "services/FirebaseRemote.h"
 
 namespace {
 
@@ -41,14 +36,7 @@ class LevelLoopTest : public ::testing::Test {
 protected:
     LevelLoopTest() { Reset(); }
     ~LevelLoopTest() override { Reset(); }
-    static void Reset() {
-        coinlume::ThreadDispatcher::Reset();
-        coinlume::MethodInvoker::Reset();
-        coinlume::FirebaseInitializer::Reset();
-        coinlume::FirebaseRemote::Reset();
-        coinlume::FirebaseAnalytics::Reset();
-        coinlume::AnalyticsManager::Reset();
-    }
+    static void Reset() { coinlume::ResetPackageState(); }
 
     // Level 1 with the package started and its ads loaded, still on the start screen.
     void LoadLevel1(const char* adsProfile = nullptr) {

@@ -20,6 +20,7 @@
 #include "menus/LoadiingScree.h"
 #include "menus/MainMenu.h"
 #include "monetization/AdsPackageFixture.h"
+#include "monetization/PackageState.h"
 #include "play/ProgressKeys.h"
 
 namespace {
@@ -35,15 +36,7 @@ protected:
         content::RegisterScenes(e);
     }
     ~MenuSceneTest() override { ResetStatics(); }
-    static void ResetStatics() {
-        coinlume::ThreadDispatcher::Reset();
-        coinlume::MethodInvoker::Reset();
-        coinlume::FirebaseInitializer::Reset();
-        coinlume::FirebaseRemote::Reset();
-        coinlume::FirebaseAnalytics::Reset();
-        coinlume::AnalyticsManager::Reset();
-        coinlume::AvoidAppOpen::Reset();
-    }
+    static void ResetStatics() { coinlume::ResetPackageState(); }
 
     void Open() {
         e.LoadSceneImmediate(play::scenes::MainMenu);

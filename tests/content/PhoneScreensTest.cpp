@@ -25,6 +25,7 @@
 #include "gameplay/Joystick.h"
 #include "menus/MainMenu.h"
 #include "monetization/AdsPackageFixture.h"
+#include "monetization/PackageState.h"
 #include "play/ProgressKeys.h"
 #include "play/UIManager.h"
 #include "promotion/MenuAdPage.h"
@@ -81,15 +82,7 @@ protected:
         content::RegisterScenes(e);
     }
     ~PhoneScreensTest() override { ResetStatics(); }
-    static void ResetStatics() {
-        coinlume::ThreadDispatcher::Reset();
-        coinlume::MethodInvoker::Reset();
-        coinlume::FirebaseInitializer::Reset();
-        coinlume::FirebaseRemote::Reset();
-        coinlume::FirebaseAnalytics::Reset();
-        coinlume::AnalyticsManager::Reset();
-        coinlume::AvoidAppOpen::Reset();
-    }
+    static void ResetStatics() { coinlume::ResetPackageState(); }
 
     // The controls a finger can reach: on the screen, and at their middle the topmost hit of the
     // event system is the control itself or another control (never a window or backdrop above it).

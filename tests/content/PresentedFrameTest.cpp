@@ -14,16 +14,11 @@
 #include "engine/render/TextureCache.h"
 #include "monetization/AdSdkHost.h"
 #include "monetization/AdsManager.h"
-#include "monetization/AnalyticsManager.h"
-#include "monetization/MethodInvoker.h"
-#include "monetization/ThreadDispatcher.h"
+#include "monetization/PackageState.h"
 #include "play/GameManager.h"
 #include "play/ProgressKeys.h"
 #include "play/UIManager.h"
 #include "sdk/common/AdsProfile.h"
-#include "services/FirebaseAnalytics.h"
-#include "services/FirebaseInitializer.h"
-#include "services/FirebaseRemote.h"
 
 namespace {
 
@@ -31,14 +26,7 @@ class PresentedFrameTest : public ::testing::Test {
 protected:
     PresentedFrameTest() { Reset(); }
     ~PresentedFrameTest() override { Reset(); }
-    static void Reset() {
-        coinlume::ThreadDispatcher::Reset();
-        coinlume::MethodInvoker::Reset();
-        coinlume::FirebaseInitializer::Reset();
-        coinlume::FirebaseRemote::Reset();
-        coinlume::FirebaseAnalytics::Reset();
-        coinlume::AnalyticsManager::Reset();
-    }
+    static void Reset() { coinlume::ResetPackageState(); }
 
     void Tap(const engine::GameObject* button) {
         ASSERT_NE(button, nullptr);

@@ -18,13 +18,7 @@
 #include "engine/present/Image.h"
 #include "engine/present/Text.h"
 #include "monetization/AdConstants.h"
-#include "monetization/AnalyticsManager.h"
-#include "monetization/AvoidAppOpen.h"
-#include "monetization/MethodInvoker.h"
-#include "monetization/ThreadDispatcher.h"
-#include "services/FirebaseAnalytics.h"
-#include "services/FirebaseInitializer.h"
-#include "services/FirebaseRemote.h"
+#include "monetization/PackageState.h"
 
 namespace {
 
@@ -41,15 +35,7 @@ protected:
         Reset();
         RemovePrefs();
     }
-    static void Reset() {
-        coinlume::ThreadDispatcher::Reset();
-        coinlume::MethodInvoker::Reset();
-        coinlume::FirebaseInitializer::Reset();
-        coinlume::FirebaseRemote::Reset();
-        coinlume::FirebaseAnalytics::Reset();
-        coinlume::AnalyticsManager::Reset();
-        coinlume::AvoidAppOpen::Reset();
-    }
+    static void Reset() { coinlume::ResetPackageState(); }
     void RemovePrefs() {
         for (const char* suffix : {"", "-wal", "-shm", "-journal"})
             std::filesystem::remove(prefsPath_ + suffix);

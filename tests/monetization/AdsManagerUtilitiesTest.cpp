@@ -3,6 +3,7 @@
 #include "monetization/AdsPackageFixture.h"
 #include "sdk/attribution/Simulation.h"
 #include "sdk/firebase/Simulation.h"
+#include "services/FirebaseRemote.h"
 
 namespace adstest {
 namespace {

@@ -18,16 +18,10 @@
 #include "monetization/AdNetworkAppLovin.h"
 #include "monetization/AdSdkHost.h"
 #include "monetization/AdsManager.h"
-#include "monetization/AnalyticsManager.h"
-#include "monetization/AvoidAppOpen.h"
-#include "monetization/MethodInvoker.h"
-#include "monetization/ThreadDispatcher.h"
+#include "monetization/PackageState.h"
 #include "sdk/common/AdsProfile.h"
 #include "services/AdmobConsentController.h"
 #include "services/AttributionBridge.h"
-#include "services/FirebaseAnalytics.h"
-#include "services/FirebaseInitializer.h"
-#include "services/FirebaseRemote.h"
 #include "services/MobileToast.h"
 
 namespace adstest {
@@ -86,15 +80,7 @@ protected:
 
 public:
     // The package's single instances, cleared between tests (also by tests with a scene of their own).
-    static void ResetStatics() {
-        coinlume::ThreadDispatcher::Reset();
-        coinlume::MethodInvoker::Reset();
-        coinlume::FirebaseInitializer::Reset();
-        coinlume::FirebaseRemote::Reset();
-        coinlume::FirebaseAnalytics::Reset();
-        coinlume::AnalyticsManager::Reset();
-        coinlume::AvoidAppOpen::Reset();
-    }
+    static void ResetStatics() { coinlume::ResetPackageState(); }
 
 protected:
     gma::MobileAds& gmaSdk() { return host->gma(); }
