@@ -2,6 +2,10 @@
 function(parkour_module name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${name}/*.cpp)
+  # Sources under a web/ folder are the browser's platform code, built only for WebAssembly.
+  if(NOT EMSCRIPTEN)
+    list(FILTER sources EXCLUDE REGEX "/web/")
+  endif()
   if(NOT sources)
     set(stub ${CMAKE_BINARY_DIR}/generated/${name}_empty.cpp)
     file(WRITE ${stub} "// ${name} has no sources yet\n")

@@ -1,6 +1,8 @@
 #include "app/AllocationCounter.h"
 
+#ifndef __EMSCRIPTEN__
 #include <execinfo.h>
+#endif
 #include <unistd.h>
 
 #include <atomic>
@@ -24,9 +26,11 @@ void Trace(std::size_t size) {
     char line[64];
     int n = std::snprintf(line, sizeof line, "alloc %zu %s\n", size, t_gameThread ? "game" : "other");
     if (n > 0) (void)!write(STDERR_FILENO, line, static_cast<size_t>(n));
+#ifndef __EMSCRIPTEN__  // WebAssembly has no unwinder to ask: the trace there names only the size
     void* frames[40];
     int depth = backtrace(frames, 40);
     backtrace_symbols_fd(frames, depth, STDERR_FILENO);
+#endif
     (void)!write(STDERR_FILENO, "end\n", 4);
     t_tracing = false;
 }
@@ -40,10 +44,12 @@ void SetCounting(bool on) {
     t_gameThread = true;
     const char* trace = std::getenv("PARKOUR_ALLOC_TRACE");
     bool tracing = trace && std::strcmp(trace, "0") != 0 && *trace;
+#ifndef __EMSCRIPTEN__
     if (tracing) {
         void* warm[1];
         backtrace(warm, 1);  // loads the unwinder before the count starts
     }
+#endif
     g_mode.store(tracing ? kTracing : kCounting, std::memory_order_relaxed);
 }
 uint64_t Count() {

@@ -26,7 +26,6 @@ constexpr double kFallSeconds = 3.0;
 constexpr double kScreenPatience = 4.0;  // seconds on a screen with nothing to tap before going on
 constexpr double kLevelSettleSeconds = 1.5;
 constexpr double kRetapSeconds = 5.0;  // a button just tapped is left alone while its screen goes
-const engine::Vec2 kStickHome{420.f, 260.f};
 const engine::Vec2 kStickHardRight{570.f, 260.f};
 
 std::string Lower(std::string s) {

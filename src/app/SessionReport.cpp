@@ -31,7 +31,7 @@ std::string Money(double v) {
 std::string ColourOf(std::string_view name) {
     static const char* kPalette[] = {"#4e79a7", "#f28e2b", "#59a14f", "#b07aa1", "#76b7b2",
                                      "#edc948", "#ff9da7", "#9c755f", "#bab0ac", "#e15759"};
-    size_t h = 1469598103934665603ull;
+    uint64_t h = 1469598103934665603ull;  // 64 bits on every target, so a name keeps its colour
     for (char c : name) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
     return kPalette[h % std::size(kPalette)];
 }

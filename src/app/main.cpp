@@ -34,6 +34,10 @@
 #include "promotion/PromoFeedLoader.h"
 #include "sdk/common/AdsProfile.h"
 #include "sdk/firebase/Simulation.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/platform/web/BrowserMainLoop.h"
+#include "engine/platform/web/BrowserPage.h"
+#endif
 
 namespace {
 
@@ -284,6 +288,22 @@ int main(int argc, char** argv) {
     double targetTime = o.seconds ? e.time() + *o.seconds : -1;
     double realLimit = o.seconds ? 10.0 * *o.seconds + 60.0 : -1;
     if (screenshot) render->SetDrawing(false);
+#ifdef __EMSCRIPTEN__
+    // In a page the browser runs the frames, one per animation frame; headless runs (node) loop below.
+    if (window && !screenshot) {
+        e.AddSystem(std::make_unique<engine::web::BrowserPage>(e));
+        engine::web::RunMainLoop(
+            [&] {
+                if (e.application().quitRequested()) return false;
+                e.Tick(pacer.BeginFrame());
+                return true;
+            },
+            [&] {
+                e.prefs().Save();
+                return 0;
+            });
+    }
+#endif
     // A soak taps the menu's quit button too; its session runs on through a quit.
     for (long long frame = 0; (soak || !e.application().quitRequested()) && !g_interrupted; ++frame) {
         if (o.frames && frame >= *o.frames) break;

@@ -1,6 +1,8 @@
 #include "promotion/PromoDownloader.h"
 
+#ifndef __EMSCRIPTEN__
 #include <curl/curl.h>
+#endif
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -22,6 +24,7 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
     return true;
 }
 
+#ifndef __EMSCRIPTEN__
 // curl_global_init is not safe to race with other threads: the first downloader does it on the
 // main thread before its worker exists.
 void InitCurlOnce() {
@@ -51,6 +54,7 @@ int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     auto& t = *static_cast<Transfer*>(user);
     return t.cancel && t.cancel->load(std::memory_order_relaxed) ? 1 : 0;
 }
+#endif
 
 DownloadResult Failure(std::string why) {
     DownloadResult r;
@@ -67,6 +71,8 @@ bool IsDownloadableUrl(std::string_view url, bool allowFile) {
     return allowFile && StartsWithNoCase(url, "file://");
 }
 
+// The browser build resolves links and fetches through the page (promotion/web/BrowserFetch.cpp).
+#ifndef __EMSCRIPTEN__
 std::string ResolveLink(const std::string& base, const std::string& link) {
     if (link.empty() || link.find("://") != std::string::npos || base.empty()) return link;
     CURLU* u = curl_url();
@@ -80,6 +86,7 @@ std::string ResolveLink(const std::string& base, const std::string& link) {
     curl_url_cleanup(u);
     return out;
 }
+#endif
 
 DownloadResult DecodeImage(std::string_view bytes, const DownloadLimits& limits) {
     if (bytes.size() > static_cast<size_t>(INT32_MAX)) return Failure("too large to decode");
@@ -122,6 +129,7 @@ DownloadResult LoadImageFile(const std::string& path, const DownloadLimits& limi
     return DecodeImage(bytes, limits);
 }
 
+#ifndef __EMSCRIPTEN__
 DownloadResult Fetch(const std::string& url, DownloadKind kind, bool allowFile, const DownloadLimits& limits,
                      const std::atomic<bool>* cancel) {
     if (!IsDownloadableUrl(url, allowFile))
@@ -165,6 +173,7 @@ DownloadResult Fetch(const std::string& url, DownloadKind kind, bool allowFile, 
     r.body = std::move(t.body);
     return r;
 }
+#endif
 
 PromoDownloader& PromoDownloader::Of(engine::Engine& engine) {
     if (auto* d = engine.GetSystem<PromoDownloader>()) return *d;
@@ -175,7 +184,9 @@ PromoDownloader& PromoDownloader::Of(engine::Engine& engine) {
 }
 
 PromoDownloader::PromoDownloader(engine::Engine& engine) : engine_(engine) {
+#ifndef __EMSCRIPTEN__
     InitCurlOnce();
+#endif
     engine_.AddRealtimeService(this);
 }
 

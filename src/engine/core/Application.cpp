@@ -1,13 +1,17 @@
 #include "engine/core/Application.h"
 
+#ifndef __EMSCRIPTEN__
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#endif
 
 #include "engine/core/Log.h"
 
+#ifndef __EMSCRIPTEN__
 extern char** environ;
+#endif
 
 namespace engine {
 
@@ -31,6 +35,9 @@ bool Application::OpenURL(const std::string& url) {
     return true;
 }
 
+// The browser build opens URLs and reads reachability through the page
+// (engine/platform/web/BrowserApplication.cpp).
+#ifndef __EMSCRIPTEN__
 void Application::OpenWithDesktop(const std::string& url) {
     pid_t pid = 0;
     std::string program = "xdg-open";
@@ -59,6 +66,7 @@ NetworkReachability Application::internetReachability() const {
     freeifaddrs(list);
     return up ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable;
 }
+#endif
 
 void Application::ReportLowMemory() {
     if (!lowMemoryReported_) Log::Warning("the system reports low memory");

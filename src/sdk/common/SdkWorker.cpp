@@ -1,6 +1,9 @@
 #include "sdk/common/SdkWorker.h"
 
 #include <pthread.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten/threading.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -20,7 +23,11 @@ SdkWorker::SdkWorker(engine::Engine& engine, std::string name)
     thread_ = std::thread([this] { Run(); });
     threadId_ = thread_.get_id();
     // Thread names are capped at 15 characters.
+#ifdef __EMSCRIPTEN__
+    emscripten_set_thread_name(thread_.native_handle(), name_.substr(0, 15).c_str());
+#else
     pthread_setname_np(thread_.native_handle(), name_.substr(0, 15).c_str());
+#endif
     engine_.AddRealtimeService(this);
     registered_ = true;
 }

@@ -3,12 +3,35 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <stdexcept>
+#include <string>
 
 namespace firebase::remote_config {
 namespace {
+
+// emscripten's libc++ has no floating-point from_chars. strtod (the programs never change the "C"
+// locale) reads the same decimal forms there; the hexadecimal ones from_chars refuses, it refuses too.
+std::from_chars_result ParseDouble(const char* first, const char* last, double& out) {
+#ifdef __EMSCRIPTEN__
+    std::string text(first, last);
+    if (text.empty() || text.find_first_of("xX \t\n\r\f\v") != std::string::npos)
+        return {first, std::errc::invalid_argument};
+    errno = 0;
+    char* end = nullptr;
+    double value = std::strtod(text.c_str(), &end);
+    const char* stop = first + (end - text.c_str());
+    if (stop == first) return {first, std::errc::invalid_argument};
+    if (errno == ERANGE) return {stop, std::errc::result_out_of_range};
+    out = value;
+    return {stop, std::errc()};
+#else
+    return std::from_chars(first, last, out);
+#endif
+}
 
 std::string_view Trim(std::string_view s) {
     auto blank = [](char c) {
@@ -75,7 +98,7 @@ double ConfigValue::DoubleValue() const {
     std::string_view v = Trim(text_);
     if (!v.empty() && v.front() == '+') v.remove_prefix(1);
     double out = 0;
-    auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), out);
+    auto [end, ec] = ParseDouble(v.data(), v.data() + v.size(), out);
     if (ec == std::errc::result_out_of_range)
         throw std::out_of_range(fmt::format("{} is outside the range of a double", Quote(text_)));
     if (v.empty() || ec != std::errc() || end != v.data() + v.size() || !std::isfinite(out))

@@ -1,0 +1,211 @@
+// The browser build played as a phone: Debian's Chromium (headless, SwiftShader's WebGL2) at a
+// landscape phone's 844x390 with touch. First start, the policy accepted by a tap, the menu, level 1
+// started and steered by a touch drag, the pause menu, a reload that keeps the policy and the gold,
+// and the promotion feed fetched from a loopback server. Screenshots go to the folder named by
+// SHOTS (docs/ by default) and each must show more than a blank canvas.
+//
+// usage: node tests/web/browser.mjs GAME_URL FEED_URL
+import { createRequire } from 'node:module';
+import { inflateSync } from 'node:zlib';
+import fs from 'node:fs';
+import path from 'node:path';
+
+const require = createRequire(import.meta.url);
+const { chromium } = require(process.env.PLAYWRIGHT_CORE || 'playwright-core');
+
+const [gameUrl, feedUrl] = process.argv.slice(2);
+const shots = process.env.SHOTS || 'docs';
+const W = 844, H = 390;
+const failures = [];
+const check = (ok, what) => {
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
+  if (!ok) failures.push(what);
+};
+
+// Decodes an 8-bit RGB(A) PNG as Chromium writes it (no interlace) into rows of RGBA pixels.
+function decodePng(buffer) {
+  let offset = 8, width = 0, height = 0, channels = 4;
+  const data = [];
+  while (offset < buffer.length) {
+    const length = buffer.readUInt32BE(offset);
+    const type = buffer.toString('ascii', offset + 4, offset + 8);
+    const body = buffer.subarray(offset + 8, offset + 8 + length);
+    if (type === 'IHDR') {
+      width = body.readUInt32BE(0);
+      height = body.readUInt32BE(4);
+      channels = body[9] === 6 ? 4 : 3;
+    } else if (type === 'IDAT') data.push(body);
+    offset += 12 + length;
+  }
+  const raw = inflateSync(Buffer.concat(data));
+  const stride = width * channels, out = Buffer.alloc(width * height * 4);
+  let prev = Buffer.alloc(stride);
+  for (let y = 0; y < height; ++y) {
+    const filter = raw[y * (stride + 1)];
+    const line = Buffer.from(raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1)));
+    for (let x = 0; x < stride; ++x) {
+      const a = x >= channels ? line[x - channels] : 0, b = prev[x], c = x >= channels ? prev[x - channels] : 0;
+      let p = 0;
+      if (filter === 1) p = a;
+      else if (filter === 2) p = b;
+      else if (filter === 3) p = (a + b) >> 1;
+      else if (filter === 4) {
+        const pa = Math.abs(b - c), pb = Math.abs(a - c), pc = Math.abs(a + b - 2 * c);
+        p = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+      }
+      line[x] = (line[x] + p) & 255;
+    }
+    for (let x = 0; x < width; ++x) {
+      for (let k = 0; k < 3; ++k) out[(y * width + x) * 4 + k] = line[x * channels + k];
+      out[(y * width + x) * 4 + 3] = 255;
+    }
+    prev = line;
+  }
+  return { width, height, pixels: out };
+}
+
+// More than a blank canvas: many distinct colours, and no single colour covering nearly all of it.
+function pictureStats(png) {
+  const counts = new Map();
+  const { pixels } = png;
+  for (let i = 0; i < pixels.length; i += 4 * 7) {
+    const key = (pixels[i] >> 3) << 10 | (pixels[i + 1] >> 3) << 5 | pixels[i + 2] >> 3;
+    counts.set(key, (counts.get(key) || 0) + 1);
+  }
+  const samples = pixels.length / (4 * 7);
+  return { colours: counts.size, commonest: Math.max(...counts.values()) / samples };
+}
+
+// The mean colour of a rectangle given in fractions of the screen.
+function meanColour(png, [fx, fy, fw, fh]) {
+  const x0 = Math.round(fx * png.width), y0 = Math.round(fy * png.height);
+  const x1 = Math.round((fx + fw) * png.width), y1 = Math.round((fy + fh) * png.height);
+  const sum = [0, 0, 0];
+  let n = 0;
+  for (let y = y0; y < y1; ++y)
+    for (let x = x0; x < x1; ++x, ++n) for (let k = 0; k < 3; ++k) sum[k] += png.pixels[(y * png.width + x) * 4 + k];
+  return sum.map((s) => s / Math.max(1, n));
+}
+
+const log = [];
+let page, cdp;
+async function waitForLog(pattern, timeoutMs, from = 0) {
+  const end = Date.now() + timeoutMs;
+  while (Date.now() < end) {
+    const hit = log.slice(from).find((l) => pattern.test(l.text));
+    if (hit) return hit;
+    await page.waitForTimeout(100);
+  }
+  return null;
+}
+
+async function shot(name, what) {
+  const file = path.join(shots, name);
+  const buffer = await page.screenshot({ path: file });
+  const png = decodePng(buffer);
+  const stats = pictureStats(png);
+  check(stats.colours > 40 && stats.commonest < 0.9,
+        `${what}: ${file} is a picture (${stats.colours} colours, commonest ${(100 * stats.commonest).toFixed(0)}%)`);
+  return png;
+}
+
+// A tap at a point given in fractions of the screen, as a finger does it.
+async function tap(fx, fy) {
+  await page.touchscreen.tap(Math.round(fx * W), Math.round(fy * H));
+  await page.waitForTimeout(300);
+}
+
+// A finger put down, moved in steps and lifted, through the browser's own touch events.
+async function drag(from, to, ms) {
+  const at = (t) => [{ x: W * (from[0] + (to[0] - from[0]) * t), y: H * (from[1] + (to[1] - from[1]) * t), id: 1 }];
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: at(0) });
+  const steps = Math.max(2, Math.round(ms / 50));
+  for (let i = 1; i <= steps; ++i) {
+    await page.waitForTimeout(ms / steps);
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: at(i / steps) });
+  }
+  await page.waitForTimeout(400);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+}
+
+async function main() {
+  fs.mkdirSync(shots, { recursive: true });
+  const browser = await chromium.launch({
+    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+    args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist', '--autoplay-policy=no-user-gesture-required'],
+  });
+  const context = await browser.newContext({ viewport: { width: W, height: H }, hasTouch: true, isMobile: true, deviceScaleFactor: 1 });
+  page = await context.newPage();
+  cdp = await context.newCDPSession(page);
+  page.on('console', (m) => log.push({ t: Date.now(), text: m.text() }));
+  page.on('pageerror', (e) => log.push({ t: Date.now(), text: `pageerror: ${e.message}` }));
+  const url = `${gameUrl}?arg=--promo-feed&arg=${encodeURIComponent(feedUrl)}`;
+
+  // First start: the splash asks for the policy.
+  const started = Date.now();
+  await page.goto(url);
+  const firstScene = await waitForLog(/^scene: /, 60000);
+  check(!!firstScene, 'the first scene loads');
+  if (firstScene) console.log(`time to the first scene: ${((firstScene.t - started) / 1000).toFixed(2)} s`);
+  check(await page.evaluate(() => self.crossOriginIsolated), 'the page is cross-origin isolated (threads)');
+  await page.waitForTimeout(2500);
+  await shot('web-policy.png', 'the policy on the first start');
+  const acceptAt = JSON.parse(process.env.ACCEPT_AT || '[0.64,0.72]');
+  await tap(...acceptAt);
+  const menu = await waitForLog(/^scene: .*\(1\)/, 30000);
+  check(!!menu, 'the policy accepted by a tap leads to the menu');
+  const feed = await waitForLog(/promotion: .*feed/i, 20000);
+  await page.waitForTimeout(4000);
+  const menuPng = await shot('web-menu.png', 'the menu');
+  check(!log.some((l) => /was not fetched/.test(l.text)) && !!feed, 'the promotion feed comes from the loopback server');
+
+  // Level 1 from PLAY, steered by a finger dragged across the screen.
+  const mark = log.length;
+  const playAt = JSON.parse(process.env.PLAY_AT || '[0.19,0.27]');
+  await tap(...playAt);
+  const level = await waitForLog(/^scene: /, 30000, mark);
+  check(!!level, `PLAY starts a level (${level ? level.text : 'no scene'})`);
+  await page.waitForTimeout(3000);
+  const fps0 = await page.evaluate(() => new Promise((done) => {
+    let frames = 0; const t0 = performance.now();
+    const step = () => { ++frames; if (performance.now() - t0 < 3000) requestAnimationFrame(step); else done(frames / ((performance.now() - t0) / 1000)); };
+    requestAnimationFrame(step);
+  }));
+  console.log(`frames per second in the race at ${W}x${H}: ${fps0.toFixed(1)}`);
+  await drag([0.25, 0.7], [0.32, 0.55], 1500);
+  await page.waitForTimeout(1500);
+  await shot('web-race.png', 'the race');
+
+  // The pause button, top right.
+  const pauseAt = JSON.parse(process.env.PAUSE_AT || '[0.95,0.08]');
+  await tap(...pauseAt);
+  await page.waitForTimeout(1500);
+  await shot('web-pause.png', 'the pause menu');
+
+  // A reload: the policy is not asked again and the gold is what it was.
+  await page.waitForTimeout(4000);  // past the store's flush
+  const reloadMark = log.length;
+  await page.reload();
+  const again = await waitForLog(/^scene: .*\(1\)/, 60000, reloadMark);
+  check(!!again, 'after a reload the game goes to the menu without asking for the policy again');
+  await page.waitForTimeout(4000);
+  const menuAgain = await shot('web-menu-reloaded.png', 'the menu after the reload');
+  const goldBox = JSON.parse(process.env.GOLD_BOX || '[0.8,0.05,0.17,0.1]');
+  const before = meanColour(menuPng, goldBox), after = meanColour(menuAgain, goldBox);
+  check(before.every((v, k) => Math.abs(v - after[k]) < 6), `the gold box reads the same after the reload (${before.map(Math.round)} vs ${after.map(Math.round)})`);
+
+  const errors = log.filter((l) => /pageerror|Aborted|RuntimeError|exception/i.test(l.text));
+  check(errors.length === 0, `no page errors${errors.length ? ': ' + errors.map((e) => e.text).join(' | ') : ''}`);
+  fs.writeFileSync(path.join(process.env.LOG_DIR || '.', 'web-browser.log'), log.map((l) => `${l.t - started} ${l.text}`).join('\n') + '\n');
+  await browser.close();
+  if (failures.length) {
+    console.log(`browser test: ${failures.length} failed`);
+    process.exit(1);
+  }
+  console.log('browser test: passed');
+}
+
+main().catch((e) => {
+  console.error(e);
+  process.exit(1);
+});
