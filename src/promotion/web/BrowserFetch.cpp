@@ -22,6 +22,7 @@ DownloadResult Failure(std::string why) {
 }
 
 // Resolves link against base with the page's URL parser into out; false if it cannot.
+// clang-format off
 EM_JS(int, ResolveWithPage, (const char* base, const char* link, char* out, int capacity), {
     try {
         var joined = new URL(UTF8ToString(link), UTF8ToString(base)).href;
@@ -32,9 +33,12 @@ EM_JS(int, ResolveWithPage, (const char* base, const char* link, char* out, int 
         return 0;
     }
 });
+// clang-format on
 
 // Node (the headless runs) has no XMLHttpRequest for emscripten's fetch to use.
-EM_JS(int, PageCanFetch, (), { return typeof XMLHttpRequest != = 'undefined' ? 1 : 0; });
+// clang-format off
+EM_JS(int, PageCanFetch, (), { return typeof XMLHttpRequest != 'undefined' ? 1 : 0; });
+// clang-format on
 
 DownloadResult ReadFileUrl(const std::string& url, size_t cap) {
     std::string path = url.substr(std::strlen("file://"));

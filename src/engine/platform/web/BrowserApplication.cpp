@@ -12,10 +12,11 @@
 namespace engine {
 namespace {
 
+// clang-format off
 EM_JS(int, BrowserIsOnline, (), {
-    if (typeof navigator != = 'undefined' && typeof navigator.onLine == = 'boolean')
+    if (typeof navigator != 'undefined' && typeof navigator.onLine == 'boolean')
         return navigator.onLine ? 1 : 0;
-    if (typeof process == = 'object' && typeof require == = 'function') {
+    if (typeof process == 'object' && typeof require == 'function') {
         var interfaces = require('os').networkInterfaces();
         for (var name in interfaces)
             if (interfaces[name].some(function(a) { return !a.internal; })) return 1;
@@ -23,18 +24,21 @@ EM_JS(int, BrowserIsOnline, (), {
     }
     return 1;
 });
+// clang-format on
 
 }  // namespace
 
 void Application::OpenWithDesktop(const std::string& url) {
     // Pages open only on the main thread; OpenURL is called there.
+    // clang-format off
     int opened = MAIN_THREAD_EM_ASM_INT(
         {
-            if (typeof window == = 'undefined') return -1;
+            if (typeof window == 'undefined') return -1;
             window.open(UTF8ToString($0), '_blank', 'noopener');
             return 1;
         },
         url.c_str());
+    // clang-format on
     if (opened < 0) Log::Warning("OpenURL: no page to open {} in", url);
 }
 

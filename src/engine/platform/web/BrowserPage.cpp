@@ -38,9 +38,11 @@ void BrowserPage::FrameEnd() {
     if (now - lastFlush_ < kFlushSeconds) return;
     lastFlush_ = now;
     // The store writes its own pending changes within its flush time; this hands the files on.
+    // clang-format off
     EM_ASM({
         if (Module.flushStore) Module.flushStore();
     });
+    // clang-format on
 }
 
 void BrowserPage::OnVisibility(bool hidden) {
@@ -53,9 +55,11 @@ void BrowserPage::OnVisibility(bool hidden) {
 
 void BrowserPage::Flush() {
     engine_.prefs().Save();
+    // clang-format off
     EM_ASM({
         if (Module.flushStore) Module.flushStore();
     });
+    // clang-format on
     lastFlush_ = engine_.realtimeSinceStartup();
 }
 
