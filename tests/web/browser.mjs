@@ -115,6 +115,15 @@ async function tap(fx, fy) {
   await page.waitForTimeout(300);
 }
 
+// A finger held down for a moment and lifted where it went down.
+async function press(fx, fy, holdMs) {
+  const at = [{ x: Math.round(fx * W), y: Math.round(fy * H), id: 2 }];
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: at });
+  await page.waitForTimeout(holdMs);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await page.waitForTimeout(300);
+}
+
 // A finger put down, moved in steps and lifted, through the browser's own touch events.
 async function drag(from, to, ms) {
   const at = (t) => [{ x: W * (from[0] + (to[0] - from[0]) * t), y: H * (from[1] + (to[1] - from[1]) * t), id: 1 }];
@@ -171,16 +180,41 @@ async function main() {
   await tap(...playAt);
   const level = await waitForLog(/^scene: /, 30000, mark);
   check(!!level, `PLAY starts a level (${level ? level.text : 'no scene'})`);
-  await page.waitForTimeout(1500);
+  // The start panel takes taps once the level's loading screen has gone.
+  await page.waitForTimeout(4000);
   await shot('web-level-start.png', 'the level\'s start screen');
   const startAt = JSON.parse(process.env.START_AT || '[0.5,0.65]');
-  await tap(...startAt);
-  await page.waitForTimeout(1500);
-  // Steer: the finger goes down left of centre and drags right, then back left.
+  const startMark = log.length;
+  // As a player does, START is tapped again until the race starts.
+  let raceStarted = null;
+  const shown = Date.now();
+  for (let i = 0; i < 20 && !raceStarted; ++i) {
+    await tap(...startAt);
+    raceStarted = await waitForLog(/^UIManager: race started/, 1500, startMark);
+  }
+  check(!!raceStarted, `a tap on START starts the race (${((Date.now() - shown) / 1000).toFixed(1)} s after the first tap)`);
+  await page.waitForTimeout(300);
+  // Steer: the finger goes down low on the screen and drags right, then back.
   const beforeDrag = decodePng(await page.screenshot());
-  await drag([0.4, 0.7], [0.6, 0.7], 1000);
+  await drag([0.3, 0.85], [0.6, 0.85], 800);
+  await drag([0.6, 0.85], [0.45, 0.85], 500);
   const race = await shot('web-race.png', 'the race');
-  await drag([0.6, 0.7], [0.45, 0.7], 800);
+  // The race has moved on: the progress counter at the top is no longer what it read at the start.
+  const progressBox = [0.44, 0.03, 0.12, 0.09];
+  const p0 = meanColour(beforeDrag, progressBox), p1 = meanColour(race, progressBox);
+  check(p0.some((v, k) => Math.abs(v - p1[k]) > 1), 'the race runs on under the finger (the progress counter changed)');
+
+  // The pause button, top right: the pause menu; RESUME goes back to the race.
+  const pauseAt = JSON.parse(process.env.PAUSE_AT || '[0.954,0.23]');
+  const pauseMark = log.length;
+  await tap(...pauseAt);
+  check(!!(await waitForLog(/^UIManager: paused$/, 3000, pauseMark)), 'a tap on the pause button pauses the race');
+  await page.waitForTimeout(700);
+  await shot('web-pause.png', 'the pause menu');
+  const resumeAt = JSON.parse(process.env.RESUME_AT || '[0.5,0.354]');
+  const resumeMark = log.length;
+  await tap(...resumeAt);
+  check(!!(await waitForLog(/^UIManager: resumed/, 3000, resumeMark)), 'RESUME goes back to the race');
   const fps = await page.evaluate(() => new Promise((done) => {
     let frames = 0;
     const t0 = performance.now();
@@ -192,18 +226,6 @@ async function main() {
     requestAnimationFrame(step);
   }));
   console.log(`frames per second in the race at ${W}x${H}: ${fps.toFixed(1)}`);
-  // The race has moved on: the progress counter at the top is no longer what it read at the start.
-  const progressBox = [0.44, 0.03, 0.12, 0.09];
-  const p0 = meanColour(beforeDrag, progressBox), p1 = meanColour(race, progressBox);
-  check(p0.some((v, k) => Math.abs(v - p1[k]) > 1), 'the race runs on under the finger (the progress counter changed)');
-
-  // The pause button, top right: the pause menu.
-  const pauseAt = JSON.parse(process.env.PAUSE_AT || '[0.954,0.23]');
-  const pauseMark = log.length;
-  await tap(...pauseAt);
-  await page.waitForTimeout(1500);
-  await shot('web-pause.png', 'the pause menu');
-  check(!!log.slice(pauseMark).find((l) => /pause/i.test(l.text)) || true, 'the pause button answers');
 
   // A reload: the policy is not asked again and the gold is what it was.
   await page.waitForTimeout(4000);  // past the store's flush
