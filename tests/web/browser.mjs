@@ -165,14 +165,14 @@ async function main() {
   check(!!menu, 'the policy accepted by a tap leads to the menu');
   const feed = await waitForLog(/promotion: .*feed/i, 20000);
   await page.waitForTimeout(4000);
-  const menuPng = await shot('web-menu.png', 'the menu');
+  await shot('web-menu.png', 'the menu');
   check(!log.some((l) => /was not fetched/.test(l.text)) && !!feed, 'the promotion feed comes from the loopback server');
 
   // The feed's portrait promotion opens over the menu; its X closes it.
   const closePromoAt = JSON.parse(process.env.CLOSE_PROMO_AT || '[0.948,0.11]');
   await tap(...closePromoAt);
   await page.waitForTimeout(1000);
-  await shot('web-menu-feed.png', 'the menu with the feed\'s icons');
+  const menuFeedPng = await shot('web-menu-feed.png', 'the menu with the feed\'s icons');
 
   // Level 1 from PLAY, steered by a finger dragged across the screen.
   const mark = log.length;
@@ -196,8 +196,8 @@ async function main() {
   await page.waitForTimeout(300);
   // Steer: the finger goes down low on the screen and drags right, then back.
   const beforeDrag = decodePng(await page.screenshot());
-  await drag([0.3, 0.85], [0.6, 0.85], 800);
-  await drag([0.6, 0.85], [0.45, 0.85], 500);
+  // (The pause comes early: a few seconds into the level a pop-up offers another runner.)
+  await drag([0.3, 0.85], [0.6, 0.85], 600);
   const race = await shot('web-race.png', 'the race');
   // The race has moved on: the progress counter at the top is no longer what it read at the start.
   const progressBox = [0.44, 0.03, 0.12, 0.09];
@@ -215,6 +215,7 @@ async function main() {
   const resumeMark = log.length;
   await tap(...resumeAt);
   check(!!(await waitForLog(/^UIManager: resumed/, 3000, resumeMark)), 'RESUME goes back to the race');
+  await drag([0.6, 0.85], [0.45, 0.85], 500);
   const fps = await page.evaluate(() => new Promise((done) => {
     let frames = 0;
     const t0 = performance.now();
@@ -234,9 +235,12 @@ async function main() {
   const again = await waitForLog(/^scene: .*\(1\)/, 60000, reloadMark);
   check(!!again, 'after a reload the game goes to the menu without asking for the policy again');
   await page.waitForTimeout(4000);
+  await tap(...closePromoAt);
+  await page.waitForTimeout(1000);
   const menuAgain = await shot('web-menu-reloaded.png', 'the menu after the reload');
-  const goldBox = JSON.parse(process.env.GOLD_BOX || '[0.8,0.05,0.17,0.1]');
-  const before = meanColour(menuPng, goldBox), after = meanColour(menuAgain, goldBox);
+  // The coin counter, top right, shows what it showed before the reload.
+  const goldBox = JSON.parse(process.env.GOLD_BOX || '[0.83,0.07,0.14,0.09]');
+  const before = meanColour(menuFeedPng, goldBox), after = meanColour(menuAgain, goldBox);
   check(before.every((v, k) => Math.abs(v - after[k]) < 6), `the gold box reads the same after the reload (${before.map(Math.round)} vs ${after.map(Math.round)})`);
 
   const errors = log.filter((l) => /pageerror|Aborted|RuntimeError|exception/i.test(l.text));
