@@ -3,7 +3,8 @@
 set(PARKOUR_WEB_DEPS "${PROJECT_SOURCE_DIR}/build/web-deps/prefix" CACHE PATH "WebAssembly libraries")
 set(web_lib ${PARKOUR_WEB_DEPS}/lib)
 # Threads are real pthreads (Web Workers); every flag that changes the ABI goes to compile and link.
-set(web_thread_flags -pthread)
+# Exceptions are caught as natively (bad JSON, remote-config values); emscripten's default aborts.
+set(web_thread_flags -pthread -fexceptions)
 add_compile_options(${web_thread_flags} -msimd128 -msse -mtail-call)
 # The coroutine support of this libc++ lives in std::experimental (see web/include/coroutine).
 add_compile_options(-Wno-deprecated-experimental-coroutine)

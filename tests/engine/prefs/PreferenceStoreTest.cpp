@@ -8,10 +8,10 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <bit>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -99,6 +99,13 @@ void Set(PreferenceStore& store, const std::string& key, const Stored& value, Pr
         store.SetString(key, std::get<std::string>(value), ns);
 }
 
+// The float's bits (std::bit_cast is missing from the browser build's libc++).
+uint32_t BitsOf(float f) {
+    uint32_t bits = 0;
+    std::memcpy(&bits, &f, sizeof bits);
+    return bits;
+}
+
 // Floats compare by bits, so that NaN and -0 count as kept only when kept exactly.
 void ExpectStored(const PreferenceStore& store, const std::string& key, const Stored& value,
                   PrefNamespace ns) {
@@ -107,7 +114,7 @@ void ExpectStored(const PreferenceStore& store, const std::string& key, const St
     if (auto* i = std::get_if<int>(&value))
         EXPECT_EQ(store.GetInt(key, ~*i, ns), *i);
     else if (auto* f = std::get_if<float>(&value))
-        EXPECT_EQ(std::bit_cast<uint32_t>(store.GetFloat(key, 12345.f, ns)), std::bit_cast<uint32_t>(*f));
+        EXPECT_EQ(BitsOf(store.GetFloat(key, 12345.f, ns)), BitsOf(*f));
     else
         EXPECT_EQ(store.GetString(key, "<default>", ns), std::get<std::string>(value));
 }
@@ -172,6 +179,9 @@ std::string Payload(int32_t i) {
 // after it, and the payload from the same transaction. The kills are spread over the phases of one
 // write so that some land inside a commit.
 TEST_F(PreferenceStoreTest, AWriterKilledMidWayLeavesAWholeFile) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "WebAssembly has no fork to kill a writer in";
+#endif
     constexpr int kKills = 8;
     for (int round = 0; round < kKills; ++round) {
         SCOPED_TRACE(round);

@@ -63,6 +63,9 @@ int Level(int gold) {
 }
 
 TEST(StoreKill, KilledWritersNeverDamageTheFileOrLoseAFlushedValue) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "WebAssembly has no fork to kill a writer in";
+#endif
     std::string pattern = (fs::temp_directory_path() / "prefs-kill-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     const fs::path dir = pattern;

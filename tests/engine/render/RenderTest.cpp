@@ -43,6 +43,9 @@ struct RenderTest : ::testing::Test {
     RenderSystem* render = nullptr;
 
     void SetUp() override {
+#ifdef __EMSCRIPTEN__
+        GTEST_SKIP() << "node has no GL context for an offscreen window";
+#endif
         window = SharedWindow();
         ASSERT_NE(window, nullptr) << "no OpenGL 3.3 context offscreen";
         engine = std::make_unique<Engine>();
@@ -51,7 +54,9 @@ struct RenderTest : ::testing::Test {
         render = system.get();
         engine->AddSystem(std::move(system));
     }
-    void TearDown() override { engine.reset(); }
+    void TearDown() override {
+        engine.reset();
+    }
 
     MeshRenderer& Box(Vec3 centre, Vec3 size, Color color, bool isStatic = true) {
         GameObject& o = engine->CreateObject("box");
