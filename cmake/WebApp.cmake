@@ -4,6 +4,8 @@
 set(web_font /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
 set(PARKOUR_WEB_FONT ${web_font} CACHE FILEPATH "The font packed into the browser build (a subset, if made)")
 target_link_options(parkour PRIVATE
+  # A headless run (node) ends when main returns; a page's run lives on in its frame loop.
+  -sEXIT_RUNTIME=1
   "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/storage.js"
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@${PROJECT_SOURCE_DIR}/assets"
   "SHELL:--preload-file ${PARKOUR_WEB_FONT}@${web_font}")
