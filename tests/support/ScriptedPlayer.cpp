@@ -1,0 +1,304 @@
+#include "support/ScriptedPlayer.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/present/Button.h"
+#include "engine/present/Canvas.h"
+#include "engine/present/CanvasGroup.h"
+#include "engine/present/EventSystem.h"
+#include "engine/present/Gui.h"
+#include "engine/present/RectTransform.h"
+#include "engine/present/Text.h"
+
+namespace journey {
+namespace {
+
+// The stick's travel at a 1920-pixel-wide screen: the joystick's ring is 300 canvas units across.
+constexpr float kStickTravel = 150.f;
+constexpr size_t kScreenTexts = 24;  // a failure's screen lists at most this many texts
+
+bool Under(const engine::GameObject& o, const engine::GameObject& root) {
+    for (const engine::Transform* t = &o.transform(); t; t = t->parent())
+        if (&t->gameObject() == &root) return true;
+    return false;
+}
+
+bool Drawn(const engine::Graphic& g) {
+    if (!g.isActiveAndEnabled()) return false;
+    engine::Canvas* canvas = g.canvas();
+    if (!canvas || !canvas->isActiveAndEnabled()) return false;
+    return g.drawnColor().a * engine::CanvasGroup::EffectOn(g.gameObject()).alpha > 0.05f;
+}
+
+bool OnScreen(const engine::Rect& r, const engine::Application& app) {
+    return r.x + r.width > 0 && r.y + r.height > 0 && r.x < static_cast<float>(app.screenWidth) &&
+           r.y < static_cast<float>(app.screenHeight);
+}
+
+// The label a person reads on a button: the first text drawn on it.
+std::string LabelOf(const engine::GameObject& o) {
+    for (engine::Text* t : o.GetComponentsInChildren<engine::Text>())
+        if (Drawn(*t) && !t->text.empty()) return t->text;
+    return "";
+}
+
+SDL_Keycode KeycodeOf(engine::Key key) {
+    switch (key) {
+        case engine::Key::Back:
+            return SDLK_ESCAPE;
+        case engine::Key::Jump:
+            return SDLK_SPACE;
+        case engine::Key::Submit:
+            return SDLK_RETURN;
+        case engine::Key::Left:
+            return SDLK_LEFT;
+        case engine::Key::Right:
+            return SDLK_RIGHT;
+        case engine::Key::Up:
+            return SDLK_UP;
+        case engine::Key::Down:
+            return SDLK_DOWN;
+        case engine::Key::NetworkToggle:
+            return SDLK_F9;
+    }
+    return SDLK_UNKNOWN;
+}
+
+}  // namespace
+
+ScriptedPlayer::ScriptedPlayer(engine::Engine& engine) : e_(engine), translator_(engine) {
+    translator_.SetScreen(e_.application().screenWidth, e_.application().screenHeight);
+    start_ = e_.unscaledTime();
+}
+
+double ScriptedPlayer::seconds() const {
+    return e_.unscaledTime() - start_;
+}
+
+std::vector<Control> ScriptedPlayer::Controls() const {
+    std::vector<Control> out;
+    const engine::Application& app = e_.application();
+    engine::EventSystem* events = engine::EventSystem::current(e_);
+    for (engine::Button* b : e_.FindObjectsOfType<engine::Button>()) {
+        auto* rect = b->gameObject().GetComponent<engine::RectTransform>();
+        if (!rect || !b->isActiveAndEnabled()) continue;
+        engine::Rect r = rect->GetWorldRect();
+        if (!OnScreen(r, app)) continue;
+        // What a finger at its centre would hit: this button, or another screen over it.
+        const engine::GameObject* hit = events ? events->Raycast(r.center()) : nullptr;
+        bool answers = b->IsInteractable() && hit && Under(*hit, b->gameObject());
+        out.push_back({b->gameObject().name, LabelOf(b->gameObject()), r, answers});
+    }
+    // The immediate-mode controls drawn this frame (the ads' close button, the consent form's
+    // buttons), which take presses ahead of the canvases.
+    const float h = static_cast<float>(app.screenHeight);
+    for (const engine::GuiDrawCommand& c : engine::GuiState::Of(e_).commands()) {
+        if (c.kind != engine::GuiDrawCommand::Kind::Button) continue;
+        engine::Rect r{c.rect.x, h - c.rect.y - c.rect.height, c.rect.width, c.rect.height};
+        out.push_back({c.text, c.text, r, true});
+    }
+    return out;
+}
+
+std::vector<std::string> ScriptedPlayer::Texts() const {
+    std::vector<std::string> out;
+    const engine::Application& app = e_.application();
+    for (engine::Text* t : e_.FindObjectsOfType<engine::Text>()) {
+        if (t->text.empty() || !Drawn(*t)) continue;
+        if (auto* rect = t->rectTransform(); rect && !OnScreen(rect->GetWorldRect(), app)) continue;
+        out.push_back(t->text);
+    }
+    for (const engine::GuiDrawCommand& c : engine::GuiState::Of(e_).commands())
+        if (!c.text.empty() && c.color.a > 0.05f) out.push_back(c.text);
+    return out;
+}
+
+const Control* ScriptedPlayer::Find(std::string_view nameOrLabel) const {
+    thread_local std::vector<Control> controls;
+    controls = Controls();
+    for (const Control& c : controls)
+        if (c.answers && (c.name == nameOrLabel || c.label == nameOrLabel)) return &c;
+    return nullptr;
+}
+
+bool ScriptedPlayer::Sees(std::string_view nameOrLabel) const {
+    return Find(nameOrLabel) != nullptr;
+}
+
+bool ScriptedPlayer::Reads(std::string_view fragment) const {
+    for (const std::string& t : Texts())
+        if (t.find(fragment) != std::string::npos) return true;
+    return false;
+}
+
+std::string ScriptedPlayer::TextOf(std::string_view name) const {
+    for (engine::Text* t : e_.FindObjectsOfType<engine::Text>())
+        if (t->gameObject().name == name && Drawn(*t)) return t->text;
+    return "";
+}
+
+std::string ScriptedPlayer::Screen() const {
+    std::string out = fmt::format("scene \"{}\"", e_.activeScene().name);
+    if (e_.timeScale() == 0.f) out += " (game time stands still)";
+    out += "; controls:";
+    bool any = false;
+    for (const Control& c : Controls()) {
+        if (!c.answers) continue;
+        out += fmt::format(" [{}{}]", c.name,
+                           c.label.empty() || c.label == c.name ? "" : " \"" + c.label + "\"");
+        any = true;
+    }
+    if (!any) out += " none";
+    out += "; texts:";
+    std::vector<std::string> texts = Texts();
+    for (size_t i = 0; i < texts.size() && i < kScreenTexts; ++i) {
+        std::string t = texts[i];
+        std::replace(t.begin(), t.end(), '\n', ' ');
+        out += fmt::format(" \"{}\"", t);
+    }
+    if (texts.size() > kScreenTexts) out += fmt::format(" (+{} more)", texts.size() - kScreenTexts);
+    return out;
+}
+
+void ScriptedPlayer::FingerEvent(Uint32 type, Finger finger, engine::Vec2 at) {
+    const engine::Application& app = e_.application();
+    SDL_Event ev{};
+    ev.type = type;
+    ev.tfinger.type = type;
+    ev.tfinger.touchId = 1;
+    ev.tfinger.fingerId = static_cast<SDL_FingerID>(finger);
+    // SDL gives fingers in 0..1 from the top-left corner.
+    ev.tfinger.x = at.x / static_cast<float>(app.screenWidth);
+    ev.tfinger.y = 1.f - at.y / static_cast<float>(app.screenHeight);
+    ev.tfinger.pressure = 1.f;
+    Queue(ev);
+}
+
+void ScriptedPlayer::KeyEvent(Uint32 type, engine::Key key) {
+    SDL_Event ev{};
+    ev.type = type;
+    ev.key.type = type;
+    ev.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    ev.key.keysym.sym = KeycodeOf(key);
+    Queue(ev);
+}
+
+void ScriptedPlayer::TapAt(engine::Vec2 at) {
+    // Down in one frame, up in the next, as a quick finger is.
+    FingerEvent(SDL_FINGERDOWN, Finger::Tap, at);
+    tapUpPending_ = true;
+    tapAt_ = at;
+}
+
+::testing::AssertionResult ScriptedPlayer::Tap(std::string_view nameOrLabel) {
+    const Control* c = Find(nameOrLabel);
+    if (!c) return ::testing::AssertionFailure() << "no \"" << nameOrLabel << "\" to tap; " << Screen();
+    TapAt(c->rect.center());
+    Frame();
+    Frame();
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult ScriptedPlayer::TapWhenShown(std::string_view nameOrLabel, double seconds) {
+    if (auto shown = WaitForControl(nameOrLabel, seconds); !shown) return shown;
+    return Tap(nameOrLabel);
+}
+
+void ScriptedPlayer::Press(engine::Key key) {
+    KeyEvent(SDL_KEYDOWN, key);
+    Frame();
+    KeyEvent(SDL_KEYUP, key);
+    Frame();
+}
+
+void ScriptedPlayer::Hold(engine::Key key) {
+    KeyEvent(SDL_KEYDOWN, key);
+}
+
+void ScriptedPlayer::Release(engine::Key key) {
+    KeyEvent(SDL_KEYUP, key);
+}
+
+void ScriptedPlayer::DragJoystick(float deflection) {
+    const engine::Application& app = e_.application();
+    float travel = kStickTravel * static_cast<float>(app.screenWidth) / 1920.f;
+    if (!joystickDown_) {
+        // Where a thumb rests: the lower left of the screen, on the joystick's area.
+        stickHome_ = {0.22f * static_cast<float>(app.screenWidth),
+                      0.24f * static_cast<float>(app.screenHeight)};
+        FingerEvent(SDL_FINGERDOWN, Finger::Stick, stickHome_);
+        joystickDown_ = true;
+    }
+    FingerEvent(SDL_FINGERMOTION, Finger::Stick,
+                stickHome_ + engine::Vec2(std::clamp(deflection, -1.f, 1.f) * travel, 0.f));
+}
+
+void ScriptedPlayer::LiftJoystick() {
+    if (!joystickDown_) return;
+    FingerEvent(SDL_FINGERUP, Finger::Stick, stickHome_);
+    joystickDown_ = false;
+}
+
+void ScriptedPlayer::Frame() {
+    // What the platform layer does at the start of a frame: its events, then the frame's end of
+    // input (axes, the keyboard's virtual finger).
+    for (const SDL_Event& ev : events_) translator_.Handle(ev);
+    events_.clear();
+    translator_.EndFrame();
+    e_.Tick();
+    if (tapUpPending_) {
+        FingerEvent(SDL_FINGERUP, Finger::Tap, tapAt_);
+        tapUpPending_ = false;
+    }
+}
+
+void ScriptedPlayer::Play(double seconds) {
+    const double until = e_.unscaledTime() + seconds;
+    while (e_.unscaledTime() + 1e-9 < until) {
+        if (hands_) hands_();
+        Frame();
+    }
+}
+
+::testing::AssertionResult ScriptedPlayer::WaitFor(const std::string& what,
+                                                   const std::function<bool()>& until, double seconds) {
+    const double from = e_.unscaledTime();
+    while (!until()) {
+        if (e_.unscaledTime() - from > seconds)
+            return ::testing::AssertionFailure()
+                   << fmt::format("waited {:.0f} s for {}; on screen instead: {}", seconds, what, Screen());
+        if (hands_) hands_();
+        Frame();
+    }
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult ScriptedPlayer::WaitForControl(std::string_view nameOrLabel, double seconds) {
+    std::string name(nameOrLabel);
+    return WaitFor(
+        fmt::format("the control \"{}\"", name), [&] { return Sees(name); }, seconds);
+}
+
+::testing::AssertionResult ScriptedPlayer::WaitForText(std::string_view fragment, double seconds) {
+    std::string text(fragment);
+    return WaitFor(
+        fmt::format("the text \"{}\"", text), [&] { return Reads(text); }, seconds);
+}
+
+::testing::AssertionResult ScriptedPlayer::WaitForScene(std::string_view scene, double seconds) {
+    std::string name(scene);
+    // A frame after the switch, so that the new scene's objects have started.
+    return WaitFor(
+        fmt::format("the scene \"{}\"", name),
+        [&] {
+            if (e_.activeScene().name != name) return false;
+            Frame();
+            return e_.activeScene().name == name;
+        },
+        seconds);
+}
+
+}  // namespace journey
