@@ -6,12 +6,12 @@
 #include <iterator>
 
 #include "engine/core/Log.h"
-#include "engine/physics/Physics.h"
 #include "engine/present/RectTransform.h"
 #include "gameplay/Enemy.h"
 #include "gameplay/PlayerScript.h"
 #include "monetization/AdsManager.h"
 #include "play/DistanceMeter.h"
+#include "play/EndFlag.h"
 #include "play/GameManager.h"
 #include "play/UIManager.h"
 
@@ -34,8 +34,8 @@ engine::GameObject* Child(const engine::Handle<engine::GameObject>& parent, std:
 }
 }  // namespace
 
-AutoplayBot::AutoplayBot(engine::Engine& engine, int level, int levels, Hold hold)
-    : e_(engine), level_(level), levels_(levels), hold_(hold) {
+AutoplayBot::AutoplayBot(engine::Engine& engine, int level, int levels, Hold hold, float skill)
+    : e_(engine), level_(level), levels_(levels), hold_(hold), steering_(skill) {
     constexpr size_t kLineCapacity = 128;
     size_t lines = static_cast<size_t>(std::clamp(levels, 1, 64));
     results_.reserve(lines);
@@ -57,7 +57,10 @@ void AutoplayBot::BeginLevel() {
     started_ = raceOver_ = finished_ = failedShown_ = leaving_ = false;
     falls_ = rank_ = runners_ = 0;
     raceSeconds_ = 0.0;
+    winnerSeconds_ = -1.0;
     lastTap_ = -100.0;
+    steering_.Reset();
+    flag_ = e_.FindObjectOfType<play::EndFlag>(/*includeInactive=*/true);
     zipTapFrame_ = -1;
     if (fingerDown_) e_.input().QueuePointer({kStickFinger, engine::PointerPhase::Up, kFingerHome});
     fingerDown_ = false;
@@ -130,6 +133,7 @@ void AutoplayBot::BeforeFrame() {
             {kStickFinger, engine::PointerPhase::Move, kFingerHome + engine::Vec2(kStickTravel, 0.f)});
         return;
     }
+    WatchTheFlag();
     if (HandleScreens(*ui)) return;
     TapZiplineButton();
     Steer();
@@ -175,21 +179,7 @@ void AutoplayBot::LeaveEndWindow(play::UIManager& ui) {
 void AutoplayBot::Steer() {
     gameplay::PlayerScript* runner = play::GameManager::Instance->player.get();
     if (!runner) return;
-    engine::Vec3 at = runner->transform().position();
-    // The platform under a point ahead: its centre line is where the runner should be.
-    auto hit = engine::Physics::Raycast(at + engine::Vec3(0.f, 2.f, kLookAhead), {0.f, -1.f, 0.f}, 40.f,
-                                        runner->environment);
-    // Nothing straight ahead (a gap to a roof set to one side): look across for the nearest roof,
-    // as a person looks at where the next roof is.
-    for (float ahead = kLookAhead; !hit && ahead <= 3.f * kLookAhead; ahead += kLookAhead)
-        for (float side = 1.f; !hit && side <= kSideSearch; side += 1.f)
-            for (float sign : {-1.f, 1.f}) {
-                hit = engine::Physics::Raycast(at + engine::Vec3(sign * side, 2.f, ahead), {0.f, -1.f, 0.f},
-                                               40.f, runner->environment);
-                if (hit) break;
-            }
-    float deflection = 0.f;
-    if (hit) deflection = engine::math::Clamp((hit->transform().position().x - at.x) * kSteerGain, -1.f, 1.f);
+    float deflection = steering_.Deflection(*runner, e_.deltaTime());
     engine::Vec2 finger = kFingerHome + engine::Vec2(deflection * kStickTravel, 0.f);
     engine::Input& input = e_.input();
     if (!fingerDown_) {
@@ -197,6 +187,13 @@ void AutoplayBot::Steer() {
         fingerDown_ = true;
     }
     input.QueuePointer({kStickFinger, engine::PointerPhase::Move, finger});
+}
+
+void AutoplayBot::WatchTheFlag() {
+    if (winnerSeconds_ >= 0.0) return;
+    play::GameManager* game = play::GameManager::Instance;
+    play::EndFlag* flag = flag_.get();
+    if (game && flag && flag->startPos > 0) winnerSeconds_ = e_.time() - startTime_;
 }
 
 void AutoplayBot::TapZiplineButton() {

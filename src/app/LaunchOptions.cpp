@@ -90,6 +90,11 @@ ParseResult ParseLaunchOptions(int argc, char** argv) {
     cli.add_option("--autoplay-hold", o.autoplayHold,
                    "with --autoplay: stop at and stay on this screen (start, pause, failed, end)")
         ->check(CLI::IsMember({"start", "pause", "failed", "end"}));
+    cli.add_option("--bot-skill", o.botSkill,
+                   "with --autoplay: how well the bot steers, 0 to 1 (from 0.5 up: the centre line of every "
+                   "roof at once; below: a slower, shorter thumb)")
+        ->check(CLI::Range(0.f, 1.f))
+        ->capture_default_str();
     cli.add_flag("--ads-tour", o.adsTour,
                  "with --scene ads-lab: press the lab's buttons in turn and log what happens");
     cli.add_flag("--stats", o.stats, "with --autoplay: print simulation speed and allocations per frame");
@@ -127,6 +132,10 @@ ParseResult ParseLaunchOptions(int argc, char** argv) {
     rate("--player-buy", p.buyCharacter, "simulated player: chance of buying a character the shop offers");
     rate("--player-menu", p.menuAfterLevel,
          "simulated player: chance of going back to the menu after a level");
+    cli.add_option("--player-skill", p.skill,
+                   "simulated player: how well it steers in a race, 0 to 1 (as --bot-skill)")
+        ->check(CLI::Range(0.0, 1.0))
+        ->capture_default_str();
     cli.add_option("--player-level", p.startLevel,
                    "simulated player: the next level when the session begins (the ones before it won in "
                    "earlier sessions)")

@@ -36,6 +36,7 @@ struct LaunchOptions {
     bool stats = false;          // with --autoplay: simulation speed and allocations per frame
     int levels = 1;              // with --autoplay: levels played in a row
     std::string autoplayHold;    // with --autoplay: the screen the bot stops at (start, pause, failed, end)
+    float botSkill = 0.5f;       // with --autoplay: the bot's steering, 0 to 1 (CourseSteering)
     std::optional<double> soak;  // game seconds of random play over every scene, with faulty ad networks
     std::string promoFeed;       // address of the cross-promotion feed (overrides the built-in setting)
     std::string audioOut;        // WAV path: the run's mix on the frame clock instead of the device

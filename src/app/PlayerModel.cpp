@@ -94,7 +94,7 @@ void PlayerModel::BeforeFrame() {
     bool failedWithoutButtons = failed && !ui->LevelFailed->GetComponentInChildren<engine::Button>(true);
     // The level's controller sets itself up over its first moments; a person taps start after that.
     if (game && botLevel_ > 0 && now - sceneSince_ >= kLevelSettleSeconds) {
-        if (!bot_) bot_.emplace(e_, botLevel_);
+        if (!bot_) bot_.emplace(e_, botLevel_, 1, AutoplayBot::Hold::None, static_cast<float>(rates_.skill));
         if (game->gameStarted && !raceSeen_) {
             raceSeen_ = true;
             ++levelsStarted_;

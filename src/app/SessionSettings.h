@@ -13,6 +13,7 @@ struct PlayerRates {
     double backgroundMinSeconds = 3.0, backgroundMaxSeconds = 50.0;
     double buyCharacter = 1.0;     // a character bought when the shop has one the gold pays for
     double menuAfterLevel = 0.25;  // after a level: back to the menu (and its shop) rather than on
+    double skill = 0.5;            // how well it steers in a race (as the autoplay bot's skill)
     int startLevel = 1;  // the next level when the session begins (those before it won in earlier sessions)
 };
 

@@ -272,7 +272,8 @@ int main(int argc, char** argv) {
     std::optional<app::AutoplayBot> bot;
     if (o.level && o.autoplay)
         bot.emplace(e, *o.level, o.levels,
-                    app::AutoplayBot::ParseHold(o.autoplayHold).value_or(app::AutoplayBot::Hold::None));
+                    app::AutoplayBot::ParseHold(o.autoplayHold).value_or(app::AutoplayBot::Hold::None),
+                    o.botSkill);
     engine::Handle<content::RaceRecorder> recorder;
     if (!o.raceReport.empty() && o.level)
         recorder = &e.CreateObject("RaceRecorder").AddComponent<content::RaceRecorder>();
@@ -352,8 +353,16 @@ int main(int argc, char** argv) {
         if (o.autoplay && bot->finished()) {
             // The rest of the field runs on, to show how many opponents can finish this course.
             content::FieldResult field = content::RunFieldHome(e, 90.0);
-            fmt::print("level {}: opponents finished {} of {} ({} before the player)\n", *o.level,
-                       field.finished(), field.opponents, field.finishedBefore);
+            // The margin behind the winner (or ahead of the next runner home after a win).
+            std::string margin;
+            if (bot->winnerSeconds() >= 0.0)
+                margin = fmt::format("; the player {:.1f} s behind the winner",
+                                     bot->raceSeconds() - bot->winnerSeconds());
+            else if (field.firstAfterSeconds >= 0.0)
+                margin =
+                    fmt::format("; the player {:.1f} s ahead of the next runner", field.firstAfterSeconds);
+            fmt::print("level {}: opponents finished {} of {} ({} before the player){}\n", *o.level,
+                       field.finished(), field.opponents, field.finishedBefore, margin);
             stats.gameTime = e.time();  // the field's run is simulated time of the process too
         }
         if (recorder && !recorder->Write(o.raceReport, fmt::format("Level {} race report", *o.level)))

@@ -51,7 +51,7 @@ Course Level1Course() {
     Course c;
     c.name = "Level1";
     c.speed = 7.f;
-    c.opponents = {{7.0f}, {6.2f}, {7.4f}, {6.0f}, {6.8f}};
+    c.opponents = {{5.7f}, {4.9f}, {6.1f}, {4.7f}, {5.5f}};
     c.roofs = {
         {.length = 34.f,
          .features = {HintAt(2, 8.f), At(K::Hurdle, 14.f), HintAt(0, 24.f), CoinsAt(17.f, 4)}},
@@ -83,7 +83,7 @@ Course Level2Course() {
     Course c;
     c.name = "Level2";
     c.speed = 7.f;
-    c.opponents = Field(c.speed, {0.2f, -0.7f, 0.5f, -0.3f, -1.0f});
+    c.opponents = Field(c.speed - 1.4f, {0.2f, -0.7f, 0.5f, -0.3f, -1.0f});
     c.look = {.skyTop = {0.35f, 0.55f, 0.85f, 1.f},
               .skyHorizon = {0.95f, 0.85f, 0.72f, 1.f},
               .ambient = {0.55f, 0.52f, 0.5f, 1.f},
@@ -114,7 +114,7 @@ Course Level3Course() {
     Course c;
     c.name = "Level3";
     c.speed = 7.2f;
-    c.opponents = Field(c.speed + 1.0f, {-0.4f, 0.6f, -0.9f, 0.1f, -0.2f});
+    c.opponents = Field(c.speed + 0.5f, {-0.4f, 0.6f, -0.9f, 0.1f, -0.2f});
     c.look = {.skyTop = {0.45f, 0.6f, 0.8f, 1.f},
               .skyHorizon = {0.88f, 0.9f, 0.88f, 1.f},
               .ambient = {0.6f, 0.6f, 0.6f, 1.f},
@@ -147,7 +147,7 @@ Course Level4Course() {
     Course c;
     c.name = "Level4";
     c.speed = 7.4f;
-    c.opponents = Field(c.speed + 0.5f, {0.4f, -0.6f, 0.f, -1.1f, 0.7f});
+    c.opponents = Field(c.speed + 1.3f, {0.4f, -0.6f, 0.f, -1.1f, 0.7f});
     c.look = {.skyTop = {0.3f, 0.38f, 0.7f, 1.f},
               .skyHorizon = {1.f, 0.7f, 0.42f, 1.f},
               .ambient = {0.6f, 0.48f, 0.4f, 1.f},
@@ -182,7 +182,7 @@ Course Level5Course() {
     Course c;
     c.name = "Level5";
     c.speed = 7.6f;
-    c.opponents = Field(c.speed + 1.2f, {-0.3f, 0.3f, -0.8f, 0.6f, -0.1f});
+    c.opponents = Field(c.speed + 0.8f, {-0.3f, 0.3f, -0.8f, 0.6f, -0.1f});
     c.look = {.skyTop = {0.2f, 0.2f, 0.48f, 1.f},
               .skyHorizon = {0.85f, 0.5f, 0.55f, 1.f},
               .ambient = {0.45f, 0.4f, 0.5f, 1.f},
@@ -218,7 +218,7 @@ Course Level6Course() {
     Course c;
     c.name = "Level6";
     c.speed = 7.8f;
-    c.opponents = Field(c.speed + 1.3f, {0.5f, -0.5f, 0.2f, -0.9f, 0.f});
+    c.opponents = Field(c.speed + 0.7f, {0.5f, -0.5f, 0.2f, -0.9f, 0.f});
     c.look = {.skyTop = {0.03f, 0.04f, 0.12f, 1.f},
               .skyHorizon = {0.16f, 0.18f, 0.32f, 1.f},
               .ambient = {0.3f, 0.32f, 0.45f, 1.f},
@@ -255,7 +255,7 @@ Course Level7Course() {
     Course c;
     c.name = "Level7";
     c.speed = 8.f;
-    c.opponents = Field(c.speed + 1.2f, {-0.2f, 0.4f, -0.7f, 0.1f, -0.4f});
+    c.opponents = Field(c.speed + 1.5f, {-0.2f, 0.4f, -0.7f, 0.1f, -0.4f});
     c.look = {.skyTop = {0.4f, 0.44f, 0.5f, 1.f},
               .skyHorizon = {0.62f, 0.65f, 0.68f, 1.f},
               .ambient = {0.5f, 0.52f, 0.56f, 1.f},
@@ -327,7 +327,7 @@ Course Level9Course() {
     Course c;
     c.name = "Level9";
     c.speed = 8.4f;
-    c.opponents = Field(c.speed + 1.2f, {0.2f, 0.8f, -0.3f, 1.0f, -0.5f});
+    c.opponents = Field(c.speed + 1.1f, {0.2f, 0.8f, -0.3f, 1.0f, -0.5f});
     c.look = {.skyTop = {0.18f, 0.24f, 0.24f, 1.f},
               .skyHorizon = {0.45f, 0.52f, 0.48f, 1.f},
               .ambient = {0.4f, 0.46f, 0.44f, 1.f},
@@ -369,7 +369,7 @@ Course Level10Course() {
     Course c;
     c.name = "Level10";
     c.speed = 8.6f;
-    c.opponents = Field(c.speed + 1.8f, {0.9f, 0.3f, 1.1f, -0.4f, 0.5f});
+    c.opponents = Field(c.speed + 1.9f, {0.9f, 0.3f, 1.1f, -0.4f, 0.5f});
     c.look = {.skyTop = {0.05f, 0.02f, 0.1f, 1.f},
               .skyHorizon = {0.3f, 0.12f, 0.32f, 1.f},
               .ambient = {0.36f, 0.3f, 0.45f, 1.f},
