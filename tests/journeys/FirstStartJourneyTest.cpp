@@ -10,14 +10,14 @@ class FirstStartJourney : public JourneyTest {};
 TEST_F(FirstStartJourney, Explore) {
     Launch();
     ScriptedPlayer& p = player();
-    p.Play(1.0);
-    std::printf("%s\n", p.Screen().c_str());
-    ASSERT_TRUE(p.Tap("AcceptButton"));
-    p.Play(2.0);
-    std::printf("%s\n", p.Screen().c_str());
+    ASSERT_TRUE(p.TapWhenShown("AcceptButton"));
     ASSERT_TRUE(p.WaitForScene("MainMenu"));
-    p.Play(2.0);
-    std::printf("%s\n", p.Screen().c_str());
+    p.Play(1.0);
+    ASSERT_TRUE(p.Tap("PlayButton"));
+    p.Play(3.0);
+    std::printf("A %s\n", p.Screen().c_str());
+    p.Play(3.0);
+    std::printf("B %s\n", p.Screen().c_str());
 }
 
 }  // namespace

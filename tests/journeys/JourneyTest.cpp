@@ -6,10 +6,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 
+#include "app/CourseSteering.h"
 #include "content/NetworkToggleKey.h"
 #include "content/SceneCatalog.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "gameplay/PlayerScript.h"
 #include "monetization/PackageState.h"
 #include "sdk/firebase/Simulation.h"
 
@@ -86,6 +89,63 @@ void JourneyTest::Quit() {
 
 double JourneyTest::gameSeconds() const {
     return earlierSeconds_ + (player_ ? player_->seconds() : 0.0);
+}
+
+::testing::AssertionResult JourneyTest::ToMenu() {
+    ScriptedPlayer& p = player();
+    if (auto seen = p.WaitFor("the privacy policy or the menu",
+                              [&] { return p.Sees("AcceptButton") || e().activeScene().name == "MainMenu"; });
+        !seen)
+        return seen;
+    if (p.Sees("AcceptButton"))
+        if (auto tapped = p.Tap("AcceptButton"); !tapped) return tapped;
+    return p.WaitForScene("MainMenu");
+}
+
+::testing::AssertionResult JourneyTest::StartRace() {
+    ScriptedPlayer& p = player();
+    if (auto r = p.TapWhenShown("GameStartButton"); !r) return r;
+    if (auto r = p.TapWhenShown("StartBtn"); !r) return r;
+    return p.WaitForControl("PauseButton");
+}
+
+void JourneyTest::Steer(float skill) {
+    auto steering = std::make_shared<app::CourseSteering>(skill);
+    ScriptedPlayer& p = player();
+    p.SetHands([this, steering, &p] {
+        // A person taps the zipline button as soon as it shows, and says no thanks to the zones'
+        // offers (a journey that takes one answers before the hands do).
+        for (const char* button : {"ZiplineButton", "SkipCharacterButton", "SkipEnvButton"})
+            if (p.Sees(button)) {
+                p.Tap(button);
+                return;
+            }
+        auto* runner = e().FindObjectOfType<gameplay::PlayerScript>();
+        if (!runner || !p.Sees("PauseButton")) {
+            p.LiftJoystick();
+            return;
+        }
+        p.DragJoystick(steering->Deflection(*runner, e().deltaTime()));
+    });
+}
+
+void JourneyTest::HandsOff() {
+    player().SetHands({});
+    player().LiftJoystick();
+}
+
+double JourneyTest::RunnerZ() {
+    auto* runner = e().FindObjectOfType<gameplay::PlayerScript>();
+    return runner ? runner->transform().position().z : 0.0;
+}
+
+int JourneyTest::GoldShown() {
+    for (const char* name : {"CoinText", "GoldText"}) {
+        std::string text = player().TextOf(name);
+        if (!text.empty() && text.find_first_not_of("0123456789") == std::string::npos)
+            return std::stoi(text);
+    }
+    return -1;
 }
 
 void JourneyTest::TearDown() {

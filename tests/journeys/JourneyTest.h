@@ -36,6 +36,20 @@ protected:
     // Game seconds played by every launch of this journey so far.
     double gameSeconds() const;
 
+    // --- What a person does often ---
+    // From the splash to the menu: the policy accepted when it is asked for.
+    ::testing::AssertionResult ToMenu();
+    // From a level's start screen into the race: the tap that wakes it, then START.
+    ::testing::AssertionResult StartRace();
+    // The player's thumb during the race: steers toward the roof ahead with this skill (0.5 steers
+    // well; 0 hardly at all) and taps the zipline button when it shows. Lifted with HandsOff.
+    void Steer(float skill = 0.5f);
+    void HandsOff();
+    // The player's runner stands where it stood a moment ago (a race stopped).
+    double RunnerZ();
+    // The gold the screen shows (the HUD's or the menu's counter), -1 when none is shown.
+    int GoldShown();
+
     engine::Engine& e() { return *engine_; }
     ScriptedPlayer& player() { return *player_; }
     const std::filesystem::path& dataDir() const { return dataDir_; }

@@ -177,6 +177,26 @@ void ScriptedPlayer::FingerEvent(Uint32 type, Finger finger, engine::Vec2 at) {
     Queue(ev);
 }
 
+void ScriptedPlayer::MouseEvent(Uint32 type, engine::Vec2 at) {
+    SDL_Event ev{};
+    ev.type = type;
+    // SDL gives window points from the top-left corner.
+    int x = static_cast<int>(at.x),
+        y = static_cast<int>(static_cast<float>(e_.application().screenHeight) - at.y);
+    if (type == SDL_MOUSEMOTION) {
+        ev.motion.type = type;
+        ev.motion.x = x;
+        ev.motion.y = y;
+    } else {
+        ev.button.type = type;
+        ev.button.button = SDL_BUTTON_LEFT;
+        ev.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        ev.button.x = x;
+        ev.button.y = y;
+    }
+    Queue(ev);
+}
+
 void ScriptedPlayer::KeyEvent(Uint32 type, engine::Key key) {
     SDL_Event ev{};
     ev.type = type;
@@ -229,16 +249,15 @@ void ScriptedPlayer::DragJoystick(float deflection) {
         // Where a thumb rests: the lower left of the screen, on the joystick's area.
         stickHome_ = {0.22f * static_cast<float>(app.screenWidth),
                       0.24f * static_cast<float>(app.screenHeight)};
-        FingerEvent(SDL_FINGERDOWN, Finger::Stick, stickHome_);
+        MouseEvent(SDL_MOUSEBUTTONDOWN, stickHome_);
         joystickDown_ = true;
     }
-    FingerEvent(SDL_FINGERMOTION, Finger::Stick,
-                stickHome_ + engine::Vec2(std::clamp(deflection, -1.f, 1.f) * travel, 0.f));
+    MouseEvent(SDL_MOUSEMOTION, stickHome_ + engine::Vec2(std::clamp(deflection, -1.f, 1.f) * travel, 0.f));
 }
 
 void ScriptedPlayer::LiftJoystick() {
     if (!joystickDown_) return;
-    FingerEvent(SDL_FINGERUP, Finger::Stick, stickHome_);
+    MouseEvent(SDL_MOUSEBUTTONUP, stickHome_);
     joystickDown_ = false;
 }
 

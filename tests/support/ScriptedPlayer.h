@@ -62,8 +62,9 @@ public:
     // A key held down until Release: held A/D steer the on-screen joystick as a desktop's do.
     void Hold(engine::Key key);
     void Release(engine::Key key);
-    // The floating joystick: a finger down on the lower left of the screen, dragged sideways by
-    // `deflection` (-1 full left, 1 full right) of the stick's travel; Lift takes the finger away.
+    // The floating joystick: the mouse pressed on the lower left of the screen and dragged sideways
+    // by `deflection` (-1 full left, 1 full right) of the stick's travel; Lift releases it. (The
+    // mouse, since the race's joystick answers only the first pointer: a finger does not steer yet.)
     void DragJoystick(float deflection);
     void LiftJoystick();
     bool joystickHeld() const { return joystickDown_; }
@@ -86,10 +87,11 @@ public:
     engine::Engine& engine() { return e_; }
 
 private:
-    enum class Finger : SDL_FingerID { Tap = 101, Stick = 102 };
+    enum class Finger : SDL_FingerID { Tap = 101 };
     void Queue(const SDL_Event& event) { events_.push_back(event); }
     void FingerEvent(Uint32 type, Finger finger, engine::Vec2 screenPoint);
     void KeyEvent(Uint32 type, engine::Key key);
+    void MouseEvent(Uint32 type, engine::Vec2 screenPoint);
     const Control* Find(std::string_view nameOrLabel) const;
 
     engine::Engine& e_;

@@ -1,0 +1,139 @@
+// Rooftop races as a person plays them from the menu: a won first level and the next one, a lost
+// race retried and left, a fall revived with a video, a pause with the ad break behind RESUME.
+#include <fmt/format.h>
+
+#include "journeys/JourneyTest.h"
+
+namespace journey {
+namespace {
+
+constexpr double kRaceLimit = 120.0;  // game seconds a race may take before the journey gives up
+
+class RaceJourney : public JourneyTest {
+protected:
+    // Steers off the side of the roof until the level-failed panel shows.
+    ::testing::AssertionResult FallOff() {
+        HandsOff();
+        player().SetHands([this] {
+            if (player().Sees("SkipCharacterButton")) player().Tap("SkipCharacterButton");
+            player().DragJoystick(1.f);
+        });
+        auto shown = player().WaitForControl("ReviveButton", 30.0);
+        HandsOff();
+        return shown;
+    }
+};
+
+TEST_F(RaceJourney, MenuPlayWinsLevelOneCountsTheGoldAndNextStartsLevelTwo) {
+    Launch();
+    ScriptedPlayer& p = player();
+    ASSERT_TRUE(ToMenu());
+    ASSERT_TRUE(p.Tap("PlayButton"));
+    ASSERT_TRUE(p.WaitForScene("Level1"));
+    ASSERT_TRUE(StartRace());
+    Steer();
+    ASSERT_TRUE(p.WaitForControl("NextButton", kRaceLimit)) << "a win offers NEXT";
+    HandsOff();
+    EXPECT_TRUE(p.Reads("1st")) << p.Screen();
+    // The reward counts up into the gold on the end window.
+    auto reward = [&] {
+        std::string text = p.TextOf("RewardText");
+        return text.size() > 1 && text[0] == '+' ? std::stoi(text.substr(1)) : 0;
+    };
+    ASSERT_TRUE(p.WaitFor(
+        "a reward on the end window", [&] { return reward() > 0; }, 10.0));
+    p.Play(4.0);
+    int paid = reward();
+    EXPECT_GE(GoldShown(), paid) << "the reward is counted into the gold; " << p.Screen();
+    ASSERT_TRUE(p.Tap("NextButton"));
+    ASSERT_TRUE(p.WaitForScene("Level2", 30.0));
+    ASSERT_TRUE(StartRace());
+    Steer();
+    double from = RunnerZ();
+    p.Play(3.0);
+    EXPECT_GT(RunnerZ(), from + 10.0) << "level 2's race runs; " << p.Screen();
+}
+
+TEST_F(RaceJourney, ALostRaceIsRetriedThenLeftForTheMenu) {
+    Launch();
+    ScriptedPlayer& p = player();
+    ASSERT_TRUE(ToMenu());
+    ASSERT_TRUE(p.Tap("PlayButton"));
+    ASSERT_TRUE(p.WaitForScene("Level1"));
+    ASSERT_TRUE(StartRace());
+    Steer();
+    p.Play(3.0);
+    // Off the roof, and no video: the race is lost.
+    ASSERT_TRUE(FallOff());
+    EXPECT_FALSE(p.Sees("NextButton")) << "a lost race offers no NEXT; " << p.Screen();
+    ASSERT_TRUE(p.Tap("FailedRetryButton"));
+    ASSERT_TRUE(p.WaitForControl("GameStartButton", 30.0)) << "RETRY starts level 1 again";
+    EXPECT_EQ(e().activeScene().name, "Level1");
+    ASSERT_TRUE(StartRace());
+    p.Play(2.0);
+    p.Press(engine::Key::Back);
+    ASSERT_TRUE(p.TapWhenShown("MenuButton"));
+    ASSERT_TRUE(p.TapWhenShown("YesButton"));
+    ASSERT_TRUE(p.WaitForScene("MainMenu", 30.0));
+    EXPECT_TRUE(p.WaitForControl("PlayButton"));
+}
+
+TEST_F(RaceJourney, AFallIsRevivedWithAVideoAndTheRaceFinishes) {
+    Launch();
+    ScriptedPlayer& p = player();
+    ASSERT_TRUE(ToMenu());
+    ASSERT_TRUE(p.Tap("PlayButton"));
+    ASSERT_TRUE(p.WaitForScene("Level1"));
+    ASSERT_TRUE(StartRace());
+    Steer();
+    p.Play(6.0);
+    ASSERT_TRUE(FallOff());
+    ASSERT_TRUE(p.Tap("ReviveButton"));
+    // The rewarded video, then the runner back on the roof and the race on.
+    Steer();
+    ASSERT_TRUE(p.WaitFor(
+        "the revived runner running on",
+        [&] {
+            double z = RunnerZ();
+            p.Play(0.5);
+            return !p.Sees("ReviveButton") && RunnerZ() > z + 1.0;
+        },
+        60.0));
+    ASSERT_TRUE(p.WaitFor(
+        "the end window", [&] { return p.Sees("NextButton") || p.Sees("RetryButton"); }, kRaceLimit));
+}
+
+// RESUME comes back through an ad break; the race must stand still under the full-screen ad.
+// Disabled until full-screen ads pause the game (issue 28): today the race runs on under the ad break.
+TEST_F(RaceJourney, DISABLED_PauseAndResumeThroughAnAdBreakWhileTheRaceStandsStill) {
+    Launch();
+    ScriptedPlayer& p = player();
+    ASSERT_TRUE(ToMenu());
+    ASSERT_TRUE(p.Tap("PlayButton"));
+    ASSERT_TRUE(p.WaitForScene("Level1"));
+    ASSERT_TRUE(StartRace());
+    Steer();
+    p.Play(4.0);
+    HandsOff();
+    ASSERT_TRUE(p.Tap("PauseButton"));
+    ASSERT_TRUE(p.WaitForControl("ResumeButton"));
+    double paused = RunnerZ();
+    p.Play(2.0);
+    EXPECT_NEAR(RunnerZ(), paused, 0.01) << "the pause menu stops the race";
+    ASSERT_TRUE(p.Tap("ResumeButton"));
+    // The ad break, and the interstitial over it: the race stands still until both are gone.
+    ASSERT_TRUE(p.WaitFor(
+        "the interstitial", [&] { return p.Sees("X"); }, 10.0));
+    EXPECT_NEAR(RunnerZ(), paused, 0.01) << "the race ran under the ad break";
+    p.Play(1.0);
+    EXPECT_NEAR(RunnerZ(), paused, 0.01) << "the race ran under the interstitial";
+    ASSERT_TRUE(p.Tap("X"));
+    ASSERT_TRUE(p.WaitFor(
+        "the race again", [&] { return p.Sees("PauseButton"); }, 20.0));
+    Steer();
+    p.Play(2.0);
+    EXPECT_GT(RunnerZ(), paused + 5.0) << "the race goes on after the ad; " << p.Screen();
+}
+
+}  // namespace
+}  // namespace journey
