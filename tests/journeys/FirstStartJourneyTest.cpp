@@ -1,5 +1,5 @@
 // The first start of a fresh install: the privacy policy, the loading bar and the menu, once with a
-// finger and once with the keyboard.
+// finger and once with the keyboard; and the no-internet popup while the network is gone.
 #include "journeys/JourneyTest.h"
 
 namespace journey {
@@ -7,17 +7,58 @@ namespace {
 
 class FirstStartJourney : public JourneyTest {};
 
-TEST_F(FirstStartJourney, Explore) {
+TEST_F(FirstStartJourney, ThePolicyAcceptedByTapThenTheLoadingBarThenTheMenu) {
     Launch();
     ScriptedPlayer& p = player();
-    ASSERT_TRUE(p.TapWhenShown("AcceptButton"));
-    ASSERT_TRUE(p.WaitForScene("MainMenu"));
-    p.Play(1.0);
-    ASSERT_TRUE(p.Tap("PlayButton"));
-    p.Play(3.0);
-    std::printf("A %s\n", p.Screen().c_str());
-    p.Play(3.0);
-    std::printf("B %s\n", p.Screen().c_str());
+    ASSERT_TRUE(p.WaitForText("Privacy Policy"));
+    ASSERT_TRUE(p.Tap("AcceptButton"));
+    ASSERT_TRUE(p.WaitForText("Loading"));
+    EXPECT_FALSE(p.Sees("AcceptButton")) << "the policy panel closes; " << p.Screen();
+    ASSERT_TRUE(p.WaitForScene("MainMenu", 20.0));
+    ASSERT_TRUE(p.WaitForControl("PlayButton"));
+    // The acceptance is kept: the next start goes straight to the loading bar.
+    Launch();
+    ASSERT_TRUE(player().WaitForText("Loading"));
+    EXPECT_FALSE(player().Sees("AcceptButton")) << player().Screen();
+    ASSERT_TRUE(player().WaitForScene("MainMenu", 20.0));
+}
+
+// Disabled until every screen answers the keys (issue 30): the policy panel takes no Enter today.
+TEST_F(FirstStartJourney, DISABLED_ThePolicyAcceptedByKeysThenTheLoadingBarThenTheMenu) {
+    Launch();
+    ScriptedPlayer& p = player();
+    ASSERT_TRUE(p.WaitForControl("AcceptButton"));
+    // The focus bar to Accept, then Enter.
+    ASSERT_TRUE(p.WaitFor(
+        "Enter to accept the policy",
+        [&] {
+            p.Press(engine::Key::Down);
+            p.Press(engine::Key::Submit);
+            return !p.Sees("AcceptButton");
+        },
+        10.0));
+    ASSERT_TRUE(p.WaitForScene("MainMenu", 20.0));
+    p.Press(engine::Key::Submit);
+    ASSERT_TRUE(p.WaitFor("a level after Enter on PLAY", [&] { return e().activeScene().name == "Level1"; }));
+}
+
+TEST_F(FirstStartJourney, OfflineTheNoInternetPopupThenTheConnectionBack) {
+    Launch({.offline = false,
+            .remoteConfig = R"({"AdsSettings": "{\"ShowInternetPopup\": true}"})",
+            .networkKey = true});
+    ScriptedPlayer& p = player();
+    ASSERT_TRUE(ToMenu());
+    // The network goes (F9 on the desktop), and the popup stops the game.
+    p.Press(engine::Key::NetworkToggle);
+    ASSERT_TRUE(p.WaitForControl("RetryButton", 20.0));
+    EXPECT_TRUE(p.Reads("Internet") || p.Reads("internet")) << p.Screen();
+    ASSERT_TRUE(p.Tap("RetryButton"));
+    ASSERT_TRUE(p.WaitForText("No Internet Connection!", 5.0));
+    // Back: the popup goes and the menu answers again.
+    p.Press(engine::Key::NetworkToggle);
+    ASSERT_TRUE(p.WaitFor(
+        "the popup gone", [&] { return !p.Sees("RetryButton"); }, 20.0));
+    ASSERT_TRUE(p.WaitForControl("PlayButton"));
 }
 
 }  // namespace

@@ -134,6 +134,19 @@ bool ScriptedPlayer::Reads(std::string_view fragment) const {
     return false;
 }
 
+std::vector<std::string> ScriptedPlayer::TextsOn(std::string_view name) const {
+    std::vector<std::string> out;
+    for (engine::Text* t : e_.FindObjectsOfType<engine::Text>()) {
+        if (t->text.empty() || !Drawn(*t)) continue;
+        for (const engine::Transform* at = &t->transform(); at; at = at->parent())
+            if (at->gameObject().name == name && at->gameObject().activeInHierarchy()) {
+                out.push_back(t->text);
+                break;
+            }
+    }
+    return out;
+}
+
 std::string ScriptedPlayer::TextOf(std::string_view name) const {
     for (engine::Text* t : e_.FindObjectsOfType<engine::Text>())
         if (t->gameObject().name == name && Drawn(*t)) return t->text;

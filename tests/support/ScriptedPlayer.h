@@ -45,6 +45,8 @@ public:
     bool Sees(std::string_view nameOrLabel) const;
     // Some text on screen contains `fragment`.
     bool Reads(std::string_view fragment) const;
+    // The texts drawn on the control (or object) of that name: its label, a price, "LOCKED".
+    std::vector<std::string> TextsOn(std::string_view name) const;
     // The text of the visible label named `name` ("" when none is shown).
     std::string TextOf(std::string_view name) const;
     // One paragraph: the scene, the controls that answer and the texts shown.

@@ -1,0 +1,57 @@
+// The menu's screens as a person uses them: the level grid, the character window and the shop.
+#include "journeys/JourneyTest.h"
+
+namespace journey {
+namespace {
+
+class MenuJourney : public JourneyTest {};
+
+TEST_F(MenuJourney, TheLevelGridShowsALockedTileAndTheNextOneAndLoadsALevel) {
+    Launch();
+    ScriptedPlayer& p = player();
+    ASSERT_TRUE(ToMenu());
+    ASSERT_TRUE(p.Tap("RooftopButton"));
+    ASSERT_TRUE(p.WaitForControl("Level1"));
+    EXPECT_TRUE(p.Reads("NEXT")) << p.Screen();
+    EXPECT_FALSE(p.Sees("Level2")) << "level 2 is locked on a fresh start; " << p.Screen();
+    ASSERT_TRUE(p.Tap("Level1"));
+    ASSERT_TRUE(p.WaitForScene("Level1", 30.0));
+    ASSERT_TRUE(p.WaitForControl("GameStartButton"));
+}
+
+bool ShowsLocked(const ScriptedPlayer& p, std::string_view entry) {
+    for (const std::string& t : p.TextsOn(entry))
+        if (t == "LOCKED") return true;
+    return false;
+}
+
+// A rewarded video unlocks a runner in the shop, SELECT makes it the runner, the character window
+// agrees, and a restart of the game shows the same owned set.
+// Disabled until the shop and the character window share one owned set (issue 30): today the
+// character window still shows the runner the shop unlocked as LOCKED.
+TEST_F(MenuJourney, DISABLED_TheShopUnlocksARunnerForAVideoSelectsItAndARestartKeepsIt) {
+    Launch();
+    ScriptedPlayer& p = player();
+    ASSERT_TRUE(ToMenu());
+    ASSERT_TRUE(p.Tap("ShopButton"));
+    ASSERT_TRUE(p.TapWhenShown("Baseball Runner"));
+    ASSERT_TRUE(p.TapWhenShown("WatchVideoButton"));
+    // The video plays to its end; then the shop offers SELECT for the runner it now owns.
+    ASSERT_TRUE(p.WaitFor(
+        "Baseball owned in the shop", [&] { return p.Sees("SelectButton"); }, 60.0));
+    ASSERT_TRUE(p.Tap("SelectButton"));
+    ASSERT_TRUE(p.TapWhenShown("BackButton"));
+    ASSERT_TRUE(p.TapWhenShown("CharactersButton"));
+    ASSERT_TRUE(p.WaitForControl("Baseball"));
+    EXPECT_FALSE(ShowsLocked(p, "Baseball")) << "the character window agrees with the shop; " << p.Screen();
+    EXPECT_TRUE(ShowsLocked(p, "Amazon"));
+    Launch();
+    ASSERT_TRUE(ToMenu());
+    ASSERT_TRUE(player().TapWhenShown("CharactersButton"));
+    ASSERT_TRUE(player().WaitForControl("Baseball"));
+    EXPECT_FALSE(ShowsLocked(player(), "Baseball")) << "a restart keeps the owned set; " << player().Screen();
+    EXPECT_TRUE(ShowsLocked(player(), "Amazon"));
+}
+
+}  // namespace
+}  // namespace journey
