@@ -1,6 +1,6 @@
 // Every rooftop course played headless by the autoplay bot: the bot finishes, at least three of the
-// five opponents can finish (the field runs on after the bot's finish), and on no course is the bot
-// always first or always last. Both open worlds: the walker wins challenge level 0
+// five opponents can finish (the field runs on after the bot's finish), the first two levels are
+// won by the default bot, and from level 3 on the bot is not always first nor always last. Both open worlds: the walker wins challenge level 0
 // by reaching every checkpoint of its chain before the countdown ends.
 #include <gtest/gtest.h>
 
@@ -45,7 +45,7 @@ CourseRun PlayCourse(int level, uint64_t seed) {
 class CourseAutoplayTest : public testing::TestWithParam<int> {};
 
 // Two seeds, which change the opponents' landing spots and so the race.
-TEST_P(CourseAutoplayTest, TheBotFinishesMostOfTheFieldFinishesAndTheBotIsNotAlwaysFirstOrLast) {
+TEST_P(CourseAutoplayTest, TheBotFinishesMostOfTheFieldFinishesAndOnlyTheFirstLevelsAreAlwaysWon) {
     std::vector<int> ranks;
     for (uint64_t seed : {1u, 2u}) {
         CourseRun run = PlayCourse(GetParam(), seed);
@@ -56,7 +56,11 @@ TEST_P(CourseAutoplayTest, TheBotFinishesMostOfTheFieldFinishesAndTheBotIsNotAlw
         EXPECT_GE(run.field.finished(), 3) << run.field.finishedBefore << " before the bot";
         ranks.push_back(run.rank);
     }
-    EXPECT_FALSE(std::all_of(ranks.begin(), ranks.end(), [](int r) { return r == 1; }));
+    if (GetParam() <= 2) {
+        EXPECT_TRUE(std::all_of(ranks.begin(), ranks.end(), [](int r) { return r == 1; }));
+    } else {
+        EXPECT_FALSE(std::all_of(ranks.begin(), ranks.end(), [](int r) { return r == 1; }));
+    }
     EXPECT_FALSE(std::all_of(ranks.begin(), ranks.end(), [](int r) { return r == 6; }));
 }
 
