@@ -1,7 +1,7 @@
 // Every rooftop course played headless by the autoplay bot: the bot finishes, at least three of the
 // five opponents can finish (the field runs on after the bot's finish), the first two levels are
-// won by the default bot, and from level 3 on the bot is not always first nor always last. Both open worlds: the walker wins challenge level 0
-// by reaching every checkpoint of its chain before the countdown ends.
+// won by the default bot, and from level 3 on the bot is not always first nor always last. Both open worlds:
+// the walker wins challenge level 0 by reaching every checkpoint of its chain before the countdown ends.
 #include <gtest/gtest.h>
 
 #include <algorithm>
