@@ -34,8 +34,8 @@ engine::GameObject* Child(const engine::Handle<engine::GameObject>& parent, std:
 }
 }  // namespace
 
-AutoplayBot::AutoplayBot(engine::Engine& engine, int level, int levels, Hold hold, float skill)
-    : e_(engine), level_(level), levels_(levels), hold_(hold), steering_(skill) {
+AutoplayBot::AutoplayBot(engine::Engine& engine, int level, int levels, Hold hold, float skill, uint64_t seed)
+    : e_(engine), level_(level), levels_(levels), hold_(hold), steering_(skill, seed) {
     constexpr size_t kLineCapacity = 128;
     size_t lines = static_cast<size_t>(std::clamp(levels, 1, 64));
     results_.reserve(lines);
@@ -179,7 +179,7 @@ void AutoplayBot::LeaveEndWindow(play::UIManager& ui) {
 void AutoplayBot::Steer() {
     gameplay::PlayerScript* runner = play::GameManager::Instance->player.get();
     if (!runner) return;
-    float deflection = steering_.Deflection(*runner, e_.deltaTime());
+    float deflection = steering_.Deflection(e_, *runner, e_.deltaTime());
     engine::Vec2 finger = kFingerHome + engine::Vec2(deflection * kStickTravel, 0.f);
     engine::Input& input = e_.input();
     if (!fingerDown_) {

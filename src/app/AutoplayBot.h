@@ -39,9 +39,9 @@ public:
     static constexpr double kHoldAfter[] = {0.0, 0.0, 4.0, 3.0, 0.0};  // race seconds
 
     // Plays `levels` levels in a row, starting with the loaded level `level`, with the steering of
-    // `skill` (0 to 1; CourseSteering::kDefaultSkill is the bot as it always played).
+    // `skill` (0 to 1; CourseSteering::kDefaultSkill is the bot as it always played) and `seed`.
     AutoplayBot(engine::Engine& engine, int level, int levels = 1, Hold hold = Hold::None,
-                float skill = CourseSteering::kDefaultSkill);
+                float skill = CourseSteering::kDefaultSkill, uint64_t seed = 1);
     // "start", "pause", "failed", "end"; nullopt for anything else.
     static std::optional<Hold> ParseHold(std::string_view name);
 

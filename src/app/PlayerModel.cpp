@@ -1,5 +1,7 @@
 #include "app/PlayerModel.h"
 
+#include "app/OverlayButtons.h"
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -166,14 +168,20 @@ bool PlayerModel::WatchAds(double now) {
             if (closeAdAt_ && now >= *closeAdAt_) {
                 closeAdAt_.reset();
                 rec_.Step(fmt::format("closes the {} early", fs->format));
-                source->CloseFullScreenAd();
+                if (!TapOverlayButton("X")) {
+                    SkipOnce("overlay", "the ad overlay is not drawn: the ad is closed through its SDK");
+                    source->CloseFullScreenAd();
+                }
             }
         } else if (std::optional<sdk::PanelOverlay> panel = source->CurrentPanel();
                    panel && !panel->buttons.empty() && now >= nextActionAt_) {
             // Consent and similar forms: the first button (agree).
             nextActionAt_ = now + Think();
             rec_.Step(fmt::format("\"{}\" on the {} form", panel->buttons.front(), panel->title));
-            source->PressPanelButton(0);
+            if (!TapOverlayButton(panel->buttons.front())) {
+                SkipOnce("overlay", "the ad overlay is not drawn: the form is answered through its SDK");
+                source->PressPanelButton(0);
+            }
             up = true;
         }
     }
@@ -222,6 +230,14 @@ void PlayerModel::Press(const Choice& c, const std::string& why) {
     engine::Vec2 at = rect->GetWorldRect().center();
     e_.input().QueuePointer({kFinger, engine::PointerPhase::Down, at});
     e_.input().QueuePointer({kFinger, engine::PointerPhase::Up, at});
+}
+
+bool PlayerModel::TapOverlayButton(std::string_view label) {
+    std::optional<engine::Vec2> at = OverlayButtonCentre(e_, label);
+    if (!at) return false;
+    e_.input().QueuePointer({kFinger, engine::PointerPhase::Down, *at});
+    e_.input().QueuePointer({kFinger, engine::PointerPhase::Up, *at});
+    return true;
 }
 
 void PlayerModel::SkipOnce(const std::string& key, const std::string& text) {

@@ -11,6 +11,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/AutoplayBot.h"
@@ -59,6 +60,9 @@ private:
     Choice* Pick(std::vector<Choice>& choices, std::initializer_list<std::string_view> words);
     void Press(const Choice& c, const std::string& why);
     void SkipOnce(const std::string& key, const std::string& text);
+    // Taps the ad overlay's button with this label (the full-screen ad's "X", a form's buttons);
+    // false when the overlay does not draw one.
+    bool TapOverlayButton(std::string_view label);
     void LoadLevel(int level, const std::string& why);
     double Think() { return random_.Range(float(rates_.thinkMinSeconds), float(rates_.thinkMaxSeconds)); }
     bool Roll(double p) { return random_.value() < p; }

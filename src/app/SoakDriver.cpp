@@ -1,5 +1,7 @@
 #include "app/SoakDriver.h"
 
+#include "app/OverlayButtons.h"
+
 #include <fmt/format.h>
 
 #include <array>
@@ -12,6 +14,8 @@
 
 namespace app {
 namespace {
+
+constexpr int kAdFinger = 4;  // apart from the random touches' fingers (0-2)
 
 // Error lines that an injected fault is expected to cause: the faults' own reports.
 constexpr std::array<std::string_view, 0> kFaultErrors{};
@@ -152,8 +156,15 @@ void SoakDriver::CountAds() {
     for (sdk::OverlaySource* source : coinlume::AdSdkHost::Of(e_).overlays()) {
         if (!source->CurrentFullScreen()) continue;
         up = true;
-        // A person closes some ads early (a rewarded one then pays nothing).
-        if (random_.value() < 0.01f) source->CloseFullScreenAd();
+        // A person closes some ads early with their "X" (a rewarded one then pays nothing).
+        if (random_.value() < 0.01f) {
+            if (std::optional<engine::Vec2> x = OverlayButtonCentre(e_, "X")) {
+                e_.input().QueuePointer({kAdFinger, engine::PointerPhase::Down, *x});
+                e_.input().QueuePointer({kAdFinger, engine::PointerPhase::Up, *x});
+            } else {
+                source->CloseFullScreenAd();  // a scene that draws no overlay: the SDK's own close
+            }
+        }
     }
     (void)up;
 }

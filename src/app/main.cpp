@@ -273,7 +273,7 @@ int main(int argc, char** argv) {
     if (o.level && o.autoplay)
         bot.emplace(e, *o.level, o.levels,
                     app::AutoplayBot::ParseHold(o.autoplayHold).value_or(app::AutoplayBot::Hold::None),
-                    o.botSkill);
+                    o.botSkill, o.seed);
     engine::Handle<content::RaceRecorder> recorder;
     if (!o.raceReport.empty() && o.level)
         recorder = &e.CreateObject("RaceRecorder").AddComponent<content::RaceRecorder>();
