@@ -110,7 +110,7 @@ double JourneyTest::gameSeconds() const {
 }
 
 void JourneyTest::Steer(float skill) {
-    auto steering = std::make_shared<app::CourseSteering>(skill);
+    auto steering = std::make_shared<app::CourseSteering>(skill, 1);
     ScriptedPlayer& p = player();
     p.SetHands([this, steering, &p] {
         // A person taps the zipline button as soon as it shows, and says no thanks to the zones'
@@ -125,7 +125,7 @@ void JourneyTest::Steer(float skill) {
             p.LiftJoystick();
             return;
         }
-        p.DragJoystick(steering->Deflection(*runner, e().deltaTime()));
+        p.DragJoystick(steering->Deflection(e(), *runner, e().deltaTime()));
     });
 }
 

@@ -2,6 +2,7 @@
 // race retried and left, a fall revived with a video, a pause with the ad break behind RESUME.
 #include <fmt/format.h>
 
+#include "gameplay/PlayerScript.h"
 #include "journeys/JourneyTest.h"
 
 namespace journey {
@@ -31,7 +32,7 @@ TEST_F(RaceJourney, MenuPlayWinsLevelOneCountsTheGoldAndNextStartsLevelTwo) {
     ASSERT_TRUE(p.Tap("PlayButton"));
     ASSERT_TRUE(p.WaitForScene("Level1"));
     ASSERT_TRUE(StartRace());
-    Steer();
+    Steer(1.f);
     ASSERT_TRUE(p.WaitForControl("NextButton", kRaceLimit)) << "a win offers NEXT";
     HandsOff();
     EXPECT_TRUE(p.Reads("1st")) << p.Screen();
@@ -101,6 +102,33 @@ TEST_F(RaceJourney, AFallIsRevivedWithAVideoAndTheRaceFinishes) {
         60.0));
     ASSERT_TRUE(p.WaitFor(
         "the end window", [&] { return p.Sees("NextButton") || p.Sees("RetryButton"); }, kRaceLimit));
+}
+
+// The thumb on the joystick: a finger (as on a phone) and the held arrow key (as on a desktop)
+// move the runner sideways. Disabled until every screen works by touch and by keys (issue 30):
+// today the race's joystick answers only the first pointer (the mouse), so neither steers.
+TEST_F(RaceJourney, DISABLED_AFingerAndAHeldKeySteerTheRunner) {
+    Launch();
+    ScriptedPlayer& p = player();
+    ASSERT_TRUE(ToMenu());
+    ASSERT_TRUE(p.Tap("PlayButton"));
+    ASSERT_TRUE(p.WaitForScene("Level1"));
+    ASSERT_TRUE(StartRace());
+    p.Play(1.0);
+    auto x = [&] {
+        auto* runner = e().FindObjectOfType<gameplay::PlayerScript>();
+        return runner ? runner->transform().position().x : 0.f;
+    };
+    float from = x();
+    p.SetHands([&] { p.DragJoystick(1.f, ScriptedPlayer::Hand::Finger); });
+    p.Play(0.5);
+    HandsOff();
+    EXPECT_GT(x(), from + 0.5f) << "a finger dragged right steers right";
+    from = x();
+    p.Hold(engine::Key::Left);
+    p.Play(0.5);
+    p.Release(engine::Key::Left);
+    EXPECT_LT(x(), from - 0.5f) << "the held left arrow steers left";
 }
 
 // RESUME comes back through an ad break; the race must stand still under the full-screen ad.

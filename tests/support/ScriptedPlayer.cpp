@@ -255,22 +255,34 @@ void ScriptedPlayer::Release(engine::Key key) {
     KeyEvent(SDL_KEYUP, key);
 }
 
-void ScriptedPlayer::DragJoystick(float deflection) {
+void ScriptedPlayer::DragJoystick(float deflection, Hand hand) {
     const engine::Application& app = e_.application();
     float travel = kStickTravel * static_cast<float>(app.screenWidth) / 1920.f;
+    if (joystickDown_ && hand != stickHand_) LiftJoystick();
+    stickHand_ = hand;
+    auto event = [&](Uint32 mouse, Uint32 finger, engine::Vec2 at) {
+        if (hand == Hand::Mouse)
+            MouseEvent(mouse, at);
+        else
+            FingerEvent(finger, Finger::Stick, at);
+    };
     if (!joystickDown_) {
         // Where a thumb rests: the lower left of the screen, on the joystick's area.
         stickHome_ = {0.22f * static_cast<float>(app.screenWidth),
                       0.24f * static_cast<float>(app.screenHeight)};
-        MouseEvent(SDL_MOUSEBUTTONDOWN, stickHome_);
+        event(SDL_MOUSEBUTTONDOWN, SDL_FINGERDOWN, stickHome_);
         joystickDown_ = true;
     }
-    MouseEvent(SDL_MOUSEMOTION, stickHome_ + engine::Vec2(std::clamp(deflection, -1.f, 1.f) * travel, 0.f));
+    event(SDL_MOUSEMOTION, SDL_FINGERMOTION,
+          stickHome_ + engine::Vec2(std::clamp(deflection, -1.f, 1.f) * travel, 0.f));
 }
 
 void ScriptedPlayer::LiftJoystick() {
     if (!joystickDown_) return;
-    MouseEvent(SDL_MOUSEBUTTONUP, stickHome_);
+    if (stickHand_ == Hand::Mouse)
+        MouseEvent(SDL_MOUSEBUTTONUP, stickHome_);
+    else
+        FingerEvent(SDL_FINGERUP, Finger::Stick, stickHome_);
     joystickDown_ = false;
 }
 

@@ -64,10 +64,11 @@ public:
     // A key held down until Release: held A/D steer the on-screen joystick as a desktop's do.
     void Hold(engine::Key key);
     void Release(engine::Key key);
-    // The floating joystick: the mouse pressed on the lower left of the screen and dragged sideways
-    // by `deflection` (-1 full left, 1 full right) of the stick's travel; Lift releases it. (The
-    // mouse, since the race's joystick answers only the first pointer: a finger does not steer yet.)
-    void DragJoystick(float deflection);
+    // The floating joystick: the mouse (or a finger) pressed on the lower left of the screen and
+    // dragged sideways by `deflection` (-1 full left, 1 full right) of the stick's travel; Lift
+    // releases it. The mouse by default: the race's joystick answers only the first pointer today.
+    enum class Hand { Mouse, Finger };
+    void DragJoystick(float deflection, Hand hand = Hand::Mouse);
     void LiftJoystick();
     bool joystickHeld() const { return joystickDown_; }
 
@@ -89,7 +90,7 @@ public:
     engine::Engine& engine() { return e_; }
 
 private:
-    enum class Finger : SDL_FingerID { Tap = 101 };
+    enum class Finger : SDL_FingerID { Tap = 101, Stick = 102 };
     void Queue(const SDL_Event& event) { events_.push_back(event); }
     void FingerEvent(Uint32 type, Finger finger, engine::Vec2 screenPoint);
     void KeyEvent(Uint32 type, engine::Key key);
@@ -102,6 +103,7 @@ private:
     std::function<void()> hands_;
     double start_ = 0;
     bool joystickDown_ = false;
+    Hand stickHand_ = Hand::Mouse;
     engine::Vec2 stickHome_{0.f};
     bool tapUpPending_ = false;
     engine::Vec2 tapAt_{0.f};
