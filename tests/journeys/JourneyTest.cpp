@@ -109,14 +109,14 @@ double JourneyTest::gameSeconds() const {
     return p.WaitForControl("PauseButton");
 }
 
-void JourneyTest::Steer(float skill) {
+void JourneyTest::Steer(float skill, bool declineZones) {
     auto steering = std::make_shared<app::CourseSteering>(skill, 1);
     ScriptedPlayer& p = player();
-    p.SetHands([this, steering, &p] {
+    p.SetHands([this, steering, declineZones, &p] {
         // A person taps the zipline button as soon as it shows, and says no thanks to the zones'
-        // offers (a journey that takes one answers before the hands do).
+        // offers unless the journey answers them itself.
         for (const char* button : {"ZiplineButton", "SkipCharacterButton", "SkipEnvButton"})
-            if (p.Sees(button)) {
+            if (p.Sees(button) && (declineZones || std::string_view(button) == "ZiplineButton")) {
                 p.Tap(button);
                 return;
             }

@@ -41,9 +41,11 @@ protected:
     ::testing::AssertionResult ToMenu();
     // From a level's start screen into the race: the tap that wakes it, then START.
     ::testing::AssertionResult StartRace();
-    // The player's thumb during the race: steers toward the roof ahead with this skill (0.5 steers
-    // well; 0 hardly at all) and taps the zipline button when it shows. Lifted with HandsOff.
-    void Steer(float skill = 0.5f);
+    // The player's thumb during the race: steers toward the roof ahead with this skill (0.5 runs the
+    // centre line, 1 takes the speed strips too; 0 hardly steers) and taps the zipline button when it
+    // shows; the zones' offers are declined unless `declineZones` is false (the journey answers
+    // them). Lifted with HandsOff.
+    void Steer(float skill = 0.5f, bool declineZones = true);
     void HandsOff();
     // The player's runner stands where it stood a moment ago (a race stopped).
     double RunnerZ();

@@ -82,6 +82,17 @@ std::vector<Control> ScriptedPlayer::Controls() const {
     std::vector<Control> out;
     const engine::Application& app = e_.application();
     engine::EventSystem* events = engine::EventSystem::current(e_);
+    // The immediate-mode GUI draws over the canvases: its boxes (a full-screen ad's backdrop, a
+    // form's panel; not a toast, which carries its text) cover the controls under them.
+    const float h = static_cast<float>(app.screenHeight);
+    std::vector<engine::Rect> covers;
+    for (const engine::GuiDrawCommand& c : engine::GuiState::Of(e_).commands())
+        if (c.kind == engine::GuiDrawCommand::Kind::Box && c.color.a > 0.5f && c.text.empty())
+            covers.push_back({c.rect.x, h - c.rect.y - c.rect.height, c.rect.width, c.rect.height});
+    auto covered = [&covers](engine::Vec2 at) {
+        return std::any_of(covers.begin(), covers.end(),
+                           [at](const engine::Rect& r) { return r.Contains(at); });
+    };
     for (engine::Button* b : e_.FindObjectsOfType<engine::Button>()) {
         auto* rect = b->gameObject().GetComponent<engine::RectTransform>();
         if (!rect || !b->isActiveAndEnabled()) continue;
@@ -89,12 +100,11 @@ std::vector<Control> ScriptedPlayer::Controls() const {
         if (!OnScreen(r, app)) continue;
         // What a finger at its centre would hit: this button, or another screen over it.
         const engine::GameObject* hit = events ? events->Raycast(r.center()) : nullptr;
-        bool answers = b->IsInteractable() && hit && Under(*hit, b->gameObject());
+        bool answers = b->IsInteractable() && hit && Under(*hit, b->gameObject()) && !covered(r.center());
         out.push_back({b->gameObject().name, LabelOf(b->gameObject()), r, answers});
     }
     // The immediate-mode controls drawn this frame (the ads' close button, the consent form's
     // buttons), which take presses ahead of the canvases.
-    const float h = static_cast<float>(app.screenHeight);
     for (const engine::GuiDrawCommand& c : engine::GuiState::Of(e_).commands()) {
         if (c.kind != engine::GuiDrawCommand::Kind::Button) continue;
         engine::Rect r{c.rect.x, h - c.rect.y - c.rect.height, c.rect.width, c.rect.height};
