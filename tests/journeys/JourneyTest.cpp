@@ -148,6 +148,21 @@ int JourneyTest::GoldShown() {
     return -1;
 }
 
+std::string JourneyTest::RunnerModel() {
+    auto* runner = e().FindObjectOfType<gameplay::PlayerScript>();
+    if (!runner) return "";
+    for (engine::Transform* part : runner->transform().children())
+        if (part->gameObject().name == "Model" && !part->children().empty())
+            return part->children().front()->gameObject().name;
+    return "";
+}
+
+std::string JourneyTest::StageRunner() {
+    engine::GameObject* slot = e().Find("PreviewSlot");
+    if (!slot || slot->transform().children().empty()) return "";
+    return slot->transform().children().back()->gameObject().name;
+}
+
 void JourneyTest::TearDown() {
     std::string line =
         HasFailure() ? fmt::format("journey {}: {}", JourneyName(), FirstFailure())

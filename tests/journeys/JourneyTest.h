@@ -51,6 +51,10 @@ protected:
     double RunnerZ();
     // The gold the screen shows (the HUD's or the menu's counter), -1 when none is shown.
     int GoldShown();
+    // The character the player's runner wears in the race, and the one on the menu's turning stage
+    // (the models' names).
+    std::string RunnerModel();
+    std::string StageRunner();
 
     engine::Engine& e() { return *engine_; }
     ScriptedPlayer& player() { return *player_; }

@@ -6,6 +6,12 @@ namespace {
 
 class MenuJourney : public JourneyTest {};
 
+bool ShowsLocked(const ScriptedPlayer& p, std::string_view entry) {
+    for (const std::string& t : p.TextsOn(entry))
+        if (t == "LOCKED") return true;
+    return false;
+}
+
 TEST_F(MenuJourney, TheLevelGridShowsALockedTileAndTheNextOneAndLoadsALevel) {
     Launch();
     ScriptedPlayer& p = player();
@@ -19,10 +25,46 @@ TEST_F(MenuJourney, TheLevelGridShowsALockedTileAndTheNextOneAndLoadsALevel) {
     ASSERT_TRUE(p.WaitForControl("GameStartButton"));
 }
 
-bool ShowsLocked(const ScriptedPlayer& p, std::string_view entry) {
-    for (const std::string& t : p.TextsOn(entry))
-        if (t == "LOCKED") return true;
-    return false;
+// Gold won on level 1 unlocks a runner in the character window after a confirmation; it stands on
+// the stage and runs the next race.
+TEST_F(MenuJourney, GoldWonUnlocksARunnerWhoStandsOnTheStageAndRunsTheNextRace) {
+    Launch();
+    ScriptedPlayer& p = player();
+    ASSERT_TRUE(ToMenu());
+    ASSERT_TRUE(p.Tap("PlayButton"));
+    ASSERT_TRUE(p.WaitForScene("Level1"));
+    ASSERT_TRUE(StartRace());
+    Steer(1.f);
+    ASSERT_TRUE(p.WaitForControl("NextButton", 120.0));
+    HandsOff();
+    ASSERT_TRUE(p.Tap("NextButton"));
+    ASSERT_TRUE(p.WaitForScene("Level2", 30.0));
+    // Back to the menu through the pause menu.
+    ASSERT_TRUE(StartRace());
+    p.Play(2.0);
+    ASSERT_TRUE(p.Tap("PauseButton"));
+    ASSERT_TRUE(p.TapWhenShown("MenuButton"));
+    ASSERT_TRUE(p.TapWhenShown("YesButton"));
+    ASSERT_TRUE(p.WaitForScene("MainMenu", 30.0));
+    ASSERT_TRUE(p.TapWhenShown("CharactersButton"));
+    ASSERT_TRUE(p.WaitForControl("Baseball"));
+    const int gold = GoldShown();
+    ASSERT_GE(gold, 800) << "level 1 pays for the Baseball runner; " << p.Screen();
+    ASSERT_TRUE(ShowsLocked(p, "Baseball"));
+    p.Play(1.0);
+    ASSERT_TRUE(p.Tap("Baseball"));
+    ASSERT_TRUE(p.TapWhenShown("UnlockButton"));
+    ASSERT_TRUE(p.WaitForText("Unlock Baseball?"));
+    ASSERT_TRUE(p.Tap("YesButton"));
+    ASSERT_TRUE(p.WaitFor(
+        "Baseball owned", [&] { return !ShowsLocked(p, "Baseball"); }, 5.0));
+    EXPECT_EQ(GoldShown(), gold - 800) << p.Screen();
+    EXPECT_EQ(StageRunner(), "Baseball") << "the new runner stands on the stage";
+    ASSERT_TRUE(p.Tap("BackButton"));
+    ASSERT_TRUE(p.TapWhenShown("PlayButton"));
+    ASSERT_TRUE(p.WaitForScene("Level2", 30.0));
+    ASSERT_TRUE(StartRace());
+    EXPECT_EQ(RunnerModel(), "baseball") << "the chosen runner races";
 }
 
 // A rewarded video unlocks a runner in the shop, SELECT makes it the runner, the character window

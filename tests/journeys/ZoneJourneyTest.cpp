@@ -1,22 +1,10 @@
 // The zones across the roofs: a runner switch and a world switch, each for a rewarded video.
-#include "gameplay/PlayerScript.h"
 #include "journeys/JourneyTest.h"
 
 namespace journey {
 namespace {
 
-class ZoneJourney : public JourneyTest {
-protected:
-    // The character model the player's runner wears (what the race shows of it).
-    std::string RunnerModel() {
-        auto* runner = e().FindObjectOfType<gameplay::PlayerScript>();
-        if (!runner) return "";
-        for (engine::Transform* part : runner->transform().children())
-            if (part->gameObject().name == "Model" && !part->children().empty())
-                return part->children().front()->gameObject().name;
-        return "";
-    }
-};
+class ZoneJourney : public JourneyTest {};
 
 // Level 1's zones: a new runner for a video, then ROOFTOPS for a video takes the player on to the
 // next rooftop; won there, NEXT leads to level 3, whose zone offers a runner again.
