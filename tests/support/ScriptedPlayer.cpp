@@ -265,7 +265,7 @@ void ScriptedPlayer::Release(engine::Key key) {
     KeyEvent(SDL_KEYUP, key);
 }
 
-void ScriptedPlayer::DragJoystick(float deflection, Hand hand) {
+void ScriptedPlayer::DragJoystick(engine::Vec2 deflection, Hand hand) {
     const engine::Application& app = e_.application();
     float travel = kStickTravel * static_cast<float>(app.screenWidth) / 1920.f;
     if (joystickDown_ && hand != stickHand_) LiftJoystick();
@@ -283,8 +283,9 @@ void ScriptedPlayer::DragJoystick(float deflection, Hand hand) {
         event(SDL_MOUSEBUTTONDOWN, SDL_FINGERDOWN, stickHome_);
         joystickDown_ = true;
     }
-    event(SDL_MOUSEMOTION, SDL_FINGERMOTION,
-          stickHome_ + engine::Vec2(std::clamp(deflection, -1.f, 1.f) * travel, 0.f));
+    float length = glm::length(deflection);
+    if (length > 1.f) deflection /= length;
+    event(SDL_MOUSEMOTION, SDL_FINGERMOTION, stickHome_ + deflection * travel);
 }
 
 void ScriptedPlayer::LiftJoystick() {

@@ -68,7 +68,9 @@ public:
     // dragged sideways by `deflection` (-1 full left, 1 full right) of the stick's travel; Lift
     // releases it. The mouse by default: the race's joystick answers only the first pointer today.
     enum class Hand { Mouse, Finger };
-    void DragJoystick(float deflection, Hand hand = Hand::Mouse);
+    void DragJoystick(float deflection, Hand hand = Hand::Mouse) { DragJoystick({deflection, 0.f}, hand); }
+    // Both ways (the open worlds' walking stick): x to the right, y up the screen.
+    void DragJoystick(engine::Vec2 deflection, Hand hand = Hand::Mouse);
     void LiftJoystick();
     bool joystickHeld() const { return joystickDown_; }
 
