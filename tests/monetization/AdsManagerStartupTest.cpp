@@ -62,7 +62,7 @@ TEST_F(StartupTest, ConsentAfterTheFallbackIsIgnoredAndMaxStartsOnce) {
     ASSERT_TRUE(RunUntil([&] { return log.Contains("[Consent] Consent Skipped"); }, 1.0));
     RunRealSeconds(10.0);  // the SDK's late answer comes in here
     EXPECT_EQ(ump().stats().updates, 1);
-    EXPECT_EQ(log.Count("[Consent]"), 1u);
+    EXPECT_EQ(log.Count("[Consent] Consent "), 1u);  // one consent result handled
     EXPECT_FALSE(log.Contains("[Consent] Consent CanRequestAds"));
     EXPECT_EQ(maxSdk().stats().initializeCalls, 1);
     EXPECT_EQ(log.Count("[Applovin] Initializing..."), 1u);

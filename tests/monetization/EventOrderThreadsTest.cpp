@@ -147,11 +147,14 @@ TEST_P(RewardOrderThreads, ExactlyTheRequestTheEventBelongsToIsPaidOnce) {
     }
     RunRealSeconds(0.5);
     applovin::AdInfo info = InfoFor(kMaxRewarded, "REWARDED");
+    bool aEnded = false;  // A has reported its end (hidden, closed, display failed)
     for (const char* ev = c.events; *ev; ++ev) {
+        if (*ev == 'h' || *ev == 'c' || *ev == 'f') aEnded = true;
         if (*ev == 'B') {
             RunRealSeconds(1.6);  // past the 1.5 s gate
             bool shown = manager->ShowRewardedAD([&] { ++paidB; });
-            ASSERT_EQ(shown, !c.noVideoForB);
+            // While A is still on screen B is refused: one full-screen ad at a time.
+            ASSERT_EQ(shown, !c.noVideoForB && aEnded);
             if (shown) {
                 int shows = c.bOnMax ? maxSdk().stats().shows[Index(Format::Rewarded)]
                                      : gmaSdk().stats().shows[Index(Format::Rewarded)];
