@@ -64,7 +64,9 @@ void ExpectRulesHold(const std::vector<json>& lines) {
         last = t;
         std::string kind = l["kind"], sdk = l.value("sdk", ""), format = l.value("format", "");
         if (kind == "show") {
-            EXPECT_FALSE(showing.contains(sdk)) << "a show while " << sdk << " still shows: " << l.dump();
+            // One full-screen ad at a time across both SDKs.
+            EXPECT_TRUE(showing.empty()) << "a show while " << showing.begin()->first << " still shows "
+                                         << showing.begin()->second << ": " << l.dump();
             showing[sdk] = format;
         } else if (kind == "close") {
             ASSERT_TRUE(showing.contains(sdk)) << "a close without a show: " << l.dump();
