@@ -6,6 +6,7 @@
 
 #include "app/AutoplayBot.h"
 #include "app/SessionRecorder.h"
+#include "app/SessionReport.h"
 #include "content/AdsLabScene.h"
 #include "content/SceneCatalog.h"
 #include "engine/core/Engine.h"
@@ -116,6 +117,26 @@ TEST(SessionRecorderTest, ARewardedVideoAskedForWithNothingLoadedIsWarnedOfAndRe
     EXPECT_EQ(lab.Warnings("rewarded_nothing_loaded"), 1);
     EXPECT_EQ(lab.Events("reward_refused"), 1);
     EXPECT_EQ(lab.Events("show"), 0);
+}
+
+// AdMob's full-screen loads that fail leave no ad object behind; the report counts them all the same,
+// beside MAX's.
+TEST(SessionRecorderTest, FailedFullScreenLoadsOfBothNetworksAreCounted) {
+    Lab lab(WithoutFill(sdk::AdFormat::Interstitial));
+    lab.Press("Interstitial");
+    lab.Run(3.0);
+    lab.rec->Finish();
+    app::SessionFigures f = app::Figures(lab.rec->log());
+    for (const char* sdkName : {"AdMob", "MAX"}) {
+        const auto& loads = f.loads[{sdkName, "Interstitial"}];
+        EXPECT_GT(loads.requests, 0) << sdkName;
+        EXPECT_EQ(loads.fills, 0) << sdkName;
+        EXPECT_EQ(loads.failures, loads.requests) << sdkName;
+    }
+    bool detail = false;
+    for (const app::SessionEvent& ev : lab.rec->log().events)
+        detail = detail || (ev.kind == "load_failed" && ev.sdk == "AdMob" && ev.detail == "No fill.");
+    EXPECT_TRUE(detail);
 }
 
 TEST(SessionRecorderTest, ABannerAskedForAndNeverFilledIsWarnedOfOnce) {
