@@ -15,7 +15,7 @@ namespace content {
 inline constexpr std::string_view kPrivacyPolicyUrl = "https://example.com/privacy-policy";
 
 void BuildMainMenu(engine::Engine& engine);
-// The menu with one of its screens opened ("levels", "characters", "shop", "loading"): the named
+// The menu with one of its screens opened ("levels", "characters", "unlock" (the confirmation), "shop", "loading"): the named
 // scenes "menu-<screen>" for pictures and for trying a screen directly.
 void BuildMenuScreen(engine::Engine& engine, const std::string& screen);
 
