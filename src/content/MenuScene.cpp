@@ -477,6 +477,8 @@ void BuildPopUps(Ui& ui, Transform& canvas, MenuParts& p) {
     // The confirmation shades the window under it and takes the taps there.
     GameObject& confirmation = ui.Full("UnlockConfirmation", canvas);
     confirmation.AddComponent<engine::Image>().color = Color{0.f, 0.f, 0.f, 0.55f};
+    // Beyond the safe area too: the shade covers a notch's side of the screen as well.
+    confirmation.GetComponent<engine::RectTransform>()->sizeDelta = {kSlideDistance, kSlideDistance};
     engine::Image& confirm = ui.Panel("Window", confirmation.transform(), kCenter, {0.f, 40.f},
                                       {860.f, 480.f}, Color{0.08f, 0.12f, 0.22f, 1.f});
     menu.acknowledgement = &confirmation;
@@ -833,7 +835,10 @@ public:
             press("CharactersButton");
             pressBaseball();
         }
-        if (screen == "shop") press("ShopButton");
+        if (screen == "shop") {
+            press("ShopButton");
+            press("Baseball Runner");  // a locked runner: its price, BUY and WATCH VIDEO
+        }
         if (screen == "unlock") {
             press("CharactersButton");
             pressBaseball();
