@@ -792,13 +792,22 @@ void BuildMainMenu(engine::Engine& e) {
             if (h) h->SetActive(false);
         };
     };
+    GameObject* slotObject = &slot;
+    GameObject* stageObject = &stage;
     keys.pages.push_back({"Loading", open(&p.loading->gameObject()), {}, 1, {}});
     keys.pages.push_back({"Confirmation", open(menu.acknowledgement.get()), p.confirmButtons, 2,
                           Call(menu, &menus::MainMenu::ToggleAcknowledgement)});
     keys.pages.push_back({"LevelGrid", open(p.gridPanel), p.gridButtons, 5, close(p.gridPanel)});
     keys.pages.push_back(
         {"OpenWorld", open(p.openWorldPanel), p.openWorldButtons, 3, close(p.openWorldPanel)});
-    keys.pages.push_back({"Shop", open(p.shopWindow), p.shopButtons, kGridColumns, CloseShop(p)});
+    keys.pages.push_back({"Shop", open(p.shopWindow), p.shopButtons, kGridColumns,
+                          [shop = p.shopWindow, slotObject, stageObject, home = p.homeWindow, m] {
+                              Toggle(shop, false);
+                              Toggle(home, true);
+                              Toggle(stageObject, false);
+                              Toggle(slotObject, true);
+                              if (menus::MainMenu* menu = m.get()) menu->ShowChosenCharacter();
+                          }});
     keys.pages.push_back({"Characters", [m] { return m && m->characterWindowOpen; }, p.characterButtons,
                           kGridColumns, Call(menu, &menus::MainMenu::GoBackToMainMenu)});
     keys.pages.push_back({"Home", [m] { return m && !m->characterWindowOpen; }, p.homeButtons, 1,
@@ -822,18 +831,9 @@ public:
                 if (auto* b = o->GetComponent<engine::Button>()) b->Press();
         };
         if (screen == "levels") press("RooftopButton");
-        // The Baseball's tile of the roster (a preview model has its name too).
-        auto pressBaseball = [] {
-            if (menus::MainMenu* menu = menus::MainMenu::Instance)
-                if (menu->allModels.size() > menus::MainMenu::baseball)
-                    if (auto* b = menu->allModels[menus::MainMenu::baseball]
-                                      ->gameObject()
-                                      .GetComponent<engine::Button>())
-                        b->Press();
-        };
         if (screen == "characters") {
             press("CharactersButton");
-            pressBaseball();
+            if (menus::MainMenu* menu = menus::MainMenu::Instance) menu->ChangeToBaseball();
         }
         if (screen == "shop") {
             press("ShopButton");
@@ -841,7 +841,7 @@ public:
         }
         if (screen == "unlock") {
             press("CharactersButton");
-            pressBaseball();
+            if (menus::MainMenu* menu = menus::MainMenu::Instance) menu->ChangeToBaseball();
             press("UnlockButton");
         }
         if (screen == "loading") {

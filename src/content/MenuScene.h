@@ -15,8 +15,8 @@ namespace content {
 inline constexpr std::string_view kPrivacyPolicyUrl = "https://example.com/privacy-policy";
 
 void BuildMainMenu(engine::Engine& engine);
-// The menu with one of its screens opened ("levels", "characters", "unlock" for the confirmation,
-// "shop", "loading"): the named scenes "menu-<screen>" for pictures and for trying a screen directly.
+// The menu with one of its screens opened ("levels", "characters", "shop", "loading"): the named
+// scenes "menu-<screen>" for pictures and for trying a screen directly.
 void BuildMenuScreen(engine::Engine& engine, const std::string& screen);
 
 }  // namespace content
