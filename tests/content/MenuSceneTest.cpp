@@ -193,7 +193,7 @@ TEST_F(MenuSceneTest, TheShopSellsForGoldAndForAVideoWhichLeavesTheGold) {
     // The starting character is owned from the first start, and nothing else is.
     EXPECT_EQ(shop.playerSelection[MainMenu::repairer].priceText->text, "Purchased");
     EXPECT_EQ(shop.playerSelection[MainMenu::amazon].priceText->text, "1500");
-    Tap("Baseball Runner");                                           // 800
+    Tap("Baseball Runner");  // 800
     EXPECT_TRUE(shop.buyBtn->activeSelf());
     EXPECT_FALSE(shop.selectedBtn->activeSelf());
     Tap(*shop.buyBtn);
