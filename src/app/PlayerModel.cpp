@@ -12,6 +12,7 @@
 #include "engine/present/EventSystem.h"
 #include "engine/present/RectTransform.h"
 #include "engine/present/Text.h"
+#include "menus/CharacterOwnership.h"
 #include "menus/CharacterSelection.h"
 #include "monetization/AdSdkHost.h"
 #include "play/GameManager.h"
@@ -319,11 +320,12 @@ void PlayerModel::ActInMenu(double now) {
         e_.FindObjectOfType<menus::CharacterSelection>(/*includeInactive=*/true);
     bool shopOpen = shop && shop->gameObject().activeInHierarchy();
     int affordable = -1, locked = -1;
-    // Owned is what the store says (the strip shows the same once the shop has opened).
+    // Owned is what the store says, by either record (the strip shows the same once the shop has
+    // opened).
     if (shop)
         for (size_t k = 0; k < shop->playerSelection.size(); ++k) {
             const menus::PlayerSelection& entry = shop->playerSelection[k];
-            if (play::ReadCount(e_.prefs(), entry.playerName, 0) == 1) continue;
+            if (menus::IsCharacterOwned(e_.prefs(), static_cast<int>(k), entry.playerName)) continue;
             if (locked < 0) locked = static_cast<int>(k);
             if (entry.price <= gold &&
                 (affordable < 0 ||
