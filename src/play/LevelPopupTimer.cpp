@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "play/GameManager.h"
+#include "play/UIManager.h"
 
 namespace play {
 
@@ -13,6 +14,10 @@ void LevelPopupTimer::Start() {
 void LevelPopupTimer::Update() {
     GameManager* game = GameManager::Instance;
     if (game && game->isLevelSelected) return;
+    // Nobody roams on the start screen, in the pause menu or behind a screen of the level: an
+    // invitation taken there would start a countdown for a runner that cannot move yet.
+    if (game && (!game->gameStarted || game->gamePaused)) return;
+    if (const UIManager* ui = UIManager::Instance; ui && ui->ScreenShown()) return;
     timer_ -= engine().deltaTime();
     if (timer_ > 0.f || showlevelPopUp_) return;
     showlevelPopUp_ = true;
