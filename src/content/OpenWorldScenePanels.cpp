@@ -85,7 +85,8 @@ public:
         image.sprite.name = "panel_rounded";
         auto& button = o.AddComponent<engine::Button>();
         button.onClick.AddListener(std::move(onClick));
-        Label(o.transform(), "Label", label, 52, kCentre, {0.f, 0.f}, size);
+        Label(o.transform(), "Label", label, std::string_view(label).size() > 10 ? 44 : 52, kCentre,
+              {0.f, 0.f}, size);
         return button;
     }
 

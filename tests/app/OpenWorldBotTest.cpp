@@ -95,6 +95,16 @@ TEST_P(OpenWorldBotTest, NextChallengeOnTheWonPanelStartsTheFollowingLevel) {
     EXPECT_LT(engine::math::Distance(game.player->transform().position(),
                                      stats->playerTransform->transform().position()),
               0.5f);
+
+    // Out of time there, RETRY plays the same level again, not the one before it.
+    auto* countdown = game.levels[1]->GetComponent<play::LevelTimer>();
+    ASSERT_TRUE(person.RunUntil([&] { return Shown(ui.LevelFailed); }, countdown->levelTime + 1.0));
+    EXPECT_EQ(game.i, 0) << "the next invitation would offer the level before";
+    person.Tap(Child(ui.LevelFailed, "RetryChallengeButton"));
+    ASSERT_TRUE(person.RunUntil([&] { return game.isLevelSelected && !Shown(ui.FakeLoading); }, 30.0));
+    EXPECT_TRUE(game.levels[1]->activeSelf());
+    EXPECT_FALSE(game.levels[0]->activeSelf());
+    EXPECT_EQ(game.i, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Worlds, OpenWorldBotTest, testing::Values("bricks", "industrial"),

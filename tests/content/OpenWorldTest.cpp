@@ -253,7 +253,20 @@ TEST_F(OpenWorldTest, TimeIsUpRetriesTheSameLevelOrRoamsOnAndTheInvitationsComeB
     EXPECT_FALSE(Shown(ui().LevelFailed));
     EXPECT_NEAR(countdown->currentTime(), countdown->levelTime, 0.5f);
 
-    // Out of time again; ROAM closes the panel and the next invitation comes within one interval.
+    // Out of time again, now with a rewarded video loaded: GO ON plays it and the level goes on
+    // where the runner stands, with its full time again.
+    ASSERT_TRUE(person.RunUntil([&] { return Shown(ui().LevelFailed); }, countdown->levelTime + 1.0));
+    const engine::GameObject* goOn = Child(ui().LevelFailed, "ReviveButton");
+    ASSERT_TRUE(coinlume::AdsManager::instance &&
+                coinlume::AdsManager::instance->IsAdmobRewardedVideoAvailable());
+    person.Tap(goOn);
+    ASSERT_TRUE(person.RunUntil([&] { return level0.activeSelf(); }, 30.0)) << "the video pays";
+    EXPECT_FALSE(Shown(ui().LevelFailed));
+    EXPECT_TRUE(Shown(ui().ShowTimer));
+    EXPECT_GT(countdown->currentTime(), countdown->levelTime - 1.f);
+
+    // And out of time once more; ROAM closes the panel and the next invitation comes within one
+    // interval.
     ASSERT_TRUE(person.RunUntil([&] { return Shown(ui().LevelFailed); }, countdown->levelTime + 1.0));
     person.Tap(Child(ui().LevelFailed, "LostRoamButton"));
     person.Run(0.5);
