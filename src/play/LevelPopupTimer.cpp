@@ -13,6 +13,12 @@ void LevelPopupTimer::Start() {
 
 void LevelPopupTimer::Update() {
     GameManager* game = GameManager::Instance;
+    // An invitation closed another way (a level selected behind it by an ad break or a resume)
+    // ends like a declined one: the interval starts again.
+    if (showlevelPopUp_ && levelPopup && !levelPopup->activeSelf()) {
+        showlevelPopUp_ = false;
+        timer_ = popupInterval;
+    }
     if (game && game->isLevelSelected) return;
     // Nobody roams on the start screen, in the pause menu or behind a screen of the level: an
     // invitation taken there would start a countdown for a runner that cannot move yet.
