@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "content/AdBreakUi.h"
+#include "content/ChallengeStartView.h"
 #include "content/CharacterModels.h"
 #include "content/ContentTextures.h"
 #include "content/CourseBuilder.h"
@@ -219,6 +220,7 @@ GameObject& Challenge(engine::Engine& e, int index, const ChallengePlan& plan, c
         stats.checkPoints.emplace_back(&cp);  // a replay shows the chain from its first again
         previous = &trigger;
     }
+    level.AddComponent<ChallengeStartView>();
     level.SetActive(false);
     return level;
 }

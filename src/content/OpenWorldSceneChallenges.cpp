@@ -2,7 +2,8 @@
 // challenges are long straight runs with few turns. Industrial's yards are low and cluttered: its
 // challenges zig-zag block by block, with more checkpoints over shorter legs and a little more time
 // per metre for the turns. Every countdown leaves a runner at full stick (6 m/s) a margin for the
-// turns, and none for a stroll.
+// turns, and none for a stroll. Every challenge sets off north, away from the camera as the world
+// starts it, so that its first checkpoint is in view.
 #include "content/OpenWorldScene.h"
 
 namespace content {
@@ -12,17 +13,17 @@ namespace {
 const std::vector<ChallengePlan> kBricks = {
     {{{0, -2}, {0, -1}, {0, 0}, {1, 0}, {1, 1}}, 60.f},             // 160 m
     {{{-1, -2}, {-1, 0}, {-2, 0}, {-2, 2}, {0, 2}}, 90.f},          // 280 m
-    {{{1, -2}, {2, -2}, {2, 1}, {0, 1}, {0, 2}, {-1, 2}}, 100.f},   // 320 m
+    {{{2, -2}, {2, 1}, {0, 1}, {0, 2}, {-1, 2}}, 95.f},             // 280 m
     {{{-2, -2}, {-2, -1}, {2, -1}, {2, 0}, {-1, 0}}, 105.f},        // 360 m
-    {{{0, 0}, {0, -2}, {-2, -2}, {-2, 2}, {2, 2}, {2, 0}}, 150.f},  // 560 m
+    {{{0, -2}, {0, 0}, {-2, 0}, {-2, 2}, {2, 2}, {2, -1}}, 150.f},  // 520 m
 };
 
 const std::vector<ChallengePlan> kIndustrial = {
-    {{{0, -2}, {1, -2}, {1, -1}, {0, -1}, {0, 0}}, 62.f},                         // 160 m
+    {{{0, -2}, {0, -1}, {1, -1}, {1, 0}, {0, 0}}, 62.f},                          // 160 m
     {{{-2, -2}, {-2, -1}, {-1, -1}, {-1, 0}, {-2, 0}, {-2, 1}}, 75.f},            // 200 m
     {{{2, -2}, {2, 0}, {1, 0}, {1, 2}, {0, 2}, {0, 1}}, 100.f},                   // 280 m
-    {{{-1, 2}, {-2, 2}, {-2, 1}, {0, 1}, {0, -1}, {2, -1}}, 105.f},               // 320 m
-    {{{2, 2}, {2, 1}, {1, 1}, {1, 0}, {2, 0}, {2, -1}, {1, -1}, {1, -2}}, 90.f},  // 280 m, 7 turns
+    {{{-1, -1}, {-1, 1}, {-2, 1}, {-2, 2}, {0, 2}, {0, 1}}, 105.f},               // 280 m
+    {{{2, -2}, {2, -1}, {1, -1}, {1, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}}, 90.f},  // 280 m, 7 turns
 };
 
 }  // namespace

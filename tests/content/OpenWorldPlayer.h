@@ -63,6 +63,24 @@ public:
         Frame();
     }
 
+    // A right-button mouse drag of `pixels` to the right, which orbits the camera, then a second
+    // for it to settle.
+    void TurnCamera(int pixels) {
+        SDL_Event press{};
+        press.button.type = SDL_MOUSEBUTTONDOWN;
+        press.button.button = SDL_BUTTON_RIGHT;
+        keys_.Handle(press);
+        SDL_Event move{};
+        move.motion.type = SDL_MOUSEMOTION;
+        move.motion.xrel = pixels;
+        keys_.Handle(move);
+        Frame();
+        SDL_Event release = press;
+        release.button.type = SDL_MOUSEBUTTONUP;
+        keys_.Handle(release);
+        Run(1.0);
+    }
+
     void KeyDown(SDL_Keycode key) { keys_.Handle(KeyEvent(SDL_KEYDOWN, key)); }
     void KeyUp(SDL_Keycode key) { keys_.Handle(KeyEvent(SDL_KEYUP, key)); }
     void Press(SDL_Keycode key) {

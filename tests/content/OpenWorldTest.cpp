@@ -169,6 +169,10 @@ TEST_P(OpenWorldEachTest, ChallengesOfItsOwnAlongItsStreetsEachWalkableInItsTime
             content::Crossing before = plan.path[s - 1];
             EXPECT_TRUE((at.i == before.i) != (at.j == before.j))
                 << "challenge " << k << " leg " << s << " runs along one street";
+            if (s == 1) {
+                EXPECT_TRUE(at.i == before.i && at.j > before.j)
+                    << "challenge " << k << " sets off north, away from the camera as the world starts";
+            }
             metres +=
                 engine::math::Distance(content::CrossingPosition(at), content::CrossingPosition(before));
         }
@@ -244,12 +248,22 @@ TEST_F(OpenWorldTest, NoInvitationOnTheStartScreenThenOneEveryIntervalDeclinedWi
 TEST_F(OpenWorldTest, TimeIsUpRetriesTheSameLevelOrRoamsOnAndTheInvitationsComeBack) {
     Open("bricks");
     Start();
+    person.TurnCamera(300);  // the player looks around while roaming
+    engine::Vec3 look = runner().ManualCameraTransform->transform().forward();
+    EXPECT_LT(look.z, 0.7f) << "the camera turned";
     TakeInvitation();
     engine::GameObject& level0 = *game().levels[0];
     auto* countdown = level0.GetComponent<play::LevelTimer>();
     EXPECT_TRUE(level0.activeSelf());
     EXPECT_TRUE(Shown(ui().ShowTimer));
     EXPECT_FALSE(Shown(ui().levelSelectionPopUp));
+    // The camera looks along the first leg, toward the first checkpoint.
+    auto* first = e.FindObjectOfType<play::CheckPointTrigger>();
+    ASSERT_NE(first, nullptr);
+    engine::Vec3 toFirst = first->transform().position() - RunnerAt();
+    look = runner().ManualCameraTransform->transform().forward();
+    toFirst.y = look.y = 0.f;
+    EXPECT_GT(glm::dot(engine::math::Normalize(toFirst), engine::math::Normalize(look)), 0.95f);
     // The runner is put at the level's start and may walk; nobody here does.
     EXPECT_LT(
         engine::math::Distance(
