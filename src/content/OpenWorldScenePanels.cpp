@@ -133,9 +133,14 @@ void FitInterfaceToOpenWorld(engine::Engine& e, LevelInterface& hud, play::Level
     if (ui.ShowTimer)
         if (auto* rt = ui.ShowTimer->GetComponent<engine::RectTransform>())
             rt->anchoredPosition = {0.f, -40.f};
-    if (ui.MoveInstruction)
-        if (auto* text = ui.MoveInstruction->GetComponent<engine::Text>())
-            text->text = "Drag to walk, JUMP to jump  (WASD or arrows, Space)";
+    if (ui.MoveInstruction) {
+        if (auto* text = ui.MoveInstruction->GetComponent<engine::Text>()) {
+            text->text = "Drag or WASD to walk, JUMP or Space to jump";
+            text->fontSize = 48;  // one line, clear of the world's name above it
+        }
+        if (auto* rt = ui.MoveInstruction->GetComponent<engine::RectTransform>())
+            rt->anchoredPosition.y -= 40.f;
+    }
 
     // Won: the next challenge (through the ad break) or back to roaming.
     GameObject& won = p.Window(windows, "LevelCompleteWindow", {1000.f, 640.f}, "LEVEL COMPLETE", kGold);
