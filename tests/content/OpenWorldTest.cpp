@@ -257,9 +257,9 @@ TEST_F(OpenWorldTest, TimeIsUpRetriesTheSameLevelOrRoamsOnAndTheInvitationsComeB
     EXPECT_TRUE(level0.activeSelf());
     EXPECT_TRUE(Shown(ui().ShowTimer));
     EXPECT_FALSE(Shown(ui().levelSelectionPopUp));
-    // The camera looks along the first leg, toward the first checkpoint.
+    // The chain shows its first checkpoint only, and the camera looks along the first leg to it.
+    ASSERT_EQ(e.FindObjectsOfType<play::CheckPointTrigger>().size(), 1u);
     auto* first = e.FindObjectOfType<play::CheckPointTrigger>();
-    ASSERT_NE(first, nullptr);
     engine::Vec3 toFirst = first->transform().position() - RunnerAt();
     look = runner().ManualCameraTransform->transform().forward();
     toFirst.y = look.y = 0.f;
