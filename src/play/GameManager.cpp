@@ -270,6 +270,7 @@ void GameManager::SelectLevel() {
     if (i < 0 || i >= static_cast<int>(levels.size())) i = 0;
     engine().SetTimeScale(1.f);
     isLevelSelected = true;
+    failedLevel = -1;
     if (levels.empty() || !levels[static_cast<size_t>(i)]) return;
     engine::GameObject& level = *levels[static_cast<size_t>(i)];
     auto* stats = level.GetComponent<LevelStats>();
@@ -279,15 +280,34 @@ void GameManager::SelectLevel() {
         const engine::Transform& at = stats->playerTransform->transform();
         player->transform().SetPositionAndRotation(at.position(), at.rotation());
     }
+    engine::Log::Info("GameManager: challenge level {} selected", i);
     level.SetActive(true);
     if (UIManager* ui = UIManager::Instance) {
         if (ui->levelSelectionPopUp) ui->levelSelectionPopUp->SetActive(false);
-        if (ui->ShowTimer) ui->ShowTimer->SetActive(true);
-        if (ui->checkPointReamaing && stats)
-            ui->checkPointReamaing->text = fmt::format(
-                "Progress : {} / {}", stats->checkPointCounterRemaining, stats->totalCheckPointCounter);
+        ShowLevelHud(*ui, stats);
     }
     if (menus::SoundManager::Instance) menus::SoundManager::Instance->PlayButtonPressedSound();
+}
+
+void GameManager::ShowLevelHud(UIManager& ui, const LevelStats* stats) {
+    if (ui.ShowTimer) ui.ShowTimer->SetActive(true);
+    if (ui.checkPointReamaing && stats)
+        ui.checkPointReamaing->text = fmt::format("Progress : {} / {}", stats->checkPointCounterRemaining,
+                                                  stats->totalCheckPointCounter);
+}
+
+bool GameManager::ContinueFailedLevel() {
+    if (failedLevel < 0 || failedLevel >= static_cast<int>(levels.size()) ||
+        !levels[static_cast<size_t>(failedLevel)])
+        return false;
+    i = failedLevel;
+    failedLevel = -1;
+    isLevelSelected = true;
+    engine::GameObject& level = *levels[static_cast<size_t>(i)];
+    engine::Log::Info("GameManager: challenge level {} goes on", i);
+    level.SetActive(true);  // its countdown starts again in full
+    if (UIManager* ui = UIManager::Instance) ShowLevelHud(*ui, level.GetComponent<LevelStats>());
+    return true;
 }
 
 void LightSettings::Start() {

@@ -68,7 +68,7 @@ private:
     bool mouseDown_ = false, rightDrag_ = false, minimized_ = false;
     Vec2 axisDelta_{0.f};
     float wheel_ = 0.f;
-    bool leftHeld_ = false, rightHeld_ = false;
+    bool leftHeld_ = false, rightHeld_ = false, upHeld_ = false, downHeld_ = false;
     bool keyboardFingerDown_ = false;
     Vec2 keyboardFinger_{0.f};
 };
