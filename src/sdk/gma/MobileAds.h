@@ -15,6 +15,7 @@
 
 #include "sdk/common/AdNetworkProfile.h"
 #include "sdk/common/AdOverlay.h"
+#include "sdk/common/FullScreenAdCover.h"
 #include "sdk/gma/GmaCore.h"
 #include "sdk/gma/GmaTypes.h"
 
@@ -77,6 +78,8 @@ public:
 
 private:
     std::shared_ptr<detail::GmaCore> core_;
+    // While its full-screen ad is on screen the game is suspended and the ad takes the input.
+    sdk::FullScreenAdCover cover_{core_->engine, *this};
     mutable std::vector<std::shared_ptr<BannerView>> visibleViews_;  // VisibleBanners' own, kept warm
 };
 
