@@ -111,8 +111,9 @@ void GmaCore::ShowFullScreen(const std::shared_ptr<FullScreenAd>& ad, RewardCall
     bool silent = network.NextShowNeverReportsBack(ad->format_);
     if (silent) onReward = nullptr;
     double now = Now();
-    showing = Showing{ad, serial, now + duration, now + network.profile().closeButtonDelaySeconds,
-                      std::move(onReward), false, silent};
+    showing = Showing{
+        ad,    serial, now + duration, now + network.profile().closeButtonDelaySeconds, std::move(onReward),
+        false, silent};
     if (silent)
         engine::Log::Warning("AdMob: fault: this {} show never reports back",
                              sdk::FormatDisplayName(ad->format_));
