@@ -24,7 +24,7 @@ void FullScreenAdCover::Stop() {
 }
 
 bool FullScreenAdCover::CoversGame() {
-    if (source_.CurrentFullScreen(shown_)) return true;
+    if (enabled_ && source_.CurrentFullScreen(shown_)) return true;
     pressesOnClose_.clear();
     return false;
 }

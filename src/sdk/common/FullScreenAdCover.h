@@ -30,6 +30,9 @@ public:
 
     // Unregisters from the engine (idempotent); the SDK calls it at its shut-down.
     void Stop();
+    // Off, the ad is an overlay over a running game that takes no input (tests of the event orders
+    // a phone's SDK threads may deliver at any moment). On by default.
+    void SetEnabled(bool enabled) { enabled_ = enabled; }
 
     bool CoversGame() override;
     void TakeInput(const engine::Input& input) override;
@@ -37,6 +40,7 @@ public:
 private:
     engine::Engine* engine_;
     OverlaySource& source_;
+    bool enabled_ = true;
     FullScreenOverlay shown_;  // refilled in place every frame
     // Touches that went down on the close button while it showed and have not come up yet.
     std::vector<int> pressesOnClose_;

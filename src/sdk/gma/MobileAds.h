@@ -55,6 +55,8 @@ public:
     // Whether a full-screen ad closes by itself once its countdown has run out. Default: on
     // headless runs (simulated clock), off in the window (a person closes it).
     void SetAutoCloseFullScreen(bool on);
+    // Whether the game is suspended under a full-screen ad (default on, as on the phone).
+    void SetFullScreenSuspendsGame(bool on) { cover_.SetEnabled(on); }
     // A person collapses an expanded collapsible banner: raises its full-screen-closed event.
     bool CollapseBanner(int overlayId);
     GmaStats stats() const;

@@ -145,6 +145,8 @@ public:
     sdk::AdNetworkProfile profile() const;
     // Whether a full-screen ad closes itself when its countdown ends (default: headless only).
     void SetAutoCloseFullScreen(bool on);
+    // Whether the game is suspended under a full-screen ad (default on, as on the phone). Main thread.
+    void SetFullScreenSuspendsGame(bool on) { cover_.SetEnabled(on); }
     std::optional<AdViewState> adViewState(const std::string& adUnitId) const;
     MaxStats stats() const;
     std::thread::id workerThreadId() const { return worker_.threadId(); }
