@@ -266,7 +266,11 @@ TEST_F(CoveredInputTest, TouchesAndKeysUnderACoverGoToItAloneAndNoPressOutlivesI
     // The press the game had is cancelled: released without a click; nothing of the cover's reached it.
     EXPECT_EQ(panel->got, (std::vector<std::string>{"down 1", "up 1"}));
     EXPECT_FALSE(engine.input().GetKeyDown(Key::Back));
+    // The touch that began on the cover is not the game's, even as it moves on after the cover.
     Touch(3, PointerPhase::Move, {540.f, 500.f});
+    engine.Tick();
+    EXPECT_EQ(engine.input().touchCount(), 0);
+    EXPECT_TRUE(engine.input().pointerEvents().empty());
     Touch(3, PointerPhase::Up);
     Touch(1, PointerPhase::Up);
     engine.Tick();
