@@ -21,6 +21,8 @@
 #include "monetization/AdsManager.h"
 #include "monetization/PackageState.h"
 #include "play/GameManager.h"
+#include "play/LevelPopupTimer.h"
+#include "play/LevelTimer.h"
 #include "play/ProgressKeys.h"
 #include "play/UIManager.h"
 #include "sdk/gma/FullScreenAd.h"
@@ -65,7 +67,7 @@ struct TestPlatform : engine::EngineSystem {
     void Resumed() override { translator.Resume(); }
 };
 
-enum class Screen { Home, Shop, LevelStart, Race };
+enum class Screen { Home, Shop, LevelStart, Race, OpenWorld };
 
 class FullScreenAdRace {
 public:
@@ -78,6 +80,7 @@ public:
         content::RegisterScenes(e);
         if (screen == Screen::Home) e.LoadSceneImmediate(play::scenes::MainMenu);
         if (screen == Screen::Shop) e.LoadSceneImmediate("menu-shop");
+        if (screen == Screen::OpenWorld) e.LoadSceneImmediate("industrial");
         if (screen == Screen::LevelStart || screen == Screen::Race) {
             e.LoadSceneImmediate(play::scenes::LevelScene(1));
             e.RunSeconds(12.f);  // the package has started and loaded its ads
@@ -250,6 +253,32 @@ TEST(FullScreenAdRaceTest, EachFullScreenAdFreezesTheRaceAndItGoesOnAsIfClosedAt
         EXPECT_NE(held.after.positions, held.before.positions);
         EXPECT_NEAR(held.after.gameTime - held.before.gameTime, 3.0, 0.05);
     }
+}
+
+// The open worlds' challenge countdown stands still under an ad as the race does.
+TEST(FullScreenAdRaceTest, AChallengeCountdownStandsStillUnderAnAd) {
+    FullScreenAdRace world(Screen::OpenWorld);
+    auto* invitation = world.e.FindObjectOfType<play::LevelPopupTimer>();
+    ASSERT_NE(invitation, nullptr);
+    world.e.RunSeconds(invitation->popupInterval + 0.5f);
+    engine::Transform* play = invitation->levelPopup->transform().Find("PlayButton");
+    ASSERT_NE(play, nullptr);
+    world.Tap(&play->gameObject());
+    auto* countdown = world.e.FindObjectOfType<play::LevelTimer>();
+    ASSERT_NE(countdown, nullptr);
+    world.e.RunSeconds(2.f);
+    ASSERT_LT(countdown->currentTime(), countdown->levelTime);
+
+    world.Show(Ad::AdmobInterstitial);
+    world.e.Tick();  // the frame in which the ad went up ends
+    const float left = countdown->currentTime();
+    for (int i = 0; i < 60 * 8; ++i) world.e.Tick();  // 8 s of real time under the ad
+    EXPECT_TRUE(world.AdUp());
+    EXPECT_EQ(countdown->currentTime(), left);
+    world.CloseAd();
+    for (int i = 0; i < 10 && world.AdUp(); ++i) world.e.Tick();
+    world.e.RunSeconds(1.f);
+    EXPECT_NEAR(countdown->currentTime(), left - 1.f, 0.05f);
 }
 
 enum class Action { TapClose, TapElsewhere, BackEarly, BackLate, Enter, HoldStrafe };

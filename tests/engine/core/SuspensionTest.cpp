@@ -158,6 +158,15 @@ TEST_F(SuspensionTest, UnderACoverOnlyInputPresentationAndTheRealClockGoOn) {
     EXPECT_EQ(engine.frameCount(), frames + 1);
 }
 
+TEST_F(SuspensionTest, ALongFrameAfterTheCoverMovesTheGameByTheLargestStepOnly) {
+    cover.up = true;
+    engine.RunFrames(100);
+    cover.up = false;
+    const double time = engine.time();
+    engine.Tick(4.0);  // the window stalled as the ad went
+    EXPECT_NEAR(engine.time() - time, engine.maximumDeltaTime, 1e-6);
+}
+
 TEST_F(SuspensionTest, TheApplicationEventsAroundACoverKeepTheirOrder) {
     // As the SDKs raise them: the focus loss and pause when the ad opens, the resume and focus
     // gain when it closes.
