@@ -161,13 +161,17 @@ bool PlayerModel::WatchAds(double now) {
             up = true;
             if (!adUp_) {
                 closeAdAt_.reset();
-                if (fs->closeButton && fs->countdownSeconds > 1.0 && Roll(rates_.closeEarly))
+                if (fs->countdownSeconds > 1.0 && Roll(rates_.closeEarly))
                     closeAdAt_ = now + random_.Range(0.5f, float(fs->countdownSeconds) - 0.5f);
             }
-            if (closeAdAt_ && now >= *closeAdAt_) {
+            // A tap on the ad's X, once it shows: the ad takes it (the game beneath sees none of it).
+            if (closeAdAt_ && now >= *closeAdAt_ && fs->closeButton) {
                 closeAdAt_.reset();
                 rec_.Step(fmt::format("closes the {} early", fs->format));
-                source->CloseFullScreenAd();
+                engine::Vec2 at{fs->closeRect.x + fs->closeRect.width / 2,
+                                fs->closeRect.y + fs->closeRect.height / 2};
+                e_.input().QueuePointer({kFinger, engine::PointerPhase::Down, at});
+                e_.input().QueuePointer({kFinger, engine::PointerPhase::Up, at});
             }
         } else if (std::optional<sdk::PanelOverlay> panel = source->CurrentPanel();
                    panel && !panel->buttons.empty() && now >= nextActionAt_) {

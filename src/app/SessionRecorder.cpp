@@ -370,11 +370,11 @@ void SessionRecorder::PollOverlays(double now) {
                 upAdmob = true;
                 admobLabel = upLabel;
             }
-            // The race goes on behind the ad (it came in the middle of one, or the game resumed
-            // under it): once per show.
-            if (raceRunning_ && !(last && warnedRace_[i])) {
+            // The race goes on behind the ad: race time passed in a frame that began with the ad
+            // already on screen (the game should be suspended under it). Once per show.
+            if (raceRunning_ && last && !warnedRace_[i] && e_.time() > lastGameTime_ + 1e-9) {
                 Warn(now, "fullscreen_during_race",
-                     fmt::format("{} ({}) on screen while a race is running in {}", fs->format, fs->network,
+                     fmt::format("{} ({}) on screen while the race runs on in {}", fs->format, fs->network,
                                  scene_));
                 warnedRace_[i] = true;
             } else if (!last) {
@@ -393,6 +393,7 @@ void SessionRecorder::PollOverlays(double now) {
         }
     }
     fullScreenUp_ = up;
+    lastGameTime_ = e_.time();
     SetLane("fullscreen", up, upLabel, now);
     SetLane("fullscreen_max", upMax, maxLabel, now);
     SetLane("fullscreen_admob", upAdmob, admobLabel, now);

@@ -101,6 +101,7 @@ private:
     double bannerHiddenSince_ = -1, mrecHiddenSince_ = -1;
     bool bannerWarned_ = false, mrecWarned_ = false;
     bool raceRunning_ = false, fullScreenUp_ = false;
+    double lastGameTime_ = 0;  // game time at the previous frame's poll
     std::string scene_;
     engine::Handle<play::GameManager> level_;
     bool finished_ = false;

@@ -152,8 +152,9 @@ void SoakDriver::CountAds() {
     for (sdk::OverlaySource* source : coinlume::AdSdkHost::Of(e_).overlays()) {
         if (!source->CurrentFullScreen()) continue;
         up = true;
-        // A person closes some ads early (a rewarded one then pays nothing).
-        if (random_.value() < 0.01f) source->CloseFullScreenAd();
+        // A person closes some ads early with Back (a rewarded one then pays nothing); the ad takes
+        // it once its close button shows.
+        if (random_.value() < 0.01f) e_.input().QueueKeyDown(engine::Key::Back);
     }
     (void)up;
 }

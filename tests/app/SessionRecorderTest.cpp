@@ -148,22 +148,29 @@ TEST(SessionRecorderTest, ABannerAskedForAndNeverFilledIsWarnedOfOnce) {
     }
 }
 
-TEST(SessionRecorderTest, AnInterstitialDuringARaceIsWarnedOf) {
-    Lab lab;
-    lab.e.LoadScene(2);  // level 1; the package stays
-    lab.Run(1.5);
-    ASSERT_NE(play::GameManager::Instance, nullptr);
-    app::AutoplayBot bot(lab.e, 1);
-    while (!(play::GameManager::Instance && play::GameManager::Instance->gameStarted) &&
-           lab.e.time() < 80.0) {
-        bot.BeforeFrame();
-        lab.Run(1.0 / 60.0);
+// An interstitial over a race suspends it: no race time passes under it and nothing is warned of.
+// An ad drawn over a running game (the suspension switched off) lets the race run on: warned of.
+TEST(SessionRecorderTest, RaceTimePassingUnderAFullScreenAdIsWarnedOf) {
+    for (bool suspends : {true, false}) {
+        SCOPED_TRACE(suspends);
+        Lab lab;
+        coinlume::AdSdkHost::Of(lab.e).max().SetFullScreenSuspendsGame(suspends);
+        coinlume::AdSdkHost::Of(lab.e).gma().SetFullScreenSuspendsGame(suspends);
+        lab.e.LoadScene(2);  // level 1; the package stays
+        lab.Run(1.5);
+        ASSERT_NE(play::GameManager::Instance, nullptr);
+        app::AutoplayBot bot(lab.e, 1);
+        while (!(play::GameManager::Instance && play::GameManager::Instance->gameStarted) &&
+               lab.e.time() < 80.0) {
+            bot.BeforeFrame();
+            lab.Run(1.0 / 60.0);
+        }
+        lab.Run(3.0);
+        ASSERT_TRUE(lab.rec->raceRunning());
+        coinlume::AdsManager::instance->ShowAdmobInterstitial();
+        lab.Run(1.0);
+        EXPECT_EQ(lab.Warnings("fullscreen_during_race"), suspends ? 0 : 1);
     }
-    lab.Run(3.0);
-    ASSERT_TRUE(lab.rec->raceRunning());
-    coinlume::AdsManager::instance->ShowAdmobInterstitial();
-    lab.Run(1.0);
-    EXPECT_EQ(lab.Warnings("fullscreen_during_race"), 1);
 }
 
 }  // namespace

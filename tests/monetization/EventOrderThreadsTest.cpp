@@ -26,6 +26,13 @@ applovin::AdInfo InfoFor(const std::string& unit, const char* format) {
 
 class EventOrderThreads : public AdsPackageTest {
 protected:
+    // The orders below are raised by hand from an SDK thread while the stand-in's ad is still on
+    // screen; its overlay sits over a running game here, so that each event lands in the frame it is
+    // raised in. (Under a real full-screen ad the game is suspended: tests/content/FullScreenAdRaceTest.)
+    EventOrderThreads() {
+        maxSdk().SetFullScreenSuspendsGame(false);
+        gmaSdk().SetFullScreenSuspendsGame(false);
+    }
     // A run in which a return from the background would show an app-open ad: the first return is
     // used up and the cooldown since start has passed.
     void StartReadyForAppOpen() {

@@ -9,6 +9,14 @@ namespace {
 
 class FullScreenGuardTest : public AdsPackageTest {
 public:
+    // The requests below are made while an ad is on screen, as a return from the background or an
+    // SDK thread may make them; the overlay sits over a running game here, so that each is handled
+    // in the frame it is made in. (Under a real full-screen ad the game is suspended:
+    // tests/content/FullScreenAdRaceTest.)
+    FullScreenGuardTest() {
+        maxSdk().SetFullScreenSuspendsGame(false);
+        gmaSdk().SetFullScreenSuspendsGame(false);
+    }
     using AdsPackageTest::admob;
     using AdsPackageTest::e;
     using AdsPackageTest::manager;

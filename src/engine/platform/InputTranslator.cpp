@@ -231,7 +231,11 @@ void InputTranslator::EndFrame() {
     input.SetAxis("Mouse ScrollWheel", wheel_ * kWheelToAxis);
     axisDelta_ = Vec2(0.f);
     wheel_ = 0.f;
-    UpdateKeyboardJoystick();
+    if (!engine_.suspended()) UpdateKeyboardJoystick();
+}
+
+void InputTranslator::Resume() {
+    keyboardFingerDown_ = false;
 }
 
 void InputTranslator::UpdateKeyboardJoystick() {

@@ -187,6 +187,7 @@ void ReadNetwork(const json& object, const std::string& where, std::string_view 
     r.Double("loadLatencyJitterSeconds", p.loadLatencyJitterSeconds);
     r.Double("refreshIntervalSeconds", p.refreshIntervalSeconds);
     r.Double("showDurationSeconds", p.showDurationSeconds);
+    r.Double("closeButtonDelaySeconds", p.closeButtonDelaySeconds);
     r.String("currencyCode", p.currencyCode);
     r.Bool("isTablet", p.isTablet);
     r.Bool("initNeverCompletes", p.initNeverCompletes);

@@ -5,7 +5,7 @@
 //
 // A network object may hold "seed", "networks" (array of names), "initLatencySeconds",
 // "loadLatencySeconds", "loadLatencyJitterSeconds", "refreshIntervalSeconds",
-// "showDurationSeconds", "currencyCode", "isTablet", "initNeverCompletes",
+// "showDurationSeconds", "closeButtonDelaySeconds", "currencyCode", "isTablet", "initNeverCompletes",
 // "collapsibleAnsweredPlain" and "formats": { "banner" | "mrec" | "interstitial" | "rewarded" |
 // "appOpen": { "fillRate", "revenue", "loadErrors", "noFillStreak", "displayFailures",
 // "neverReportsBack" } }.

@@ -110,7 +110,10 @@ void GmaCore::ShowFullScreen(const std::shared_ptr<FullScreenAd>& ad, RewardCall
     std::uint64_t serial = nextShowSerial++;
     bool silent = network.NextShowNeverReportsBack(ad->format_);
     if (silent) onReward = nullptr;
-    showing = Showing{ad, serial, Now() + duration, std::move(onReward), false, silent};
+    double now = Now();
+    showing = Showing{
+        ad,    serial, now + duration, now + network.profile().closeButtonDelaySeconds, std::move(onReward),
+        false, silent};
     if (silent)
         engine::Log::Warning("AdMob: fault: this {} show never reports back",
                              sdk::FormatDisplayName(ad->format_));

@@ -93,6 +93,7 @@ public:
         std::shared_ptr<FullScreenAd> ad;
         std::uint64_t serial = 0;
         double endsAt = 0;
+        double closeButtonAt = 0;  // when its close button shows
         RewardCallback onReward;
         bool ended = false;   // the countdown has run out
         bool silent = false;  // fault: never reports back

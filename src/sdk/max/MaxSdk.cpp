@@ -56,6 +56,7 @@ void MaxSdk::Shutdown() {
     }
     relay_.Close();
     worker_.Stop();
+    cover_.Stop();
     std::lock_guard lock(mutex_);
     showing_.reset();
 }
