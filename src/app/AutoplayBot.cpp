@@ -82,6 +82,12 @@ bool AutoplayBot::Tap(engine::GameObject* button) {
 
 void AutoplayBot::BeforeFrame() {
     if (done_) return;
+    if (e_.suspended()) {
+        // A full-screen ad covers the game and took the steering finger: wait for its close (as a
+        // person, the bot does not close it), then put the finger down afresh.
+        fingerDown_ = false;
+        return;
+    }
     play::GameManager* game = play::GameManager::Instance;
     play::UIManager* ui = play::UIManager::Instance;
     if (!game || !ui) {

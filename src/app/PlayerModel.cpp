@@ -14,6 +14,7 @@
 #include "engine/present/EventSystem.h"
 #include "engine/present/RectTransform.h"
 #include "engine/present/Text.h"
+#include "menus/CharacterOwnership.h"
 #include "menus/CharacterSelection.h"
 #include "monetization/AdSdkHost.h"
 #include "play/GameManager.h"
@@ -162,16 +163,17 @@ bool PlayerModel::WatchAds(double now) {
             up = true;
             if (!adUp_) {
                 closeAdAt_.reset();
-                if (fs->closeButton && fs->countdownSeconds > 1.0 && Roll(rates_.closeEarly))
+                if (fs->countdownSeconds > 1.0 && Roll(rates_.closeEarly))
                     closeAdAt_ = now + random_.Range(0.5f, float(fs->countdownSeconds) - 0.5f);
             }
-            if (closeAdAt_ && now >= *closeAdAt_) {
+            // A tap on the ad's X, once it shows: the ad takes it (the game beneath sees none of it).
+            if (closeAdAt_ && now >= *closeAdAt_ && fs->closeButton) {
                 closeAdAt_.reset();
                 rec_.Step(fmt::format("closes the {} early", fs->format));
-                if (!TapOverlayButton("X")) {
-                    SkipOnce("overlay", "the ad overlay is not drawn: the ad is closed through its SDK");
-                    source->CloseFullScreenAd();
-                }
+                engine::Vec2 at{fs->closeRect.x + fs->closeRect.width / 2,
+                                fs->closeRect.y + fs->closeRect.height / 2};
+                e_.input().QueuePointer({kFinger, engine::PointerPhase::Down, at});
+                e_.input().QueuePointer({kFinger, engine::PointerPhase::Up, at});
             }
         } else if (std::optional<sdk::PanelOverlay> panel = source->CurrentPanel();
                    panel && !panel->buttons.empty() && now >= nextActionAt_) {
@@ -335,11 +337,12 @@ void PlayerModel::ActInMenu(double now) {
         e_.FindObjectOfType<menus::CharacterSelection>(/*includeInactive=*/true);
     bool shopOpen = shop && shop->gameObject().activeInHierarchy();
     int affordable = -1, locked = -1;
-    // Owned is what the store says (the strip shows the same once the shop has opened).
+    // Owned is what the store says, by either record (the strip shows the same once the shop has
+    // opened).
     if (shop)
         for (size_t k = 0; k < shop->playerSelection.size(); ++k) {
             const menus::PlayerSelection& entry = shop->playerSelection[k];
-            if (play::ReadCount(e_.prefs(), entry.playerName, 0) == 1) continue;
+            if (menus::IsCharacterOwned(e_.prefs(), static_cast<int>(k), entry.playerName)) continue;
             if (locked < 0) locked = static_cast<int>(k);
             if (entry.price <= gold &&
                 (affordable < 0 ||

@@ -23,8 +23,9 @@ struct SessionEvent {
 };
 
 struct SessionSpan {
-    // "scene", "race", "background", "banner", "mrec", "banner_wish", "mrec_wish", "fullscreen",
-    // "gate_interstitial", "gate_rewarded", "gate_app_open", "resume_cooldown"
+    // "scene", "race", "background", "banner", "mrec", "banner_wish", "mrec_wish", "fullscreen" (either
+    // SDK), "fullscreen_max", "fullscreen_admob", "gate_interstitial", "gate_rewarded", "gate_app_open",
+    // "resume_cooldown", "ads_off" (the master switch ShowAllAds is off)
     std::string lane;
     std::string label;
     double start = 0, end = 0;

@@ -137,6 +137,7 @@ SessionRecorder::SessionRecorder(engine::Engine& engine, SessionRules rules)
     for (int i = 0; i < sdk::kAdFormatCount; ++i) {
         gmaRequests_[i] = g.loadRequests[i] + g.refreshes[i];
         maxRequests_[i] = m.loadRequests[i] + m.refreshes[i];
+        gmaFailures_[i] = g.loadFailures[i];
     }
 }
 
@@ -259,6 +260,16 @@ void SessionRecorder::PollRequests(double now) {
             Add({.t = now, .kind = "request", .format = FormatName(f), .sdk = kMax});
         gmaRequests_[i] = g.loadRequests[i] + g.refreshes[i];
         maxRequests_[i] = m.loadRequests[i] + m.refreshes[i];
+        // An AdMob full-screen load that fails leaves the adapter no ad object to watch: the SDK's own
+        // count tells. Banner and MREC failures come from their views' events.
+        if (f == sdk::AdFormat::Banner || f == sdk::AdFormat::MRec) continue;
+        for (int n = gmaFailures_[i]; n < g.loadFailures[i]; ++n)
+            Add({.t = now,
+                 .kind = "load_failed",
+                 .format = FormatName(f),
+                 .sdk = kAdmob,
+                 .detail = g.lastLoadError[i]});
+        gmaFailures_[i] = g.loadFailures[i];
     }
 }
 
@@ -327,7 +338,9 @@ void SessionRecorder::PollOverlays(double now) {
     fullScreens_.resize(sources.size());
     warnedRace_.resize(sources.size(), false);
     bool banner = false, mrec = false, up = false;
-    std::string bannerLabel, mrecLabel, upLabel;
+    // One lane per SDK: two SDKs know nothing of each other's ads, so an overlap shows between lanes.
+    bool upMax = false, upAdmob = false;
+    std::string bannerLabel, mrecLabel, upLabel, maxLabel, admobLabel;
     for (size_t i = 0; i < sources.size(); ++i) {
         std::optional<sdk::FullScreenOverlay> fs = sources[i]->CurrentFullScreen();
         std::optional<sdk::FullScreenOverlay>& last = fullScreens_[i];
@@ -350,11 +363,18 @@ void SessionRecorder::PollOverlays(double now) {
         if (fs) {
             up = true;
             upLabel = fs->format + " | " + fs->network;
-            // The race goes on behind the ad (it came in the middle of one, or the game resumed
-            // under it): once per show.
-            if (raceRunning_ && !(last && warnedRace_[i])) {
+            if (sources[i] == maxSource) {
+                upMax = true;
+                maxLabel = upLabel;
+            } else {
+                upAdmob = true;
+                admobLabel = upLabel;
+            }
+            // The race goes on behind the ad: race time passed in a frame that began with the ad
+            // already on screen (the game should be suspended under it). Once per show.
+            if (raceRunning_ && last && !warnedRace_[i] && e_.time() > lastGameTime_ + 1e-9) {
                 Warn(now, "fullscreen_during_race",
-                     fmt::format("{} ({}) on screen while a race is running in {}", fs->format, fs->network,
+                     fmt::format("{} ({}) on screen while the race runs on in {}", fs->format, fs->network,
                                  scene_));
                 warnedRace_[i] = true;
             } else if (!last) {
@@ -373,7 +393,10 @@ void SessionRecorder::PollOverlays(double now) {
         }
     }
     fullScreenUp_ = up;
+    lastGameTime_ = e_.time();
     SetLane("fullscreen", up, upLabel, now);
+    SetLane("fullscreen_max", upMax, maxLabel, now);
+    SetLane("fullscreen_admob", upAdmob, admobLabel, now);
     SetLane("banner", banner, bannerLabel, now);
     SetLane("mrec", mrec, mrecLabel, now);
     coinlume::AdsManager* mgr = coinlume::AdsManager::instance;
@@ -408,13 +431,18 @@ void SessionRecorder::PollManager(double now) {
     SetLane("race", raceRunning_, "race", now);
     if (!mgr) {
         for (const char* lane : {"banner_wish", "mrec_wish", "gate_interstitial", "gate_rewarded",
-                                 "gate_app_open", "resume_cooldown"})
+                                 "gate_app_open", "resume_cooldown", "ads_off"})
             SetLane(lane, false, "", now);
         return;
     }
     SetLane("banner_wish", mgr->BannerStatus(), "asked for", now);
     SetLane("mrec_wish", mgr->MrecStatus(), "asked for", now);
-    SetLane("gate_interstitial", mgr->Initialized && !mgr->ReadyForNextInterstitial(), "closed", now);
+    // Each push of the gate is a span of its own (labelled with its end in game time), so that an
+    // interstitial shown the frame the gate opened, which closes it again, is not taken as shown
+    // inside the earlier closing.
+    SetLane("gate_interstitial", mgr->Initialized && !mgr->ReadyForNextInterstitial(),
+            fmt::format("closed until game time {:.2f}", mgr->InterstitialTimer), now);
+    SetLane("ads_off", !mgr->ShowAllAds, "ShowAllAds off", now);
     SetLane("gate_rewarded", mgr->Initialized && !mgr->ReadyForNextRewarded(), "closed", now);
     SetLane("gate_app_open", mgr->Initialized && !(e_.time() > mgr->AppOpenTimer), "closed", now);
     SetLane("resume_cooldown",

@@ -91,7 +91,7 @@ private:
     engine::LogCapture capture_;
     std::vector<std::function<void()>> unsubscribe_;
     std::unordered_map<std::string, Lane> lanes_;
-    std::array<int, sdk::kAdFormatCount> gmaRequests_{}, maxRequests_{};
+    std::array<int, sdk::kAdFormatCount> gmaRequests_{}, maxRequests_{}, gmaFailures_{};
     std::array<Watched, sdk::kAdFormatCount> admobObjects_{};
     std::vector<std::optional<sdk::FullScreenOverlay>> fullScreens_;
     std::vector<bool> warnedRace_;  // per overlay source: the ad on screen was warned of
@@ -101,6 +101,7 @@ private:
     double bannerHiddenSince_ = -1, mrecHiddenSince_ = -1;
     bool bannerWarned_ = false, mrecWarned_ = false;
     bool raceRunning_ = false, fullScreenUp_ = false;
+    double lastGameTime_ = 0;  // game time at the previous frame's poll
     std::string scene_;
     engine::Handle<play::GameManager> level_;
     bool finished_ = false;

@@ -172,7 +172,8 @@ struct Timeline {
         Lane("Banner asked for", "banner_wish", "#c6dbef", false, lane++ % 2);
         Lane("MREC on screen", "mrec", "", true, lane++ % 2);
         Lane("MREC asked for", "mrec_wish", "#c6dbef", false, lane++ % 2);
-        Lane("Full-screen ad", "fullscreen", "", true, lane++ % 2);
+        Lane("Full-screen: MAX", "fullscreen_max", "", true, lane++ % 2);
+        Lane("Full-screen: AdMob", "fullscreen_admob", "", true, lane++ % 2);
         for (const std::string& format : kFormats) {
             LaneLabel(format + " events", lane++ % 2);
             for (const SessionEvent& ev : log.events)
@@ -183,6 +184,7 @@ struct Timeline {
         Lane("Rewarded gate", "gate_rewarded", "#bbb", false, lane++ % 2);
         Lane("App-open gate", "gate_app_open", "#bbb", false, lane++ % 2);
         Lane("Resume cooldown", "resume_cooldown", "#d9b3ff", false, lane++ % 2);
+        Lane("ShowAllAds off", "ads_off", "#e15759", false, lane++ % 2);
         LaneLabel("Player", lane++ % 2);
         for (const SessionEvent& ev : log.events) {
             if (ev.kind != "step" && ev.kind != "skip" && ev.kind != "toast") continue;

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "app/PlayerModel.h"
+#include "app/SessionCheck.h"
 #include "app/SessionRecorder.h"
 #include "app/SessionReport.h"
 #include "content/SceneCatalog.h"
@@ -180,7 +181,8 @@ int RunSessionSimulation(const LaunchOptions& o) {
             fmt::print(stderr, "parkour: --session-report: {}\n", why);
             return 1;
         }
-        fmt::print("A {}\nB {}\n", SummaryLine(*a), SummaryLine(*b));
+        fmt::print("A {}\nA {}\nB {}\nB {}\n", SummaryLine(*a), CheckSession(*a).Line(), SummaryLine(*b),
+                   CheckSession(*b).Line());
         return 0;
     }
     std::optional<SessionLog> log = PlaySession(o, o.remoteConfig, why);
@@ -193,7 +195,7 @@ int RunSessionSimulation(const LaunchOptions& o) {
         fmt::print(stderr, "parkour: --session-report: {}\n", why);
         return 1;
     }
-    fmt::print("{}\n", SummaryLine(*log));
+    fmt::print("{}\n{}\n", SummaryLine(*log), CheckSession(*log).Line());
     return 0;
 }
 

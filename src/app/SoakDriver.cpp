@@ -1,7 +1,5 @@
 #include "app/SoakDriver.h"
 
-#include "app/OverlayButtons.h"
-
 #include <fmt/format.h>
 
 #include <array>
@@ -14,8 +12,6 @@
 
 namespace app {
 namespace {
-
-constexpr int kAdFinger = 4;  // apart from the random touches' fingers (0-2)
 
 // Error lines that an injected fault is expected to cause: the faults' own reports.
 constexpr std::array<std::string_view, 0> kFaultErrors{};
@@ -156,15 +152,9 @@ void SoakDriver::CountAds() {
     for (sdk::OverlaySource* source : coinlume::AdSdkHost::Of(e_).overlays()) {
         if (!source->CurrentFullScreen()) continue;
         up = true;
-        // A person closes some ads early with their "X" (a rewarded one then pays nothing).
-        if (random_.value() < 0.01f) {
-            if (std::optional<engine::Vec2> x = OverlayButtonCentre(e_, "X")) {
-                e_.input().QueuePointer({kAdFinger, engine::PointerPhase::Down, *x});
-                e_.input().QueuePointer({kAdFinger, engine::PointerPhase::Up, *x});
-            } else {
-                source->CloseFullScreenAd();  // a scene that draws no overlay: the SDK's own close
-            }
-        }
+        // A person closes some ads early with Back (a rewarded one then pays nothing); the ad takes
+        // it once its close button shows.
+        if (random_.value() < 0.01f) e_.input().QueueKeyDown(engine::Key::Back);
     }
     (void)up;
 }

@@ -278,7 +278,9 @@ int main(int argc, char** argv) {
     if (!o.raceReport.empty() && o.level)
         recorder = &e.CreateObject("RaceRecorder").AddComponent<content::RaceRecorder>();
     std::optional<app::OpenWorldBot> walker;
-    if (!o.level && o.autoplay) walker.emplace(e, e.activeScene().name);
+    if (!o.level && o.autoplay)
+        walker.emplace(e, e.activeScene().name,
+                       app::AutoplayBot::ParseHold(o.autoplayHold) == app::AutoplayBot::Hold::Failed);
 
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
@@ -294,7 +296,7 @@ int main(int argc, char** argv) {
         }
         if (walker) {
             walker->BeforeFrame();
-            if (walker->done()) break;
+            if (walker->done() && !screenshot) break;  // a picture waits for its frame
         }
         if (bot) {
             bot->BeforeFrame();
@@ -343,7 +345,7 @@ int main(int argc, char** argv) {
     }
     if (walker) {
         fmt::print("{}\n", walker->ResultLine());
-        return walker->won() ? 0 : 1;
+        return walker->succeeded() ? 0 : 1;
     }
     if (bot) {
         app::allocations::SetCounting(false);

@@ -75,12 +75,12 @@ void AdOverlayView::DrawFullScreen(sdk::OverlaySource& source, const Rect& safe,
         countdown_.assign("done");
     engine::GUI::Label(At(Rect{0, h * 0.56f, w, h * 0.08f}), countdown_,
                        Style(static_cast<int>(h * 0.04f), Color{1.f, 0.8f, 0.3f, 1.f}));
+    // The ad takes its own taps and Back while it covers the game (sdk::FullScreenAdCover): the X
+    // is only drawn here, where the ad says it is.
     if (ad->closeButton) {
-        float s = h * 0.09f;
+        Rect x = ToGui(ad->closeRect, screenH);
         engine::GUI::SetColor({0.85f, 0.25f, 0.25f, 1.f});
-        if (engine::GUI::Button(At(Rect{w - s * 1.3f, s * 0.3f, s, s}), "X",
-                                Style(static_cast<int>(s * 0.5f))))
-            source.CloseFullScreenAd();
+        engine::GUI::Box(x, "X", Style(static_cast<int>(x.height * 0.5f)));
     }
 }
 

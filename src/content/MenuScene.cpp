@@ -12,6 +12,7 @@
 #include "content/CharacterModels.h"
 #include "content/ContentTextures.h"
 #include "content/CourseBuilder.h"
+#include "content/PadlockIcon.h"
 #include "content/RunnerRig.h"
 #include "content/ScenePieces.h"
 #include "content/SoundBank.h"
@@ -40,6 +41,7 @@
 #include "menus/MainMenuManager.h"
 #include "menus/MenuKeyboard.h"
 #include "menus/SoundManager.h"
+#include "menus/StageCaption.h"
 #include "menus/TurnTable.h"
 #include "monetization/AdsManager.h"
 #include "play/ProgressKeys.h"
@@ -188,6 +190,7 @@ std::vector<engine::Prefab> PreviewModels() {
 
 void BuildWorld(engine::Engine& e) {
     RegisterTextures(e);
+    RegisterPadlockIcon(e);
     engine::RenderSettings& settings = engine::RenderSettings::Of(e);
     settings.ambientLight = {0.55f, 0.58f, 0.66f, 1.f};
     settings.fog = false;
@@ -311,37 +314,86 @@ void BuildHome(Ui& ui, Transform& canvas, MenuParts& p) {
     p.homeButtons = {&play, &levels, &world, &characters, &shopButton, &privacy, &quit};
 }
 
-// One roster entry of the character window's strip: its caption, price, lock icon and banner.
-void BuildRosterEntry(Ui& ui, Transform& strip, int k, MenuParts& p) {
-    float x = (static_cast<float>(k) - 8.f) * 104.f;
-    auto v = static_cast<menus::MainMenu::ModelIDs>(k);
-    Handle<menus::MainMenu> menu(p.menu);
-    engine::Button& entry = ui.Button(std::string(play::keys::Roster[static_cast<size_t>(k)]), strip, kCenter,
-                                      {x, 0.f}, {96.f, 150.f}, kBlue, "", 0, [menu, v] {
-                                          if (menus::MainMenu* m = menu.get()) m->ChangeTo(v);
-                                      });
-    engine::Transform& t = entry.transform();
-    ui.Panel("Face", t, {0.5f, 1.f}, {0.f, -10.f}, {60.f, 60.f}, FaceColor(k), "circle").raycastTarget =
+// The character window's and the shop's grid of runners: six tiles a row, each large enough for a
+// finger (150 canvas units: 168 px on a 2400x1080 phone, 61 dp at density 2.75, the 440 dpi of such
+// a phone; 50 dp on a 1280x720 one at density 2).
+constexpr int kGridColumns = 6;
+constexpr float kTile = 150.f;
+constexpr float kTileGap = 14.f;
+constexpr float kGridMargin = 16.f;
+constexpr Vec2 kGridAt{60.f, -205.f};  // top left of the grid in its window
+// Dark, for the light sky behind the hints.
+constexpr Color kHintColor{0.08f, 0.13f, 0.28f, 0.95f};
+
+Vec2 GridSize() {
+    int rows = (menus::MainMenu::kModelCount + kGridColumns - 1) / kGridColumns;
+    auto span = [](int n) {
+        return 2.f * kGridMargin + static_cast<float>(n) * kTile + static_cast<float>(n - 1) * kTileGap;
+    };
+    return {span(kGridColumns), span(rows)};
+}
+
+// Below the grid: where the window's buttons go.
+float BelowGrid() {
+    return kGridAt.y - GridSize().y - 24.f;
+}
+
+// One tile of a grid: the character's colour, its name and price, and a padlock over the colour
+// while it is locked.
+struct Tile {
+    engine::Button* button = nullptr;
+    engine::Text* price = nullptr;
+    engine::Image* padlock = nullptr;  // the dimmed face with the padlock on it
+};
+
+// The top left corner of tile k in its grid.
+Vec2 TileAt(int k) {
+    int column = k % kGridColumns, row = k / kGridColumns;
+    return {kGridMargin + static_cast<float>(column) * (kTile + kTileGap),
+            -kGridMargin - static_cast<float>(row) * (kTile + kTileGap)};
+}
+
+Tile BuildTile(Ui& ui, Transform& grid, const std::string& name, int k, std::function<void()> onClick) {
+    Vec2 at = TileAt(k);
+    Tile tile;
+    tile.button = &ui.Button(name, grid, kTopLeft, at, {kTile, kTile}, kBlue, "", 0, std::move(onClick));
+    Transform& t = tile.button->transform();
+    ui.Panel("Face", t, {0.5f, 1.f}, {0.f, -10.f}, {70.f, 70.f}, FaceColor(k), "circle").raycastTarget =
         false;
-    ui.Label("Name", t, kDisplayNames[static_cast<size_t>(k)], 15, {0.5f, 0.f}, {0.f, 44.f}, {96.f, 30.f});
-    ui.Label(
-          "Price", t,
-          kPrices[static_cast<size_t>(k)] == 0 ? "FREE" : fmt::format("{}", kPrices[static_cast<size_t>(k)]),
-          20, {0.5f, 0.f}, {0.f, 10.f}, {96.f, 30.f})
-        .color = kGold;
-    engine::Image& lock =
-        ui.Panel("Lock", t, kCenter, {0.f, 8.f}, {96.f, 150.f}, Color{0.f, 0.f, 0.f, 0.55f});
-    lock.raycastTarget = false;
-    ui.Label("LockText", lock.transform(), "LOCKED", 18, {0.5f, 1.f}, {0.f, -30.f}, {96.f, 30.f});
-    engine::Image& banner = ui.Panel("Unlocked", t, {0.5f, 1.f}, {0.f, 18.f}, {96.f, 26.f}, kGreen);
-    banner.raycastTarget = false;
-    ui.Label("BannerText", banner.transform(), "OWNED", 16, kCenter, {0.f, 0.f}, {96.f, 26.f});
-    auto& change = entry.gameObject().AddComponent<menus::ChangeAnimator>();
-    change.costToUnlock = kPrices[static_cast<size_t>(k)];
-    change.locker = &lock;
-    change.unlockedBanner = &banner.gameObject();
-    p.menu->allModels.emplace_back(&change);
-    p.characterButtons.emplace_back(&entry);
+    ui.Label("Name", t, kDisplayNames[static_cast<size_t>(k)], 24, {0.5f, 0.f}, {0.f, 38.f}, {kTile, 32.f});
+    tile.price = &ui.Label("Price", t, "", 26, {0.5f, 0.f}, {0.f, 6.f}, {kTile, 32.f});
+    tile.price->color = kGold;
+    engine::Image& shade = ui.Panel("Lock", t, {0.5f, 1.f}, {0.f, -10.f}, {70.f, 70.f},
+                                    Color{0.02f, 0.03f, 0.08f, 0.62f}, "circle");
+    shade.raycastTarget = false;
+    engine::Image& padlock = ui.Panel("Padlock", shade.transform(), kCenter, {0.f, 2.f}, {50.f, 50.f},
+                                      Color{1.f, 0.86f, 0.35f, 1.f});
+    padlock.sprite.texture = std::string(kPadlockTexture);
+    padlock.raycastTarget = false;
+    tile.padlock = &shade;
+    return tile;
+}
+
+engine::Image& BuildGrid(Ui& ui, Transform& window, const char* name) {
+    return ui.Panel(name, window, kTopLeft, kGridAt, GridSize(), kDark);
+}
+
+// A caption under the stage's feet, which follows the stage's place on the screen.
+engine::RectTransform& StagePlate(Ui& ui, Transform& window, const MenuParts& p, Vec2 size) {
+    engine::RectTransform& plate = ui.Rect("StagePlate", window, kBottom, {0.f, 40.f}, size);
+    auto& caption = plate.gameObject().AddComponent<menus::StageCaption>();
+    caption.stage = p.previewSlot;
+    caption.frame = window.parent()->gameObject().GetComponent<engine::RectTransform>();
+    return plate;
+}
+
+// The name and the price (or "OWNED") of the runner on the stage, under its feet.
+void BuildStagePlate(Ui& ui, Transform& window, const MenuParts& p, engine::Text*& name,
+                     engine::Text*& price) {
+    engine::RectTransform& plate = StagePlate(ui, window, p, {560.f, 130.f});
+    name = &ui.Label("RunnerName", plate.transform(), "", 52, {0.5f, 1.f}, {0.f, 0.f}, {560.f, 66.f});
+    price = &ui.Label("RunnerPrice", plate.transform(), "", 44, {0.5f, 0.f}, {0.f, 0.f}, {560.f, 60.f});
+    price->color = kGold;
 }
 
 engine::Text& GoldBadge(Ui& ui, Transform& parent) {
@@ -349,6 +401,41 @@ engine::Text& GoldBadge(Ui& ui, Transform& parent) {
     ui.Panel("CoinIcon", back.transform(), {0.f, 0.5f}, {18.f, 0.f}, {56.f, 56.f}, kGold, "circle");
     return ui.Label("GoldText", back.transform(), "0", 48, {1.f, 0.5f}, {-22.f, 0.f}, {220.f, 80.f},
                     engine::TextAnchor::MiddleRight);
+}
+
+// A wide button with its caption on the left and a price with a coin on the right.
+engine::Button& PriceButton(Ui& ui, Transform& parent, const char* name, Vec2 at, Vec2 size, Color color,
+                            const char* caption, std::function<void()> onClick, engine::Text*& price) {
+    engine::Button& button = ui.Button(name, parent, kTopLeft, at, size, color, "", 0, std::move(onClick));
+    Transform& t = button.transform();
+    ui.Label("Caption", t, caption, 56, {0.f, 0.5f}, {30.f, 0.f}, {size.x * 0.55f, size.y},
+             engine::TextAnchor::MiddleLeft);
+    ui.Panel("Coin", t, {1.f, 0.5f}, {-190.f, 0.f}, {44.f, 44.f}, kGold, "circle").raycastTarget = false;
+    price = &ui.Label("Price", t, "", 52, {1.f, 0.5f}, {-24.f, 0.f}, {160.f, size.y},
+                      engine::TextAnchor::MiddleRight);
+    return button;
+}
+
+// One roster entry of the character window's grid: its tile, whose padlock is the entry's lock
+// icon, and its banner.
+void BuildRosterEntry(Ui& ui, Transform& grid, int k, MenuParts& p) {
+    auto v = static_cast<menus::MainMenu::ModelIDs>(k);
+    Handle<menus::MainMenu> menu(p.menu);
+    Tile tile = BuildTile(ui, grid, std::string(play::keys::Roster[static_cast<size_t>(k)]), k, [menu, v] {
+        if (menus::MainMenu* m = menu.get()) m->ChangeTo(v);
+    });
+    int price = kPrices[static_cast<size_t>(k)];
+    tile.price->text = price == 0 ? "FREE" : fmt::format("{}", price);
+    engine::Image& banner =
+        ui.Panel("Unlocked", tile.button->transform(), kTopRight, {-6.f, -6.f}, {84.f, 30.f}, kGreen);
+    banner.raycastTarget = false;
+    ui.Label("BannerText", banner.transform(), "OWNED", 20, kCenter, {0.f, 0.f}, {84.f, 30.f});
+    auto& change = tile.button->gameObject().AddComponent<menus::ChangeAnimator>();
+    change.costToUnlock = price;
+    change.locker = tile.padlock;
+    change.unlockedBanner = &banner.gameObject();
+    p.menu->allModels.emplace_back(&change);
+    p.characterButtons.emplace_back(tile.button);
 }
 
 void BuildCharacterWindow(Ui& ui, Transform& canvas, MenuParts& p) {
@@ -364,35 +451,51 @@ void BuildCharacterWindow(Ui& ui, Transform& canvas, MenuParts& p) {
     menu.coinInfo = &GoldBadge(ui, w);
     // Gold spent in the shop shows here too.
     window.AddComponent<menus::GoldLabel>().text = menu.coinInfo;
-    ui.Label("Hint", w, "Pick a runner. Locked ones are unlocked with gold.", 32, kTopLeft, {300.f, -150.f},
+    ui.Label("Hint", w, "Pick a runner. Locked ones are unlocked with gold.", 32, kTopLeft, {300.f, -145.f},
              {1100.f, 50.f}, engine::TextAnchor::MiddleLeft)
-        .color = Color{0.85f, 0.9f, 1.f, 0.9f};
+        .color = kHintColor;
 
-    engine::Image& strip = ui.Panel("RosterStrip", w, kBottom, {0.f, 30.f}, {1800.f, 200.f}, kDark);
-    strip.gameObject().AddComponent<engine::ShrinkToFit>();  // a tablet's canvas is narrower than 1800
-    for (int k = 0; k < menus::MainMenu::kModelCount; ++k) BuildRosterEntry(ui, strip.transform(), k, p);
+    engine::Image& grid = BuildGrid(ui, w, "RosterGrid");
+    for (int k = 0; k < menus::MainMenu::kModelCount; ++k) BuildRosterEntry(ui, grid.transform(), k, p);
 
+    engine::Text* price = nullptr;
     engine::Button& unlock =
-        ui.Button("UnlockButton", w, kBottomRight, {-90.f, 280.f}, {420.f, 120.f}, kOrange, "UNLOCK", 60,
-                  Call(menu, &menus::MainMenu::ToggleAcknowledgement));
+        PriceButton(ui, w, "UnlockButton", {kGridAt.x, BelowGrid()}, {560.f, 120.f}, kOrange, "UNLOCK",
+                    Call(menu, &menus::MainMenu::ToggleAcknowledgement), price);
     menu.unlockButton = &unlock.gameObject();
+    menu.unlockButtonPrice = price;
+    engine::Text* name = nullptr;
+    BuildStagePlate(ui, w, p, name, price);
+    menu.previewName = name;
+    menu.previewPrice = price;
     p.characterButtons.emplace_back(&unlock);
     p.characterButtons.emplace_back(&back);
 }
 
 void BuildPopUps(Ui& ui, Transform& canvas, MenuParts& p) {
     menus::MainMenu& menu = *p.menu;
-    engine::Image& confirm = ui.Panel("UnlockConfirmation", canvas, kCenter, {0.f, 60.f}, {820.f, 380.f},
-                                      Color{0.08f, 0.12f, 0.22f, 0.96f});
-    menu.acknowledgement = &confirm.gameObject();
-    menu.acknowledgementAnimator = &ui.PopAnimator(confirm.gameObject());
-    menu.unlockInfo =
-        &ui.Label("Question", confirm.transform(), "Unlock ?", 64, kCenter, {0.f, 80.f}, {780.f, 120.f});
-    engine::Button& yes = ui.Button("YesButton", confirm.transform(), kCenter, {-180.f, -90.f},
-                                    {300.f, 110.f}, kGreen, "YES", 56, Call(menu, &menus::MainMenu::Unlock));
-    engine::Button& no = ui.Button("NoButton", confirm.transform(), kCenter, {180.f, -90.f}, {300.f, 110.f},
-                                   kGrey, "NO", 56, Call(menu, &menus::MainMenu::ToggleAcknowledgement));
-    confirm.gameObject().SetActive(false);
+    // The confirmation shades the window under it and takes the taps there.
+    GameObject& confirmation = ui.Full("UnlockConfirmation", canvas);
+    confirmation.AddComponent<engine::Image>().color = Color{0.f, 0.f, 0.f, 0.55f};
+    // Beyond the safe area too: the shade covers a notch's side of the screen as well.
+    confirmation.GetComponent<engine::RectTransform>()->sizeDelta = {kSlideDistance, kSlideDistance};
+    engine::Image& confirm = ui.Panel("Window", confirmation.transform(), kCenter, {0.f, 40.f},
+                                      {860.f, 480.f}, Color{0.08f, 0.12f, 0.22f, 1.f});
+    menu.acknowledgement = &confirmation;
+    menu.acknowledgementAnimator = &ui.PopAnimator(confirmation);
+    Transform& c = confirm.transform();
+    menu.unlockInfo = &ui.Label("Question", c, "Unlock ?", 64, {0.5f, 1.f}, {0.f, -30.f}, {820.f, 90.f});
+    // The price beside a coin, and what the player has.
+    ui.Panel("Coin", c, {0.5f, 1.f}, {-80.f, -145.f}, {60.f, 60.f}, kGold, "circle").raycastTarget = false;
+    menu.unlockCostInfo = &ui.Label("Price", c, "", 64, {0.5f, 1.f}, {86.f, -130.f}, {240.f, 90.f},
+                                    engine::TextAnchor::MiddleLeft);
+    menu.unlockCostInfo->color = kGold;
+    menu.unlockBalanceInfo = &ui.Label("Balance", c, "", 38, {0.5f, 1.f}, {0.f, -225.f}, {820.f, 56.f});
+    engine::Button& yes = ui.Button("YesButton", c, {0.5f, 0.f}, {-180.f, 40.f}, {300.f, 110.f}, kGreen,
+                                    "YES", 56, Call(menu, &menus::MainMenu::Unlock));
+    engine::Button& no = ui.Button("NoButton", c, {0.5f, 0.f}, {180.f, 40.f}, {300.f, 110.f}, kGrey, "NO", 56,
+                                   Call(menu, &menus::MainMenu::ToggleAcknowledgement));
+    confirmation.SetActive(false);
     p.confirmButtons = {&yes, &no};
 
     engine::Image& poor = ui.Panel("NotEnoughGold", canvas, kCenter, {0.f, 60.f}, {820.f, 220.f},
@@ -411,6 +514,22 @@ void BuildPopUps(Ui& ui, Transform& canvas, MenuParts& p) {
     menu.popUpMessage2 = &done.gameObject();
 }
 
+// Leaves the shop for the home screen, whose stage shows the player's runner again.
+std::function<void()> CloseShop(MenuParts& p) {
+    GameObject* shop = p.shopWindow;
+    GameObject* slot = p.previewSlot;
+    GameObject* stage = p.shopStage;
+    GameObject* home = p.homeWindow;
+    Handle<menus::MainMenu> menu(p.menu);
+    return [shop, slot, stage, home, menu] {
+        Toggle(shop, false);
+        Toggle(home, true);
+        Toggle(stage, false);
+        Toggle(slot, true);
+        if (menus::MainMenu* m = menu.get()) m->ShowChosenCharacter();
+    };
+}
+
 void BuildShop(Ui& ui, Transform& canvas, MenuParts& p, engine::Engine& e) {
     GameObject& window = ui.Full("ShopWindow", canvas);
     p.shopWindow = &window;
@@ -423,48 +542,43 @@ void BuildShop(Ui& ui, Transform& canvas, MenuParts& p, engine::Engine& e) {
     window.GetComponent<engine::RectTransform>()->anchoredPosition = {0.f, -1080.f};
     auto& shop = window.AddComponent<menus::CharacterSelection>();
     p.shop = &shop;
+    p.menu->characterShop = &shop;
+    shop.startingEntry = play::defaults::FirstStartCharacter;
     Transform& w = window.transform();
     ui.Label("Heading", w, "SHOP", 80, kTopLeft, {300.f, -40.f}, {600.f, 110.f},
              engine::TextAnchor::MiddleLeft);
-    GameObject* slot = p.previewSlot;
-    GameObject* stage = p.shopStage;
-    engine::Button& back = ui.Button("BackButton", w, kTopLeft, {60.f, -50.f}, {200.f, 90.f}, kGrey, "< BACK",
-                                     36, [&window, slot, stage, home = p.homeWindow] {
-                                         window.SetActive(false);
-                                         Toggle(home, true);
-                                         Toggle(stage, false);
-                                         Toggle(slot, true);
-                                     });
+    engine::Button& back =
+        ui.Button("BackButton", w, kTopLeft, {60.f, -50.f}, {200.f, 90.f}, kGrey, "< BACK", 36, CloseShop(p));
     engine::Text& gold = GoldBadge(ui, w);
     // The shop shows the balance as the home screen does: refreshed every frame.
     window.AddComponent<menus::GoldLabel>().text = &gold;
+    ui.Label("Hint", w, "Buy a runner with gold or win it with a video.", 32, kTopLeft, {300.f, -145.f},
+             {1100.f, 50.f}, engine::TextAnchor::MiddleLeft)
+        .color = kHintColor;
 
-    engine::Image& card = ui.Panel("PlayerCard", w, kTopLeft, {60.f, -180.f}, {520.f, 130.f}, kDark);
-    shop.SelectedPlayerImage = &ui.Panel("Portrait", card.transform(), {0.f, 0.5f}, {16.f, 0.f},
-                                         {100.f, 100.f}, Color::White(), "circle");
-    shop.SelectedPlayerName = &ui.Label("Name", card.transform(), "", 40, {0.f, 0.5f}, {130.f, 0.f},
-                                        {380.f, 100.f}, engine::TextAnchor::MiddleLeft);
+    // The runner on show: its name under the stage, and its price or "Purchased". (The tiles' colours
+    // stand for the portraits; the stage shows the runner itself.)
+    engine::RectTransform& plate = StagePlate(ui, w, p, {620.f, 130.f});
+    shop.SelectedPlayerName =
+        &ui.Label("RunnerName", plate.transform(), "", 52, {0.5f, 1.f}, {0.f, 0.f}, {620.f, 66.f});
+    shop.selectedPlayerPrice =
+        &ui.Label("RunnerPrice", plate.transform(), "", 44, {0.5f, 0.f}, {0.f, 0.f}, {560.f, 60.f});
+    shop.selectedPlayerPrice->color = kGold;
 
-    engine::Image& strip = ui.Panel("ShopStrip", w, kBottom, {0.f, 30.f}, {1800.f, 200.f}, kDark);
-    strip.gameObject().AddComponent<engine::ShrinkToFit>();
+    engine::Image& grid = BuildGrid(ui, w, "ShopGrid");
     Handle<menus::CharacterSelection> h(&shop);
     for (int k = 0; k < menus::MainMenu::kModelCount; ++k) {
-        float x = (static_cast<float>(k) - 8.f) * 104.f;
-        engine::Button& entry = ui.Button(kShopNames[static_cast<size_t>(k)], strip.transform(), kCenter,
-                                          {x, 0.f}, {96.f, 150.f}, kBlue, "", 0, [h, k] {
-                                              if (menus::CharacterSelection* s = h.get()) s->SelectPlayer(k);
-                                          });
-        Transform& t = entry.transform();
+        // The highlight is a frame around the tile: made first, it is drawn behind it.
+        constexpr float kFrame = 8.f;
         engine::Image& highlight =
-            ui.Panel("Selected", t, kCenter, {0.f, 0.f}, {104.f, 158.f}, kGold.WithAlpha(0.5f));
+            ui.Panel("Selected", grid.transform(), kTopLeft, TileAt(k) + Vec2{-kFrame, kFrame},
+                     {kTile + 2.f * kFrame, kTile + 2.f * kFrame}, kGold);
         highlight.raycastTarget = false;
-        ui.Panel("Face", t, {0.5f, 1.f}, {0.f, -10.f}, {60.f, 60.f}, FaceColor(k), "circle").raycastTarget =
-            false;
-        ui.Label("Name", t, kDisplayNames[static_cast<size_t>(k)], 15, {0.5f, 0.f}, {0.f, 44.f},
-                 {96.f, 30.f});
-        engine::Text& price = ui.Label("Price", t, "", 18, {0.5f, 0.f}, {0.f, 10.f}, {96.f, 30.f});
-        price.color = kGold;
-        engine::Image& tick = ui.Panel("Tick", t, kTopRight, {-4.f, -4.f}, {28.f, 28.f}, kGreen, "circle");
+        Tile tile = BuildTile(ui, grid.transform(), kShopNames[static_cast<size_t>(k)], k, [h, k] {
+            if (menus::CharacterSelection* s = h.get()) s->SelectPlayer(k);
+        });
+        Transform& t = tile.button->transform();
+        engine::Image& tick = ui.Panel("Tick", t, kTopRight, {-8.f, -8.f}, {30.f, 30.f}, kGreen, "circle");
         tick.raycastTarget = false;
 
         GameObject& model = e.Instantiate(PreviewModels()[static_cast<size_t>(k)], &p.shopStage->transform());
@@ -475,21 +589,23 @@ void BuildShop(Ui& ui, Transform& canvas, MenuParts& p, engine::Engine& e) {
         entryData.playerSprite.name = "circle";
         entryData.selectedImg = &highlight.gameObject();
         entryData.tickImg = &tick.gameObject();
+        entryData.lockImg = &tile.padlock->gameObject();
         entryData.price = kPrices[static_cast<size_t>(k)];
-        entryData.priceText = &price;
+        entryData.priceText = tile.price;
         shop.playerSelection.push_back(std::move(entryData));
-        p.shopButtons.emplace_back(&entry);
+        p.shopButtons.emplace_back(tile.button);
     }
 
-    Transform& right = w;
-    engine::Button& buy = ui.Button("BuyButton", right, kBottomRight, {-90.f, 400.f}, {420.f, 110.f}, kOrange,
-                                    "BUY", 56, Call(shop, &menus::CharacterSelection::BuyCharacter));
+    Vec2 buttons{kGridAt.x, BelowGrid()};
+    engine::Text* buyPrice = nullptr;
+    engine::Button& buy = PriceButton(ui, w, "BuyButton", buttons, {440.f, 120.f}, kOrange, "BUY",
+                                      Call(shop, &menus::CharacterSelection::BuyCharacter), buyPrice);
+    shop.buyPriceText = buyPrice;
     engine::Button& video =
-        ui.Button("WatchVideoButton", right, kBottomRight, {-90.f, 270.f}, {420.f, 110.f}, kPurple,
-                  "WATCH VIDEO", 44, Call(shop, &menus::CharacterSelection::ShowRewardVideo));
-    engine::Button& select =
-        ui.Button("SelectButton", right, kBottomRight, {-90.f, 270.f}, {420.f, 110.f}, kGreen, "SELECT", 56,
-                  Call(shop, &menus::CharacterSelection::PlayerSelected));
+        ui.Button("WatchVideoButton", w, kTopLeft, buttons + Vec2{470.f, 0.f}, {440.f, 120.f}, kPurple,
+                  "WATCH VIDEO", 48, Call(shop, &menus::CharacterSelection::ShowRewardVideo));
+    engine::Button& select = ui.Button("SelectButton", w, kTopLeft, buttons, {440.f, 120.f}, kGreen, "SELECT",
+                                       56, Call(shop, &menus::CharacterSelection::PlayerSelected));
     shop.buyBtn = &buy.gameObject();
     shop.rewardBtn = &video.gameObject();
     shop.selectedBtn = &select.gameObject();
@@ -684,15 +800,16 @@ void BuildMainMenu(engine::Engine& e) {
     keys.pages.push_back({"LevelGrid", open(p.gridPanel), p.gridButtons, 5, close(p.gridPanel)});
     keys.pages.push_back(
         {"OpenWorld", open(p.openWorldPanel), p.openWorldButtons, 3, close(p.openWorldPanel)});
-    keys.pages.push_back({"Shop", open(p.shopWindow), p.shopButtons, 17,
-                          [shop = p.shopWindow, slotObject, stageObject, home = p.homeWindow] {
+    keys.pages.push_back({"Shop", open(p.shopWindow), p.shopButtons, kGridColumns,
+                          [shop = p.shopWindow, slotObject, stageObject, home = p.homeWindow, m] {
                               Toggle(shop, false);
                               Toggle(home, true);
                               Toggle(stageObject, false);
                               Toggle(slotObject, true);
+                              if (menus::MainMenu* menu = m.get()) menu->ShowChosenCharacter();
                           }});
-    keys.pages.push_back({"Characters", [m] { return m && m->characterWindowOpen; }, p.characterButtons, 17,
-                          Call(menu, &menus::MainMenu::GoBackToMainMenu)});
+    keys.pages.push_back({"Characters", [m] { return m && m->characterWindowOpen; }, p.characterButtons,
+                          kGridColumns, Call(menu, &menus::MainMenu::GoBackToMainMenu)});
     keys.pages.push_back({"Home", [m] { return m && !m->characterWindowOpen; }, p.homeButtons, 1,
                           Call(menu, &menus::MainMenu::QuitGame)});
     (void)keys;
@@ -718,7 +835,15 @@ public:
             press("CharactersButton");
             if (menus::MainMenu* menu = menus::MainMenu::Instance) menu->ChangeToBaseball();
         }
-        if (screen == "shop") press("ShopButton");
+        if (screen == "shop") {
+            press("ShopButton");
+            press("Baseball Runner");  // a locked runner: its price, BUY and WATCH VIDEO
+        }
+        if (screen == "unlock") {
+            press("CharactersButton");
+            if (menus::MainMenu* menu = menus::MainMenu::Instance) menu->ChangeToBaseball();
+            press("UnlockButton");
+        }
         if (screen == "loading") {
             press("RooftopButton");
             press("Level1");

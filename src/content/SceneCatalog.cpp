@@ -43,6 +43,8 @@ void RegisterScenes(engine::Engine& engine, const CatalogOptions& options) {
     for (const char* screen : {"levels", "characters", "shop", "loading"})
         engine.RegisterScene(-1, fmt::format("menu-{}", screen),
                              [screen](engine::Engine& e) { BuildMenuScreen(e, screen); });
+    // The character window's unlock confirmation, open on the Baseball.
+    engine.RegisterScene(-1, "menu-unlock", [](engine::Engine& e) { BuildMenuScreen(e, "unlock"); });
 }
 
 void RegisterPrefabs(engine::Engine& engine) {

@@ -90,9 +90,19 @@ void AdsManager::CheckFullScreenTimeLimit() {
 
 // --- Interstitials -------------------------------------------------------------------------
 
+// One full-screen ad at a time, whatever its network, format or entry: while one is on screen a new
+// show is refused as pacing refuses it. Two SDKs know nothing of each other's ads, so neither would
+// refuse it itself.
+bool AdsManager::RefusedForFullScreen(const char* entry) const {
+    if (!IsFullScreenShowing()) return false;
+    engine::Log::Info("{}: another full-screen ad is on screen — ad skipped.", entry);
+    return true;
+}
+
 void AdsManager::ShowAdmobInterstitial() {
     if (!ShowAllAds) return;
     if (!ReadyForNextInterstitial()) return;
+    if (RefusedForFullScreen("ShowAdmobInterstitial")) return;
     if (AdNetworkAppLovin* m = max(); m && m->HasInterstitial(true)) {
         MarkFullScreenShow();
         isAdShowing = true;
@@ -108,6 +118,7 @@ void AdsManager::ShowAdmobInterstitial() {
 void AdsManager::ShowAdmobInterstitial(const std::string& placementName, bool staticAd) {
     AnalyticsManager::PlacementName = placementName;
     if (!ReadyForNextInterstitial()) return;
+    if (RefusedForFullScreen("ShowAdmobInterstitial")) return;
     if (AdNetworkAppLovin* m = max(); !staticAd && m && m->HasInterstitial(true)) {
         MarkFullScreenShow();
         m->ShowInterstitial();
@@ -124,6 +135,8 @@ void AdsManager::ShowAdmobInterstitialHalf() {
         engine::Log::Info("ShowAdmobInterstitialHalf: HalfADCLOSE is false — ad skipped.");
         return;
     }
+    // Refused before the banners go: nothing of this call happens.
+    if (RefusedForFullScreen("ShowAdmobInterstitialHalf")) return;
     AdNetworkAppLovin* m = max();
     AdNetworkAdmob* a = admob();
     if (m) {
@@ -166,6 +179,7 @@ bool AdsManager::ShowRewardedAD(UserReward reward, const std::string& placementN
         return false;
     }
     if (!ReadyForNextRewarded()) return false;
+    if (IsFullScreenShowing()) return false;  // as a tap refused by the 1.5 s gap: no toast
     AnalyticsManager::PlacementName = placementName;
     return ShowRewardedAD(std::move(reward));
 }
@@ -176,6 +190,9 @@ bool AdsManager::ShowRewardedAD(UserReward reward) {
         return false;
     }
     if (!ReadyForNextRewarded()) return false;  // a second tap within 1.5 s
+    // While another full-screen ad is on screen the request is refused as the gap refuses it: false,
+    // no toast, nothing stored.
+    if (RefusedForFullScreen("ShowRewardedAD")) return false;
     // Each request has its own serial: the adapters pay a reward only to the request whose video it
     // was, so a late event of an earlier video never pays this one.
     // A video already watched keeps its reward for its own late event instead of losing it here.

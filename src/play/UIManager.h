@@ -128,6 +128,14 @@ public:
     void TogglePause();
     // The end window's next: the open world's own level selection there, LoadLevel on the rooftops.
     void NextPressed();
+    // The open world's time-up panel: the level that ran out of time again from its start, through
+    // the ad break.
+    void RetryOpenWorldLevel();
+    // The open world's won and time-up panels: closed, the runner roams on and invitations come again.
+    void BackToRoaming();
+    // A screen of the level is up (start screen aside): the pause menu, a pop-up, a panel, the end
+    // window, the ad break or the loading screen. The open world's invitations wait meanwhile.
+    bool ScreenShown() const;
 
     void DisableWindow(engine::GameObject& window);
     engine::Routine FakeLoadingTimer();
@@ -165,7 +173,8 @@ private:
     // One load per level: a second press of next, retry or menu while a load runs does nothing.
     bool BeginLeaving(const char* what);
     void RefreshCheckpointText();
-    void PressPrimaryButton();
+    // Presses the primary button of the screen on top; false when no screen showed one.
+    bool PressPrimaryButton();
 
     int goldAtStart_ = 0;
     int goldEarned_ = 0;

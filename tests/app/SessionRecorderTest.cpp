@@ -6,6 +6,7 @@
 
 #include "app/AutoplayBot.h"
 #include "app/SessionRecorder.h"
+#include "app/SessionReport.h"
 #include "content/AdsLabScene.h"
 #include "content/SceneCatalog.h"
 #include "engine/core/Engine.h"
@@ -118,6 +119,26 @@ TEST(SessionRecorderTest, ARewardedVideoAskedForWithNothingLoadedIsWarnedOfAndRe
     EXPECT_EQ(lab.Events("show"), 0);
 }
 
+// AdMob's full-screen loads that fail leave no ad object behind; the report counts them all the same,
+// beside MAX's.
+TEST(SessionRecorderTest, FailedFullScreenLoadsOfBothNetworksAreCounted) {
+    Lab lab(WithoutFill(sdk::AdFormat::Interstitial));
+    lab.Press("Interstitial");
+    lab.Run(3.0);
+    lab.rec->Finish();
+    app::SessionFigures f = app::Figures(lab.rec->log());
+    for (const char* sdkName : {"AdMob", "MAX"}) {
+        const auto& loads = f.loads[{sdkName, "Interstitial"}];
+        EXPECT_GT(loads.requests, 0) << sdkName;
+        EXPECT_EQ(loads.fills, 0) << sdkName;
+        EXPECT_EQ(loads.failures, loads.requests) << sdkName;
+    }
+    bool detail = false;
+    for (const app::SessionEvent& ev : lab.rec->log().events)
+        detail = detail || (ev.kind == "load_failed" && ev.sdk == "AdMob" && ev.detail == "No fill.");
+    EXPECT_TRUE(detail);
+}
+
 TEST(SessionRecorderTest, ABannerAskedForAndNeverFilledIsWarnedOfOnce) {
     for (bool filled : {true, false}) {
         Lab lab(filled ? std::optional<sdk::AdsProfile>() : WithoutFill(sdk::AdFormat::Banner));
@@ -127,22 +148,29 @@ TEST(SessionRecorderTest, ABannerAskedForAndNeverFilledIsWarnedOfOnce) {
     }
 }
 
-TEST(SessionRecorderTest, AnInterstitialDuringARaceIsWarnedOf) {
-    Lab lab;
-    lab.e.LoadScene(2);  // level 1; the package stays
-    lab.Run(1.5);
-    ASSERT_NE(play::GameManager::Instance, nullptr);
-    app::AutoplayBot bot(lab.e, 1);
-    while (!(play::GameManager::Instance && play::GameManager::Instance->gameStarted) &&
-           lab.e.time() < 80.0) {
-        bot.BeforeFrame();
-        lab.Run(1.0 / 60.0);
+// An interstitial over a race suspends it: no race time passes under it and nothing is warned of.
+// An ad drawn over a running game (the suspension switched off) lets the race run on: warned of.
+TEST(SessionRecorderTest, RaceTimePassingUnderAFullScreenAdIsWarnedOf) {
+    for (bool suspends : {true, false}) {
+        SCOPED_TRACE(suspends);
+        Lab lab;
+        coinlume::AdSdkHost::Of(lab.e).max().SetFullScreenSuspendsGame(suspends);
+        coinlume::AdSdkHost::Of(lab.e).gma().SetFullScreenSuspendsGame(suspends);
+        lab.e.LoadScene(2);  // level 1; the package stays
+        lab.Run(1.5);
+        ASSERT_NE(play::GameManager::Instance, nullptr);
+        app::AutoplayBot bot(lab.e, 1);
+        while (!(play::GameManager::Instance && play::GameManager::Instance->gameStarted) &&
+               lab.e.time() < 80.0) {
+            bot.BeforeFrame();
+            lab.Run(1.0 / 60.0);
+        }
+        lab.Run(3.0);
+        ASSERT_TRUE(lab.rec->raceRunning());
+        coinlume::AdsManager::instance->ShowAdmobInterstitial();
+        lab.Run(1.0);
+        EXPECT_EQ(lab.Warnings("fullscreen_during_race"), suspends ? 0 : 1);
     }
-    lab.Run(3.0);
-    ASSERT_TRUE(lab.rec->raceRunning());
-    coinlume::AdsManager::instance->ShowAdmobInterstitial();
-    lab.Run(1.0);
-    EXPECT_EQ(lab.Warnings("fullscreen_during_race"), 1);
 }
 
 }  // namespace

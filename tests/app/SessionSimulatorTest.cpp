@@ -64,7 +64,9 @@ void ExpectRulesHold(const std::vector<json>& lines) {
         last = t;
         std::string kind = l["kind"], sdk = l.value("sdk", ""), format = l.value("format", "");
         if (kind == "show") {
-            EXPECT_FALSE(showing.contains(sdk)) << "a show while " << sdk << " still shows: " << l.dump();
+            // One full-screen ad at a time across both SDKs.
+            EXPECT_TRUE(showing.empty()) << "a show while " << showing.begin()->first << " still shows "
+                                         << showing.begin()->second << ": " << l.dump();
             showing[sdk] = format;
         } else if (kind == "close") {
             ASSERT_TRUE(showing.contains(sdk)) << "a close without a show: " << l.dump();
@@ -160,6 +162,62 @@ TEST(SessionDurationTest, ReadsSecondsAndUnits) {
                 {"1m30s", 90.0},    {"1m30", std::nullopt}, {"0", std::nullopt}, {"-5", std::nullopt},
                 {"", std::nullopt}, {"ten", std::nullopt},  {"5x", std::nullopt}};
     for (const Row& r : rows) EXPECT_EQ(app::ParseSessionDuration(r.text), r.seconds) << r.text;
+}
+
+}  // namespace
+
+namespace {
+
+struct Counts {
+    int fills = 0, fillsBefore = 0, paid = 0, failures = 0, noConnection = 0;
+};
+Counts CountLoads(const std::vector<json>& lines, double before) {
+    Counts c;
+    for (const json& l : lines) {
+        if (l["type"] != "event") continue;
+        std::string kind = l["kind"];
+        if (kind == "fill") {
+            ++c.fills;
+            if (l["t"].get<double>() < before) ++c.fillsBefore;
+        }
+        if (kind == "paid") ++c.paid;
+        if (kind == "load_failed") {
+            ++c.failures;
+            std::string detail = l.value("detail", "");
+            if (detail.find("no internet connection") != std::string::npos ||
+                detail.find("No network connection") != std::string::npos)
+                ++c.noConnection;
+        }
+    }
+    return c;
+}
+
+// Offline really is offline: nothing fills, nothing is paid, every SDK says why; an ads profile's
+// schedule brings the connection back mid-session and the ads with it.
+TEST(SessionOfflineTest, OfflineNothingFillsAndAScheduledReturnBringsTheAdsBack) {
+    fs::path dir = TempDir("offline");
+    app::LaunchOptions o = Session(dir, 90.0, "ads-lab", 5);
+    o.offline = true;
+    ASSERT_EQ(app::RunSessionSimulation(o), 0);
+    std::vector<json> lines = ReadLines(dir / "report.jsonl");
+    ExpectRulesHold(lines);
+    Counts off = CountLoads(lines, 1e9);
+    EXPECT_EQ(off.fills, 0);
+    EXPECT_EQ(off.paid, 0);
+    EXPECT_GT(off.noConnection, 0);
+    EXPECT_EQ(off.noConnection, off.failures);
+
+    std::ofstream(dir / "profile.json") << R"({"connection": {"offline": [{"from": 0, "to": 45}]}})";
+    app::LaunchOptions scheduled = Session(dir, 120.0, "ads-lab", 5);
+    scheduled.adsProfile = (dir / "profile.json").string();
+    ASSERT_EQ(app::RunSessionSimulation(scheduled), 0);
+    lines = ReadLines(dir / "report.jsonl");
+    ExpectRulesHold(lines);
+    Counts back = CountLoads(lines, 45.0);
+    EXPECT_EQ(back.fillsBefore, 0);
+    EXPECT_GT(back.fills, 0);
+    EXPECT_GT(back.noConnection, 0);
+    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -190,8 +190,10 @@ TEST_F(MenuSceneTest, TheShopSellsForGoldAndForAVideoWhichLeavesTheGold) {
 
     Tap("ShopButton");
     e.RunSeconds(0.5f);
-    EXPECT_EQ(shop.playerSelection[0].priceText->text, "Purchased");  // the first entry is always owned
-    Tap(shop.playerSelection[1].selectedImg->transform().parent()->gameObject());  // Baseball, 800
+    // The starting character is owned from the first start, and nothing else is.
+    EXPECT_EQ(shop.playerSelection[MainMenu::repairer].priceText->text, "Purchased");
+    EXPECT_EQ(shop.playerSelection[MainMenu::amazon].priceText->text, "1500");
+    Tap("Baseball Runner");  // 800
     EXPECT_TRUE(shop.buyBtn->activeSelf());
     EXPECT_FALSE(shop.selectedBtn->activeSelf());
     Tap(*shop.buyBtn);
@@ -200,7 +202,7 @@ TEST_F(MenuSceneTest, TheShopSellsForGoldAndForAVideoWhichLeavesTheGold) {
     EXPECT_EQ(prefs().GetInt(shop.playerSelection[1].playerName), 1);
     EXPECT_EQ(prefs().GetInt(keys::ChoosenCharacter), 1);
 
-    Tap(shop.playerSelection[5].selectedImg->transform().parent()->gameObject());  // 3000: too dear
+    Tap("Flaty Boss Runner");  // 3000: too dear
     Tap(*shop.buyBtn);
     EXPECT_TRUE(shop.insufficientPanel->activeSelf());
     EXPECT_EQ(prefs().GetInt(shop.playerSelection[5].playerName), 0);

@@ -1,5 +1,6 @@
 #include "engine/platform/InputTranslator.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Engine.h"
@@ -108,10 +109,12 @@ void InputTranslator::HandleKey(const SDL_KeyboardEvent& key) {
         case SDLK_w:
         case SDLK_UP:
             press(Key::Up);
+            upHeld_ = down;
             break;
         case SDLK_s:
         case SDLK_DOWN:
             press(Key::Down);
+            downHeld_ = down;
             break;
         case SDLK_F9:
             press(Key::NetworkToggle);
@@ -228,13 +231,17 @@ void InputTranslator::EndFrame() {
     input.SetAxis("Mouse ScrollWheel", wheel_ * kWheelToAxis);
     axisDelta_ = Vec2(0.f);
     wheel_ = 0.f;
-    UpdateKeyboardJoystick();
+    if (!engine_.suspended()) UpdateKeyboardJoystick();
+}
+
+void InputTranslator::Resume() {
+    keyboardFingerDown_ = false;
 }
 
 void InputTranslator::UpdateKeyboardJoystick() {
     constexpr int id = KeyboardJoystickTarget::kKeyboardPointerId;
     Input& input = engine_.input();
-    bool wanted = leftHeld_ || rightHeld_;
+    bool wanted = leftHeld_ || rightHeld_ || upHeld_ || downHeld_;
     KeyboardJoystickTarget* target = wanted ? engine_.FindObjectOfType<KeyboardJoystickTarget>() : nullptr;
     Vec2 min{0.f}, max{0.f};
     if (!target || !target->enabled() || !target->ScreenRect(min, max)) {
@@ -242,9 +249,13 @@ void InputTranslator::UpdateKeyboardJoystick() {
         keyboardFingerDown_ = false;
         return;
     }
-    float direction = (rightHeld_ ? 1.f : 0.f) - (leftHeld_ ? 1.f : 0.f);
+    Vec2 direction{(rightHeld_ ? 1.f : 0.f) - (leftHeld_ ? 1.f : 0.f),
+                   (upHeld_ ? 1.f : 0.f) - (downHeld_ ? 1.f : 0.f)};
     Vec2 centre = (min + max) * 0.5f;
-    Vec2 position = centre + Vec2(direction * target->deflection * (max.x - min.x) * 0.5f, 0.f);
+    // One reach for both axes (the shorter half side), so that two keys push the stick diagonally.
+    float reach = target->deflection * std::min(max.x - min.x, max.y - min.y) * 0.5f;
+    if (direction.x != 0.f && direction.y != 0.f) direction /= std::sqrt(2.f);
+    Vec2 position = centre + direction * reach;
     if (!keyboardFingerDown_) {
         keyboardFingerDown_ = true;
         keyboardFinger_ = centre;

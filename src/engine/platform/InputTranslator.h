@@ -38,8 +38,12 @@ public:
     bool touchOnly() const { return touchOnly_; }
     void Handle(const SDL_Event& event);
     // Once per frame after the events: publishes the axes (0 when still) and moves the keyboard's
-    // virtual finger.
+    // virtual finger (not while the game is suspended under a screen cover: the keys then are the
+    // cover's).
     void EndFrame();
+    // The game resumes after a screen cover: the virtual finger the cover cancelled is let go, and
+    // a strafe key still held puts it down afresh in this frame (the held keys as they are now).
+    void Resume();
 
     int activeFingers() const;
 
@@ -68,7 +72,7 @@ private:
     bool mouseDown_ = false, rightDrag_ = false, minimized_ = false;
     Vec2 axisDelta_{0.f};
     float wheel_ = 0.f;
-    bool leftHeld_ = false, rightHeld_ = false;
+    bool leftHeld_ = false, rightHeld_ = false, upHeld_ = false, downHeld_ = false;
     bool keyboardFingerDown_ = false;
     Vec2 keyboardFinger_{0.f};
 };

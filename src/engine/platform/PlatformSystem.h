@@ -12,6 +12,7 @@ class PlatformSystem : public EngineSystem {
 public:
     PlatformSystem(Engine& engine, SdlWindow& window);
     void PollInput() override;
+    void Resumed() override { translator_.Resume(); }
     InputTranslator& translator() { return translator_; }
 
 private:

@@ -62,6 +62,8 @@ void Sanitize(AdNetworkProfile& p, std::string_view sdkName) {
     FixSeconds(p.loadLatencySeconds, defaults.loadLatencySeconds, sdkName, "loadLatencySeconds");
     FixSeconds(p.loadLatencyJitterSeconds, 0.0, sdkName, "loadLatencyJitterSeconds");
     FixSeconds(p.showDurationSeconds, defaults.showDurationSeconds, sdkName, "showDurationSeconds");
+    FixSeconds(p.closeButtonDelaySeconds, defaults.closeButtonDelaySeconds, sdkName,
+               "closeButtonDelaySeconds");
     FixSeconds(p.refreshIntervalSeconds, defaults.refreshIntervalSeconds, sdkName, "refreshIntervalSeconds");
     if (p.refreshIntervalSeconds < 1.0) {
         engine::Log::Warning("{} ad profile: refreshIntervalSeconds = {} is below 1 s; using 1", sdkName,

@@ -46,6 +46,7 @@ struct AdNetworkProfile {
     double loadLatencyJitterSeconds = 0.0;  // each load adds a uniform [0, jitter]
     double refreshIntervalSeconds = 60.0;   // banners and MRECs (MAX: unless "ad_refresh_seconds")
     double showDurationSeconds = 5.0;       // a full-screen ad's countdown
+    double closeButtonDelaySeconds = 2.0;   // into a full-screen ad before its close button shows
     std::string currencyCode = "USD";       // AdMob paid events (MAX always reports USD)
     bool isTablet = false;                  // the device's answer to MAX's tablet test
     bool initNeverCompletes = false;        // fault: initialization never reports back

@@ -25,6 +25,10 @@ LoadOutcome SimulatedAdNetwork::NextLoad(AdFormat format) {
     float latencyRoll = random_.value();
     int networkRoll = random_.Range(0, static_cast<int>(std::max<size_t>(profile_.networks.size(), 1)));
     out.latencySeconds += profile_.loadLatencyJitterSeconds * latencyRoll;
+    if (!online()) {
+        out.result = LoadResult::NoConnection;
+        return out;
+    }
     if (fp.loadErrors > 0) {
         --fp.loadErrors;
         out.result = LoadResult::Error;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -131,6 +132,32 @@ TEST_F(InputTranslatorTest, KeysMoveAVirtualFingerOnTheKeyboardJoystickTarget) {
     ASSERT_FALSE(engine.input().pointerEvents().empty());
     EXPECT_EQ(engine.input().pointerEvents().back().phase, PointerPhase::Up);
     EXPECT_EQ(engine.input().touchCount(), 0);
+}
+
+TEST_F(InputTranslatorTest, UpDownAndTwoKeysTogetherMoveTheVirtualFingerOnBothAxes) {
+    auto& target = engine.CreateObject("joystick").AddComponent<KeyboardJoystickTarget>();
+    target.screenMin = {100.f, 100.f};
+    target.screenMax = {500.f, 300.f};  // wider than high: one reach, the shorter half side (100)
+    struct Case {
+        std::vector<SDL_Keycode> keys;
+        Vec2 offset;
+    };
+    const float d = 0.8f * 100.f / std::sqrt(2.f);
+    const Case cases[] = {{{SDLK_w}, {0.f, 80.f}},     {{SDLK_DOWN}, {0.f, -80.f}},
+                          {{SDLK_UP}, {0.f, 80.f}},    {{SDLK_s}, {0.f, -80.f}},
+                          {{SDLK_RIGHT}, {80.f, 0.f}}, {{SDLK_w, SDLK_d}, {d, d}},
+                          {{SDLK_a, SDLK_s}, {-d, -d}}};
+    for (const Case& c : cases) {
+        for (SDL_Keycode k : c.keys) input.Handle(KeyEvent(SDL_KEYDOWN, k));
+        Frame({});
+        ASSERT_FALSE(engine.input().pointerEvents().empty());
+        Vec2 at = engine.input().pointerEvents().back().position;
+        EXPECT_NEAR(at.x, 300.f + c.offset.x, 1e-3f) << SDL_GetKeyName(c.keys[0]);
+        EXPECT_NEAR(at.y, 200.f + c.offset.y, 1e-3f) << SDL_GetKeyName(c.keys[0]);
+        for (SDL_Keycode k : c.keys) input.Handle(KeyEvent(SDL_KEYUP, k));
+        Frame({});
+        EXPECT_EQ(engine.input().touchCount(), 0) << "the finger lifts with the keys";
+    }
 }
 
 TEST_F(InputTranslatorTest, KeysAndWindowEventsMapToTheGameKeysAndApplicationEvents) {
