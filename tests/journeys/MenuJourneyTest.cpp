@@ -6,10 +6,11 @@ namespace {
 
 class MenuJourney : public JourneyTest {};
 
+// A roster entry still to be had shows its price; an owned one says so.
 bool ShowsLocked(const ScriptedPlayer& p, std::string_view entry) {
     for (const std::string& t : p.TextsOn(entry))
-        if (t == "LOCKED") return true;
-    return false;
+        if (t == "OWNED") return false;
+    return true;
 }
 
 TEST_F(MenuJourney, TheLevelGridShowsALockedTileAndTheNextOneAndLoadsALevel) {
@@ -60,7 +61,7 @@ TEST_F(MenuJourney, GoldWonUnlocksARunnerWhoStandsOnTheStageAndRunsTheNextRace) 
         "Baseball owned", [&] { return !ShowsLocked(p, "Baseball"); }, 5.0));
     EXPECT_EQ(GoldShown(), gold - 800) << p.Screen();
     EXPECT_EQ(StageRunner(), "Baseball") << "the new runner stands on the stage";
-    ASSERT_TRUE(p.Tap("BackButton"));
+    ASSERT_TRUE(p.TapWhenShown("BackButton"));
     ASSERT_TRUE(p.TapWhenShown("PlayButton"));
     ASSERT_TRUE(p.WaitForScene("Level2", 30.0));
     ASSERT_TRUE(StartRace());
@@ -69,9 +70,7 @@ TEST_F(MenuJourney, GoldWonUnlocksARunnerWhoStandsOnTheStageAndRunsTheNextRace) 
 
 // A rewarded video unlocks a runner in the shop, SELECT makes it the runner, the character window
 // agrees, and a restart of the game shows the same owned set.
-// Disabled until the shop and the character window share one owned set (issue 30): today the
-// character window still shows the runner the shop unlocked as LOCKED.
-TEST_F(MenuJourney, DISABLED_TheShopUnlocksARunnerForAVideoSelectsItAndARestartKeepsIt) {
+TEST_F(MenuJourney, TheShopUnlocksARunnerForAVideoSelectsItAndARestartKeepsIt) {
     Launch();
     ScriptedPlayer& p = player();
     ASSERT_TRUE(ToMenu());

@@ -40,6 +40,13 @@ protected:
                                                glm::dot(dir, engine::math::Normalize(forward))});
         });
     }
+    // The start screen's tap (and its START, where the world has one).
+    ::testing::AssertionResult StartWorld() {
+        if (auto r = player().TapWhenShown("GameStartButton", 10.0); !r) return r;
+        player().Play(1.0);
+        if (player().Sees("StartBtn")) return player().Tap("StartBtn");
+        return ::testing::AssertionSuccess();
+    }
     std::optional<engine::Vec3> NextCheckpoint() {
         // The chain shows one checkpoint at a time: the one a person sees.
         auto* next = e().FindObjectOfType<play::CheckPointTrigger>();
@@ -48,9 +55,7 @@ protected:
     }
 };
 
-// Disabled until the open worlds are playable as a person plays them (issue 29): today a world
-// opens without a start screen, and has no pause and no way back to the menu.
-TEST_P(OpenWorldJourney, DISABLED_StartWalkAChallengeLostAndWonBackToTheMenuAndTheGateToTheRoofs) {
+TEST_P(OpenWorldJourney, StartWalkAChallengeLostAndWonBackToTheMenuAndTheGateToTheRoofs) {
     const std::string world = GetParam();
     Launch();
     ScriptedPlayer& p = player();
@@ -58,28 +63,30 @@ TEST_P(OpenWorldJourney, DISABLED_StartWalkAChallengeLostAndWonBackToTheMenuAndT
     ASSERT_TRUE(p.Tap("OpenWorldButton"));
     ASSERT_TRUE(p.TapWhenShown(world == "bricks" ? "BricksButton" : "IndustrialButton"));
     ASSERT_TRUE(p.WaitForScene(world, 30.0));
-    ASSERT_TRUE(p.TapWhenShown("START", 10.0)) << "a world opens on its start screen";
+    ASSERT_TRUE(StartWorld()) << "a world opens on its start screen";
     // Walking: the stick pushed up moves the runner.
     engine::Vec3 from = RunnerAt();
     p.SetHands([&] { p.DragJoystick(engine::Vec2{0.f, 1.f}); });
     p.Play(2.0);
     HandsOff();
     EXPECT_GT(engine::math::Magnitude(RunnerAt() - from), 3.f) << "the joystick walks the runner";
-    // An invitation; standing still until the countdown runs out loses it.
-    ASSERT_TRUE(p.TapWhenShown("PlayButton", 40.0));
+    // An invitation; standing still until the countdown runs out loses it, and ROAM closes the panel.
+    ASSERT_TRUE(p.TapWhenShown("PlayChallengeButton", 40.0));
     ASSERT_TRUE(p.WaitForText("Progress : 0 /"));
     ASSERT_TRUE(p.WaitForText("TIME IS UP", 200.0));
+    ASSERT_TRUE(p.TapWhenShown("LostRoamButton"));
     ASSERT_TRUE(p.WaitFor(
         "the failure panel closed", [&] { return !p.Reads("TIME IS UP"); }, 20.0));
-    // The next invitation, won by walking the chain.
-    ASSERT_TRUE(p.TapWhenShown("PlayButton", 60.0));
+    // The next invitation, won by walking the chain; ROAM closes the win panel.
+    ASSERT_TRUE(p.TapWhenShown("PlayChallengeButton", 60.0));
     WalkTo([this] { return NextCheckpoint(); });
     ASSERT_TRUE(p.WaitForText("LEVEL COMPLETE", 200.0));
     HandsOff();
+    ASSERT_TRUE(p.TapWhenShown("WonRoamButton"));
     ASSERT_TRUE(p.WaitFor(
         "the win panel closed", [&] { return !p.Reads("LEVEL COMPLETE"); }, 20.0));
     // Back to the menu.
-    ASSERT_TRUE(p.Tap("PauseButton"));
+    ASSERT_TRUE(p.TapWhenShown("PauseButton"));
     ASSERT_TRUE(p.TapWhenShown("MenuButton"));
     ASSERT_TRUE(p.TapWhenShown("YesButton"));
     ASSERT_TRUE(p.WaitForScene("MainMenu", 30.0));
@@ -87,7 +94,7 @@ TEST_P(OpenWorldJourney, DISABLED_StartWalkAChallengeLostAndWonBackToTheMenuAndT
     ASSERT_TRUE(p.TapWhenShown("OpenWorldButton"));
     ASSERT_TRUE(p.TapWhenShown(world == "bricks" ? "BricksButton" : "IndustrialButton"));
     ASSERT_TRUE(p.WaitForScene(world, 30.0));
-    ASSERT_TRUE(p.TapWhenShown("START", 10.0));
+    ASSERT_TRUE(StartWorld());
     engine::Vec3 gate = RunnerAt() + engine::Vec3(0.f, 0.f, -8.f);
     WalkTo([gate] { return std::optional<engine::Vec3>(gate); });
     ASSERT_TRUE(p.WaitFor(

@@ -19,6 +19,7 @@ namespace {
 // The stick's travel at a 1920-pixel-wide screen: the joystick's ring is 300 canvas units across.
 constexpr float kStickTravel = 150.f;
 constexpr size_t kScreenTexts = 24;  // a failure's screen lists at most this many texts
+constexpr int kSettleFrames = 120;   // at most this long for a control to stand still before a tap
 
 bool Under(const engine::GameObject& o, const engine::GameObject& root) {
     for (const engine::Transform* t = &o.transform(); t; t = t->parent())
@@ -106,7 +107,9 @@ std::vector<Control> ScriptedPlayer::Controls() const {
     // The immediate-mode controls drawn this frame (the ads' close button, the consent form's
     // buttons), which take presses ahead of the canvases.
     for (const engine::GuiDrawCommand& c : engine::GuiState::Of(e_).commands()) {
-        if (c.kind != engine::GuiDrawCommand::Kind::Button) continue;
+        // A full-screen ad draws its close button as a box marked X where the ad takes the tap.
+        bool closeBox = c.kind == engine::GuiDrawCommand::Kind::Box && c.text == kAdClose;
+        if (c.kind != engine::GuiDrawCommand::Kind::Button && !closeBox) continue;
         engine::Rect r{c.rect.x, h - c.rect.y - c.rect.height, c.rect.width, c.rect.height};
         out.push_back({c.text, c.text, r, true});
     }
@@ -239,6 +242,15 @@ void ScriptedPlayer::TapAt(engine::Vec2 at) {
 ::testing::AssertionResult ScriptedPlayer::Tap(std::string_view nameOrLabel) {
     const Control* c = Find(nameOrLabel);
     if (!c) return ::testing::AssertionFailure() << "no \"" << nameOrLabel << "\" to tap; " << Screen();
+    // A window that slides or grows in is tapped once it stands still, as a person's finger waits
+    // for it: the control's rectangle the same over one frame.
+    for (int frame = 0; frame < kSettleFrames; ++frame) {
+        engine::Rect before = c->rect;
+        Frame();
+        c = Find(nameOrLabel);
+        if (!c) return ::testing::AssertionFailure() << "\"" << nameOrLabel << "\" went away; " << Screen();
+        if (c->rect == before) break;
+    }
     TapAt(c->rect.center());
     Frame();
     Frame();
@@ -310,10 +322,32 @@ void ScriptedPlayer::Frame() {
     }
 }
 
+bool ScriptedPlayer::AdUp() const {
+    return Reads(" ad") && (Reads("Interstitial ad") || Reads("Rewarded ad") || Reads("App Open ad"));
+}
+
+void ScriptedPlayer::DealWithAd() {
+    if (!closesAds_ || !AdUp() || !Sees(kAdClose)) return;
+    // A rewarded video is watched to its end ("done"), where closing still pays.
+    if (Reads("Rewarded ad") && !Reads("done")) return;
+    Tap(kAdClose);
+}
+
+void ScriptedPlayer::Hands() {
+    // Under a full-screen ad the hands rest: the ad takes every touch, and a thumb that stayed on
+    // the joystick must come down on it again afterwards.
+    if (AdUp()) {
+        LiftJoystick();
+        DealWithAd();
+        return;
+    }
+    if (hands_) hands_();
+}
+
 void ScriptedPlayer::Play(double seconds) {
     const double until = e_.unscaledTime() + seconds;
     while (e_.unscaledTime() + 1e-9 < until) {
-        if (hands_) hands_();
+        Hands();
         Frame();
     }
 }
@@ -325,7 +359,7 @@ void ScriptedPlayer::Play(double seconds) {
         if (e_.unscaledTime() - from > seconds)
             return ::testing::AssertionFailure()
                    << fmt::format("waited {:.0f} s for {}; on screen instead: {}", seconds, what, Screen());
-        if (hands_) hands_();
+        Hands();
         Frame();
     }
     return ::testing::AssertionSuccess();

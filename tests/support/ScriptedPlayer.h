@@ -34,6 +34,7 @@ struct Control {
 class ScriptedPlayer {
 public:
     static constexpr double kDefaultWait = 20.0;  // game seconds
+    static constexpr const char* kAdClose = "X";  // a full-screen ad's close button
 
     explicit ScriptedPlayer(engine::Engine& engine);
 
@@ -86,6 +87,11 @@ public:
     // The scene is the active one and no load is under way.
     ::testing::AssertionResult WaitForScene(std::string_view scene, double seconds = kDefaultWait);
     void SetHands(std::function<void()> hands) { hands_ = std::move(hands); }
+    // A full-screen ad on top is dealt with first in every wait, as a person does: an interstitial
+    // or app-open ad closed with its X as soon as it shows, a rewarded video watched to its end
+    // and then closed. A journey that looks at the ad itself turns this off.
+    void SetClosesAds(bool closes) { closesAds_ = closes; }
+    bool AdUp() const;
     // Game seconds (unscaled) since the player sat down.
     double seconds() const;
 
@@ -98,11 +104,14 @@ private:
     void KeyEvent(Uint32 type, engine::Key key);
     void MouseEvent(Uint32 type, engine::Vec2 screenPoint);
     const Control* Find(std::string_view nameOrLabel) const;
+    void DealWithAd();
+    void Hands();
 
     engine::Engine& e_;
     engine::InputTranslator translator_;
     std::vector<SDL_Event> events_;
     std::function<void()> hands_;
+    bool closesAds_ = true;
     double start_ = 0;
     bool joystickDown_ = false;
     Hand stickHand_ = Hand::Mouse;
