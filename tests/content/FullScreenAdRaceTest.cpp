@@ -87,7 +87,7 @@ public:
         } else {
             e.RunSeconds(3.f);
         }
-        if (screen == Screen::Race) {
+        if (screen == Screen::Race || screen == Screen::OpenWorld) {
             Tap(play::UIManager::Instance->gameStartButton.get());
             Tap(play::UIManager::Instance->StartBtn.get());
             e.RunSeconds(2.f);
@@ -261,10 +261,18 @@ TEST(FullScreenAdRaceTest, AChallengeCountdownStandsStillUnderAnAd) {
     auto* invitation = world.e.FindObjectOfType<play::LevelPopupTimer>();
     ASSERT_NE(invitation, nullptr);
     world.e.RunSeconds(invitation->popupInterval + 0.5f);
-    engine::Transform* play = invitation->levelPopup->transform().Find("PlayButton");
+    ASSERT_TRUE(invitation->levelPopup->activeInHierarchy());
+    engine::Transform* play = invitation->levelPopup->transform().Find("PlayChallengeButton");
     ASSERT_NE(play, nullptr);
     world.Tap(&play->gameObject());
-    auto* countdown = world.e.FindObjectOfType<play::LevelTimer>();
+    // The invitation's ad break, its interstitial closed as soon as it shows.
+    play::GameManager& game = *play::GameManager::Instance;
+    for (int i = 0; i < 60 * 20 && !game.isLevelSelected; ++i) {
+        if (world.AdUp()) world.CloseAd();
+        world.e.Tick();
+    }
+    ASSERT_TRUE(game.isLevelSelected);
+    auto* countdown = game.levels[game.i]->GetComponent<play::LevelTimer>();
     ASSERT_NE(countdown, nullptr);
     world.e.RunSeconds(2.f);
     ASSERT_LT(countdown->currentTime(), countdown->levelTime);
