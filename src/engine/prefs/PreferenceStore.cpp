@@ -505,9 +505,7 @@ std::string PreferenceStore::SaveForExit() {
     Save();
     exitReported_ = true;
     if (!dirty_ || path_.empty()) return {};
-    std::string line = fmt::format("progress since the last save was not stored ({})", unsavedWhy_);
-    Log::Error("prefs: {}", line);
-    return line;
+    return fmt::format("progress since the last save was not stored ({})", unsavedWhy_);
 }
 
 void PreferenceStore::Save() {

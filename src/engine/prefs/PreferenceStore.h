@@ -67,8 +67,8 @@ public:
     const std::string& path() const { return path_; }
     // True while changes reach a file: false for an empty path and while the file cannot be written.
     bool persistent() const { return db_ != nullptr; }
-    // Saves, and when changes made this session could not be stored says why (one line, also
-    // logged); the destructor then says nothing more. Empty when everything is stored.
+    // Saves, and when changes made this session could not be stored says why in one line for the
+    // caller to report; the destructor then says nothing more. Empty when everything is stored.
     std::string SaveForExit();
 
 private:
