@@ -6,11 +6,12 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <vector>
 #include <fstream>
 #include <mutex>
 
 #include "engine/core/Log.h"
-#include "promotion/StbImage.h"
+#include "promotion/ImageDecoder.h"
 
 namespace promotion {
 namespace {
@@ -81,36 +82,38 @@ std::string ResolveLink(const std::string& base, const std::string& link) {
     return out;
 }
 
-DownloadResult DecodeImage(std::string_view bytes, const DownloadLimits& limits) {
-    if (bytes.size() > static_cast<size_t>(INT32_MAX)) return Failure("too large to decode");
+DownloadResult DecodeImage(std::string_view bytes, const DownloadLimits& limits, PromoImageBudget* budget) {
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
-    int length = static_cast<int>(bytes.size());
-    int width = 0, height = 0, channels = 0;
-    const char* failure = "";
-    if (!stb::Info(data, length, width, height, channels, failure))
+    image::Header header;
+    std::string failure;
+    if (!image::ReadHeader(data, bytes.size(), header, failure))
         return Failure(fmt::format("not a usable PNG or JPEG image ({})", failure));
     // The header is checked before decoding: a small file may claim an enormous picture.
+    const int width = header.width, height = header.height;
     if (width <= 0 || height <= 0 || width > limits.maxImageSide || height > limits.maxImageSide ||
         static_cast<long long>(width) * height > limits.maxImagePixels)
         return Failure(fmt::format("{}x{} pixels is more than an image may have", width, height));
-    unsigned char* pixels = stb::LoadRgba(data, length, width, height, failure);
-    if (!pixels) return Failure(fmt::format("undecodable image ({})", failure));
+    const size_t row = static_cast<size_t>(width) * 4;
+    if (budget && !budget->Reserve(row * static_cast<size_t>(height)))
+        return Failure(fmt::format("the images' memory budget of {} MB is spent", budget->total() >> 20));
+    std::vector<unsigned char> pixels;
+    if (!image::DecodeRgba(data, bytes.size(), header, pixels, failure))
+        return Failure(fmt::format("undecodable image ({})", failure));
     DownloadResult r;
     r.ok = true;
     r.pixels.width = width;
     r.pixels.height = height;
     r.pixels.repeat = false;
-    size_t row = static_cast<size_t>(width) * 4;
-    r.pixels.rgba.resize(row * static_cast<size_t>(height));
-    // stb gives rows top-down; textures keep them bottom-up.
+    r.pixels.rgba.resize(pixels.size());
+    // The decoders give rows top-down; textures keep them bottom-up.
     for (int y = 0; y < height; ++y)
         std::memcpy(&r.pixels.rgba[static_cast<size_t>(height - 1 - y) * row],
-                    pixels + static_cast<size_t>(y) * row, row);
-    stb::Free(pixels);
+                    &pixels[static_cast<size_t>(y) * row], row);
     return r;
 }
 
-DownloadResult LoadImageFile(const std::string& path, const DownloadLimits& limits) {
+DownloadResult LoadImageFile(const std::string& path, const DownloadLimits& limits,
+                             PromoImageBudget* budget) {
     std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) return Failure(fmt::format("cannot open {}", path));
     auto size = static_cast<long long>(in.tellg());
@@ -119,11 +122,11 @@ DownloadResult LoadImageFile(const std::string& path, const DownloadLimits& limi
     std::string bytes(static_cast<size_t>(size), '\0');
     in.seekg(0);
     if (!in.read(bytes.data(), size)) return Failure(fmt::format("cannot read {}", path));
-    return DecodeImage(bytes, limits);
+    return DecodeImage(bytes, limits, budget);
 }
 
 DownloadResult Fetch(const std::string& url, DownloadKind kind, bool allowFile, const DownloadLimits& limits,
-                     const std::atomic<bool>* cancel) {
+                     const std::atomic<bool>* cancel, PromoImageBudget* budget) {
     if (!IsDownloadableUrl(url, allowFile))
         return Failure(allowFile ? "only http, https and file URLs are fetched"
                                  : "only http and https URLs are fetched");
@@ -159,7 +162,7 @@ DownloadResult Fetch(const std::string& url, DownloadKind kind, bool allowFile, 
         return Failure(fmt::format("larger than {} bytes", t.cap));
     if (code == CURLE_HTTP_RETURNED_ERROR) return Failure(fmt::format("HTTP {}", status));
     if (code != CURLE_OK) return Failure(curl_easy_strerror(code));
-    if (kind == DownloadKind::Image) return DecodeImage(t.body, limits);
+    if (kind == DownloadKind::Image) return DecodeImage(t.body, limits, budget);
     DownloadResult r;
     r.ok = true;
     r.body = std::move(t.body);
@@ -209,7 +212,7 @@ void PromoDownloader::Work() {
         jobs_.pop_front();
         busy_ = true;
         lock.unlock();
-        DownloadResult result = Fetch(job.url, job.kind, job.allowFile, job.limits, &stopping_);
+        DownloadResult result = Fetch(job.url, job.kind, job.allowFile, job.limits, &stopping_, &imageBudget);
         job.download->result_ = std::move(result);
         job.download->done_.store(true, std::memory_order_release);
         job = {};

@@ -1,13 +1,15 @@
 #pragma once
 // Downloads for the cross-promotion catalogue: the feed document and its images. One worker
 // thread fetches through libcurl, strictly one request after the other in the order asked;
-// images are decoded there with stb_image into RGBA pixels. The main thread polls the returned
-// download and turns pixels into a texture (AddPromoTexture).
+// images are decoded there (libpng, libjpeg-turbo) into RGBA pixels. The main thread polls the
+// returned download and turns pixels into a texture (AddTexture).
 //
 // Safety: http and https only, file URLs only where the caller vouches for them (a URL given on
 // the command line or bundled with the game), a few redirects and never to another scheme, a
-// connect and a total timeout, a size cap per kind, and a pixel cap read from the image header
-// before anything is decoded. Every failure is a result with a reason, never an exception.
+// connect and a total timeout, a size cap per kind, a pixel cap read from the image header
+// before anything is decoded (no surface draws an image larger than 1024 pixels a side), and a
+// memory budget for all the decoded images together. Every failure is a result with a reason,
+// never an exception.
 //
 // Headless runs settle every frame until the worker is idle, so a run repeats to the bit; in a
 // window the downloads finish whenever the network lets them.
@@ -25,6 +27,7 @@
 #include "engine/core/Engine.h"
 #include "engine/present/Sprite.h"
 #include "engine/render/TextureLibrary.h"
+#include "promotion/PromoImageBudget.h"
 
 namespace promotion {
 
@@ -36,8 +39,8 @@ struct DownloadLimits {
     int maxRedirects = 3;
     size_t maxFeedBytes = 256 * 1024;
     size_t maxImageBytes = 4 * 1024 * 1024;
-    int maxImageSide = 4096;
-    long long maxImagePixels = 2048LL * 2048LL;
+    int maxImageSide = 1024;
+    long long maxImagePixels = 1024LL * 1024LL;
 };
 
 struct DownloadResult {
@@ -69,11 +72,14 @@ std::string ResolveLink(const std::string& base, const std::string& link);
 
 // Fetches one URL on the calling thread (the worker's step; tests call it directly).
 DownloadResult Fetch(const std::string& url, DownloadKind kind, bool allowFile, const DownloadLimits& limits,
-                     const std::atomic<bool>* cancel = nullptr);
-// Decodes PNG or JPEG bytes, checking the header against the pixel cap first.
-DownloadResult DecodeImage(std::string_view bytes, const DownloadLimits& limits);
+                     const std::atomic<bool>* cancel = nullptr, PromoImageBudget* budget = nullptr);
+// Decodes PNG or JPEG bytes, checking the header against the pixel cap, and reserving the pixels
+// from the budget (when given), before decoding.
+DownloadResult DecodeImage(std::string_view bytes, const DownloadLimits& limits,
+                           PromoImageBudget* budget = nullptr);
 // Reads and decodes an image file on the calling thread (the bundled catalogue).
-DownloadResult LoadImageFile(const std::string& path, const DownloadLimits& limits);
+DownloadResult LoadImageFile(const std::string& path, const DownloadLimits& limits,
+                             PromoImageBudget* budget = nullptr);
 
 class PromoDownloader : public engine::EngineSystem, public engine::RealtimeService {
 public:
@@ -82,6 +88,8 @@ public:
 
     // Main thread. Limits apply to requests made after the change.
     DownloadLimits limits;
+    // What every promotion image of the run reserves its pixels from (the bundled ones too).
+    PromoImageBudget imageBudget;
 
     // Main thread: queues a request; the worker takes them in order.
     std::shared_ptr<Download> Request(std::string url, DownloadKind kind, bool allowFile);

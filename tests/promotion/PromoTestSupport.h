@@ -3,6 +3,7 @@
 // builder, and a loopback HTTP server that serves good, broken and hostile answers.
 #include <httplib.h>
 #include <stb/stb_image_write.h>
+#include <zlib.h>
 
 #include <atomic>
 #include <chrono>
@@ -49,13 +50,17 @@ inline std::string Jpeg(int w, int h) {
     return out;
 }
 
-// A real PNG whose header claims a picture of w×h (the pixels stay those of a 4×4 one).
+// A real PNG whose header claims a picture of w×h (the pixels stay those of a 4×4 one), with the
+// header's checksum made to match, as a crafted file would have it.
 inline std::string PngClaiming(uint32_t w, uint32_t h) {
     std::string png = Png(4, 4);
-    for (int i = 0; i < 4; ++i) {
-        png[16 + i] = static_cast<char>((w >> (24 - 8 * i)) & 0xFF);
-        png[20 + i] = static_cast<char>((h >> (24 - 8 * i)) & 0xFF);
-    }
+    auto put = [&png](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            png[at + static_cast<size_t>(i)] = static_cast<char>((v >> (24 - 8 * i)) & 0xFF);
+    };
+    put(16, w);
+    put(20, h);
+    put(29, static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(png.data() + 12), 17)));
     return png;
 }
 
