@@ -11,8 +11,12 @@
 // memory budget for all the decoded images together. Every failure is a result with a reason,
 // never an exception.
 //
-// Headless runs settle every frame until the worker is idle, so a run repeats to the bit; in a
-// window the downloads finish whenever the network lets them.
+// Downloads never hold up a frame. A finished download is seen by the game only at a frame's end
+// (done() turns true there), so every part of a frame sees the same state. Headless runs repeat
+// to the bit where the network cannot reach them: files (file URLs) are read on a lane of their
+// own, which a headless frame waits for at its end, since a local read cannot hang; web requests
+// run on the other lane and are never waited for, so an unresponsive server costs a run nothing.
+// When the engine goes, a request still on the wire is cut off within a tenth of a second.
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
@@ -23,6 +27,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/present/Sprite.h"
@@ -53,14 +58,16 @@ struct DownloadResult {
 // One request. The worker fills it; the main thread reads the result once done() is true.
 class Download {
 public:
-    bool done() const { return done_.load(std::memory_order_acquire); }
+    // Main thread: true from the end of the frame in which the worker finished.
+    bool done() const { return done_; }
     // Only after done().
     const DownloadResult& result() const { return result_; }
     DownloadResult& result() { return result_; }
 
 private:
     friend class PromoDownloader;
-    std::atomic<bool> done_{false};
+    std::atomic<bool> finished_{false};  // the worker's side
+    bool done_ = false;                  // the game's side, set at a frame's end
     DownloadResult result_;
 };
 
@@ -98,7 +105,13 @@ public:
     // (pivot at its lower-left corner). Empty pixels give an empty sprite.
     engine::Sprite AddTexture(engine::TexturePixels pixels);
 
+    // Main thread: requests not yet handed to the game.
+    size_t pending() const { return inFlight_.size(); }
+
+    // Headless frames: waits for the file lane only.
     void SettleUntil(double realtime) override;
+    // Hands finished downloads to the game.
+    void FrameEnd() override;
 
 private:
     explicit PromoDownloader(engine::Engine& engine);
@@ -109,15 +122,20 @@ private:
         DownloadLimits limits;
         std::shared_ptr<Download> download;
     };
-    void Work();
+    // One worker thread taking its jobs in order.
+    struct Lane {
+        std::mutex mutex;
+        std::condition_variable wake, idle;
+        std::deque<Job> jobs;
+        bool busy = false;
+        std::thread worker;
+    };
+    void Work(Lane& lane);
 
     engine::Engine& engine_;
-    std::mutex mutex_;
-    std::condition_variable wake_, idle_;
-    std::deque<Job> jobs_;
-    bool busy_ = false;
+    Lane files_, web_;
     std::atomic<bool> stopping_{false};
-    std::thread worker_;
+    std::vector<std::shared_ptr<Download>> inFlight_;  // main thread
     uint64_t textureSerial_ = 0;
 };
 
