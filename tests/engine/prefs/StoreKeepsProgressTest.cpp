@@ -20,6 +20,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/prefs/DamagedStores.h"
 #include "engine/prefs/PreferenceStore.h"
 
 namespace engine {
@@ -66,26 +67,6 @@ void SaveProgress(const std::string& path) {
     store.SetString("Boxer", "True");
     store.SetInt("PrivacyPolicy", 1, PrefNamespace::Shared);
     for (int i = 0; i < 40; ++i) store.SetInt(fmt::format("Stat{:02}", i), i);
-}
-
-// Rows written in descending key order under a table that declares ascending keys: the file passes
-// SQLite's quick check, yet a lookup by key misses rows that a scan returns.
-void WriteOutOfKeyOrder(const std::string& path) {
-    Exec(path,
-         "PRAGMA journal_mode = WAL;"
-         "CREATE TABLE prefs(ns TEXT NOT NULL, key TEXT NOT NULL, type INTEGER NOT NULL, value,"
-         " PRIMARY KEY (ns DESC, key DESC)) WITHOUT ROWID;");
-    // The values, then the declared order turned back to ascending.
-    std::string sql =
-        "BEGIN; INSERT INTO prefs VALUES ('player','Gold',0,500), ('player','LevelProgression',0,5),"
-        " ('player','Boxer',2,'True'), ('shared','PrivacyPolicy',0,1)";
-    for (int i = 0; i < 40; ++i) sql += fmt::format(", ('player','Stat{:02}',0,{})", i, i);
-    sql +=
-        "; COMMIT; PRAGMA writable_schema = ON;"
-        " UPDATE sqlite_schema SET sql = 'CREATE TABLE prefs( ns TEXT NOT NULL, key TEXT NOT NULL, type "
-        "INTEGER NOT NULL, value, PRIMARY KEY (ns, key)) WITHOUT ROWID' WHERE name = 'prefs';"
-        " PRAGMA writable_schema = OFF;";
-    Exec(path, sql.c_str());
 }
 
 enum class Limit { None, FullDisk, ReadOnlyFolder };
@@ -162,8 +143,9 @@ struct StoreCase {
 
 TEST(StoreKeepsProgress, EveryReadableStoreGivesItsValuesBack) {
     const StoreCase cases[] = {
-        {"rows out of key order", [](const std::string& p) { fs::remove(p), WriteOutOfKeyOrder(p); },
-         Limit::None, false, true, "out of key order", true},
+        {"rows out of key order",
+         [](const std::string& p) { fs::remove(p), prefs_test::WriteOutOfKeyOrder(p); }, Limit::None, false,
+         true, "out of key order", true},
         {"read-only folder", nullptr, Limit::ReadOnlyFolder, false, false, "cannot be written", false},
         {"full disk at start", nullptr, Limit::FullDisk, false, false, "cannot be written", false},
         {"full disk mid-run", nullptr, Limit::FullDisk, true, false, "saving", false},
