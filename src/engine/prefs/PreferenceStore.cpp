@@ -120,8 +120,11 @@ void PreferenceStore::Open() {
             CloseDatabase();
             player_.clear();
             shared_.clear();
-            if (!SetAside(reason))
-                return StayUnwritten(fmt::format("{} is damaged ({})", path_, reason), false);
+            if (!SetAside(reason)) {
+                // SetAside said why; the damaged file is not written over.
+                unsavedWhy_ = fmt::format("{} is damaged ({}) and stays as it is", path_, reason);
+                return;
+            }
             continue;  // a fresh file in its place
         }
         if (result == OpenResult::Failed) {
@@ -131,10 +134,11 @@ void PreferenceStore::Open() {
             player_.clear();
             shared_.clear();
             if (OpenReadOnly(reason)) return;
+            // Nothing to read either (a read-only folder without a store, say): start empty and
+            // try again at each save, in case the folder becomes usable.
             unsavedWhy_ = fmt::format("{} cannot be used: {}", path_, reason);
-            Log::Error("prefs: {}; progress will not be saved this session", unsavedWhy_);
-            player_.clear();
-            shared_.clear();
+            retryWrites_ = true;
+            Log::Error("prefs: {}; progress will not be saved while this lasts", unsavedWhy_);
             return;
         }
         if (!tableKnown_) {
@@ -412,7 +416,9 @@ void PreferenceStore::Recover(const std::string& reason) {
     }
     if (done) {
         std::string reopenReason;
-        OpenResult result = Connect(fs::absolute(path_).string(), SQLITE_OPEN_READWRITE, reopenReason);
+        std::error_code noName;
+        OpenResult result =
+            Connect(fs::absolute(path_, noName).string(), SQLITE_OPEN_READWRITE, reopenReason);
         if (result == OpenResult::Ok) result = ReadTable(/*load=*/false, reopenReason);
         if (result == OpenResult::Ok) result = PrepareWrites(reopenReason);
         if (result != OpenResult::Ok) {
@@ -440,7 +446,7 @@ bool PreferenceStore::WriteFreshStore(const std::string& file, std::string& erro
     for (const char* suffix : {"", "-wal", "-shm", "-journal"}) fs::remove(file + suffix, ec);
     std::string reason;
     OpenResult result =
-        Connect(fs::absolute(file).string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, reason);
+        Connect(fs::absolute(file, ec).string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, reason);
     if (result == OpenResult::Ok) result = PrepareWrites(reason);
     int rc = SQLITE_OK;
     if (result == OpenResult::Ok) {
@@ -482,7 +488,10 @@ bool PreferenceStore::SetAside(const std::string& reason) {
     const std::string aside = AsideName();
     fs::rename(path_, aside, ec);
     if (ec) {
-        Log::Error("prefs: {} is damaged ({}) and cannot be moved aside: {}", path_, reason, ec.message());
+        Log::Error(
+            "prefs: {} is damaged ({}) and cannot be moved aside: {}; progress will not be saved this "
+            "session",
+            path_, reason, ec.message());
         return false;
     }
     // A journal left beside the path would be replayed into the new file: it goes with the old one.
@@ -490,8 +499,10 @@ bool PreferenceStore::SetAside(const std::string& reason) {
         if (!fs::exists(path_ + suffix, ec)) continue;
         fs::rename(path_ + suffix, aside + suffix, ec);
         if (ec) {
-            Log::Error("prefs: {} is damaged ({}); moved it to {} but not its {} file: {}", path_, reason,
-                       aside, suffix, ec.message());
+            Log::Error(
+                "prefs: {} is damaged ({}); moved it to {} but not its {} file: {}; progress will not "
+                "be saved this session",
+                path_, reason, aside, suffix, ec.message());
             return false;
         }
     }
