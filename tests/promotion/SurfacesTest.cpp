@@ -208,6 +208,9 @@ TEST(PromoSurfaces, PromotionClicksOpenOnlyWebAndStoreLinksAndAreReported) {
         {"file:///etc/passwd", false},
         {"intent://scan/#Intent;end", false},
         {"https://example.com/\nsecond line", false},
+        {"https://example.com/a\tb", false},
+        {"https://example.com/a\vb", false},
+        {"market://details?id=x\x1b[2J", false},
         {"", false},
     };
     for (bool withAdsManager : {false, true}) {
@@ -220,6 +223,8 @@ TEST(PromoSurfaces, PromotionClicksOpenOnlyWebAndStoreLinksAndAreReported) {
             button.CP_Open(c.link);
             EXPECT_EQ(e.application().openedUrls().size(), c.opens ? 1u : 0u);
             EXPECT_EQ(log.Contains("refused") || log.Contains("no link"), !c.opens);
+            for (const std::string& line : log.Texts())  // a refused link is shown escaped
+                EXPECT_EQ(line.find_first_of("\t\v\x1b"), std::string::npos) << line;
             EXPECT_EQ(log.Contains("Mother_CP_Clicked"), c.opens && withAdsManager);
         }
     }
