@@ -4,8 +4,6 @@
 #include <filesystem>
 #include <optional>
 
-#include <SDL2/SDL.h>
-
 #include "app/AllocationCounter.h"
 #include "app/AutoplayBot.h"
 #include "app/LaunchOptions.h"
@@ -157,7 +155,7 @@ std::unique_ptr<engine::SdlWindow> OpenWindow(const app::LaunchOptions& o) {
     if (wo.hidden && !std::getenv("SDL_VIDEODRIVER")) {
         engine::LogCapture quiet;  // the first try may fail for want of a display; the second says why
         if (auto w = engine::SdlWindow::Open(wo)) return w;
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        engine::SdlWindow::UseOffscreenDriver();
     }
     return engine::SdlWindow::Open(wo);
 }

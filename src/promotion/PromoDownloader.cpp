@@ -1,6 +1,5 @@
 #include "promotion/PromoDownloader.h"
 
-#include <curl/curl.h>
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -10,6 +9,7 @@
 #include <mutex>
 
 #include "engine/core/Log.h"
+#include "promotion/CurlLibrary.h"
 #include "promotion/StbImage.h"
 
 namespace promotion {

@@ -51,8 +51,23 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphase
     return world_.PairAllowed(*a, *b);
 }
 
+namespace {
+
+// Bullet's pools of contact manifolds and pair algorithms, sized for the busiest moment a race
+// makes room for (IsolatedWorld::kRoomContacts) rather than Bullet's 4,096 each: Bullet clears the
+// pools' memory when the world is made, which was a tenth of a headless run's start-up.
+btDefaultCollisionConstructionInfo PoolsForContacts() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = IsolatedWorld::kRoomContacts;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = IsolatedWorld::kRoomContacts;
+    return info;
+}
+
+}  // namespace
+
 WorldImpl::WorldImpl(Engine& engine)
     : engine_(engine),
+      config_(PoolsForContacts()),
       dispatcher_(&config_),
       world_(&dispatcher_, &broadphase_, &solver_, &config_),
       filter_(*this) {
