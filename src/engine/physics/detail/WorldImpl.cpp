@@ -94,6 +94,8 @@ WorldImpl::WorldImpl(Engine& engine)
     // Static objects never move by themselves: their bounding boxes are updated when we move them.
     world_.setForceUpdateAllAabbs(false);
     dispatcher_.setNearCallback(&NearPhase);
+    dispatcher_.registerCollisionCreateFunc(CAPSULE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &capsuleBox_);
+    dispatcher_.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE, &boxCapsule_);
     broadphase_.getOverlappingPairCache()->setOverlapFilterCallback(&filter_);
     layerRows_.fill(~0u);
     layerNames_[0] = "Default";

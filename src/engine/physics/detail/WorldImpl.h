@@ -24,6 +24,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/detail/CapsuleBoxCollision.h"
 #include "engine/physics/detail/IsolatedWorld.h"
 #include "engine/physics/detail/StaticRayTree.h"
 
@@ -238,6 +239,7 @@ private:
     void SendCollision(GameObject& receiver, const Collision& collision);
 
     Engine& engine_;
+    CapsuleBoxCollision::CreateFunc capsuleBox_{false}, boxCapsule_{true};
     btDefaultCollisionConfiguration config_;
     RoomyDispatcher dispatcher_;
     IsolatedBroadphase broadphase_;
