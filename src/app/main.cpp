@@ -4,8 +4,6 @@
 #include <filesystem>
 #include <optional>
 
-#include <SDL2/SDL.h>
-
 #include "app/AllocationCounter.h"
 #include "app/AutoplayBot.h"
 #include "app/LaunchOptions.h"
@@ -50,10 +48,10 @@ double CpuSeconds() {
 
 // Measures a steady stretch of the autoplay run (from kWarmFrames frames in to the end) and the
 // whole process: the line is printed once the engine is torn down, so that process_speed covers
-// start-up, the run and the teardown alike.
+// start-up, the run and the teardown alike. The process's CPU clock starts at exec, so the dynamic
+// loader's work before main counts in process_speed and startup_ms too.
 struct RunStats {
     static constexpr long long kWarmFrames = 180;
-    double mainCpu = CpuSeconds();
     double startupCpu = -1;
     bool measuring = false;
     bool report = false;
@@ -71,16 +69,16 @@ struct RunStats {
             fmt::print("stats: the run was too short to measure\n");
             return;
         }
-        double process = CpuSeconds() - mainCpu;
+        double process = CpuSeconds();
         fmt::print(
             "stats: sim_speed={:.0f} allocs_per_frame={:.2f} process_speed={:.0f} startup_ms={:.1f} "
-            "sdk_thread_allocs_per_frame={:.2f}\n",
+            "sdk_thread_allocs_per_frame={:.2f} game_seconds={:.2f}\n",
             simSpeed, allocsPerFrame, process > 0 ? gameTime / process : 0.0, 1e3 * startupCpu,
-            otherAllocsPerFrame);
+            otherAllocsPerFrame, gameTime);
     }
 
     void FirstFrame() {
-        if (startupCpu < 0) startupCpu = CpuSeconds() - mainCpu;
+        if (startupCpu < 0) startupCpu = CpuSeconds();
     }
     void Frame(const engine::Engine& e) {
         if (measuring || e.frameCount() < kWarmFrames) return;
@@ -157,7 +155,7 @@ std::unique_ptr<engine::SdlWindow> OpenWindow(const app::LaunchOptions& o) {
     if (wo.hidden && !std::getenv("SDL_VIDEODRIVER")) {
         engine::LogCapture quiet;  // the first try may fail for want of a display; the second says why
         if (auto w = engine::SdlWindow::Open(wo)) return w;
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        engine::SdlWindow::UseOffscreenDriver();
     }
     return engine::SdlWindow::Open(wo);
 }
@@ -336,6 +334,10 @@ int main(int argc, char** argv) {
         pacer.EndFrame(e.application().targetFrameRate);
     }
     app::allocations::SetCounting(false);  // the frames are over: the teardown is not one
+    if (window && !screenshot && (o.showFrameTimes || o.stats) && pacer.frames() > 1)
+        engine::Log::Info(
+            "frames: {} in the window, main thread {:.2f} ms of CPU a frame ({:.3f} ms of it pacing)",
+            pacer.frames(), pacer.cpuMsPerFrame(), pacer.pacingCpuMsPerFrame());
     if (screenshot && (!render->capturedFrame() || render->captureFailed())) {
         std::fprintf(stderr, "parkour: the screenshot was not written\n");
         return 1;

@@ -1,6 +1,5 @@
 #include "promotion/PromoDownloader.h"
 
-#include <curl/curl.h>
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "promotion/CurlLibrary.h"
 #include "promotion/ImageDecoder.h"
 
 namespace promotion {
