@@ -152,8 +152,8 @@ TEST_F(InputTranslatorTest, UpDownAndTwoKeysTogetherMoveTheVirtualFingerOnBothAx
         Frame({});
         ASSERT_FALSE(engine.input().pointerEvents().empty());
         Vec2 at = engine.input().pointerEvents().back().position;
-        EXPECT_NEAR(at.x, 300.f + c.offset.x, 1e-3f) << SDL_GetKeyName(c.keys[0]);
-        EXPECT_NEAR(at.y, 200.f + c.offset.y, 1e-3f) << SDL_GetKeyName(c.keys[0]);
+        EXPECT_NEAR(at.x, 300.f + c.offset.x, 1e-3f) << "key " << c.keys[0];
+        EXPECT_NEAR(at.y, 200.f + c.offset.y, 1e-3f) << "key " << c.keys[0];
         for (SDL_Keycode k : c.keys) input.Handle(KeyEvent(SDL_KEYUP, k));
         Frame({});
         EXPECT_EQ(engine.input().touchCount(), 0) << "the finger lifts with the keys";
