@@ -37,9 +37,24 @@ void MenuKeyboard::Move(Page& page, int step) {
     }
 }
 
+bool MenuKeyboard::Covered() const {
+    return engine().FindObjectOfType<MenuKeyboard>(
+               [this](const MenuKeyboard& k) { return k.layer > layer && k.TopPage(); }) != nullptr;
+}
+
 void MenuKeyboard::Update() {
     engine::Input& input = engine().input();
+    for (Page& page : pages) {
+        bool open = page.isOpen && page.isOpen();
+        if (open && !page.wasOpen) page.focus = page.firstFocus;
+        page.wasOpen = open;
+    }
     Page* top = const_cast<Page*>(TopPage());
+    using engine::Key;
+    bool anyKey = input.GetKeyDown(Key::Left) || input.GetKeyDown(Key::Right) || input.GetKeyDown(Key::Up) ||
+                  input.GetKeyDown(Key::Down) || input.GetKeyDown(Key::Submit) ||
+                  input.GetKeyDown(Key::Jump) || input.GetKeyDown(Key::Back);
+    if (top && anyKey && Covered()) top = nullptr;  // looked up only when a key went down
     if (top) {
         if (!top->buttons.empty() && !Usable(Focused())) {
             top->focus = -1;
@@ -49,7 +64,7 @@ void MenuKeyboard::Update() {
         if (input.GetKeyDown(engine::Key::Right)) Move(*top, 1);
         if (input.GetKeyDown(engine::Key::Up)) Move(*top, -top->columns);
         if (input.GetKeyDown(engine::Key::Down)) Move(*top, top->columns);
-        if (input.GetKeyDown(engine::Key::Submit))
+        if (input.GetKeyDown(engine::Key::Submit) || input.GetKeyDown(engine::Key::Jump))
             if (engine::Button* b = Focused(); Usable(b)) b->Press();
         if (input.GetKeyDown(engine::Key::Back) && top->back) top->back();
     }

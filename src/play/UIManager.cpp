@@ -129,23 +129,16 @@ void UIManager::playerJump() {
 // --- Back key, pause and resume -------------------------------------------------------------
 
 bool UIManager::AnyBlockingPanel() const {
-    // A fallen runner or an open pop-up is frozen on purpose: the back key must not let it go.
+    // A fallen runner or an open pop-up is frozen on purpose: the back key must not let it go. The
+    // leave confirmation over the pause menu takes the back key itself (back to the pause menu).
     return Shown(LevelFailed) || Shown(CharacterSelectionPopUp) || Shown(EnvSelectionPopUp) ||
-           Shown(ShowPopUpEnvSelection) || Shown(LoadingScreen) || leaving_;
+           Shown(ShowPopUpEnvSelection) || Shown(popUpMessageWindow) || Shown(LoadingScreen) || leaving_;
 }
 
 void UIManager::Update() {
     engine::Input& input = engine().input();
+    // The screens' own keys (focus, Enter, Escape on a pop-up) are the scene's keyboard layer's.
     if (input.GetKeyDown(engine::Key::Back)) TogglePause();
-    if (input.GetKeyDown(engine::Key::Submit) || input.GetKeyDown(engine::Key::Jump)) PressPrimaryButton();
-}
-
-void UIManager::PressPrimaryButton() {
-    for (PrimaryButton& p : primaryButtons) {
-        if (!Shown(p.screen) || !p.button || !p.button->gameObject().activeInHierarchy()) continue;
-        p.button->Press();
-        return;
-    }
 }
 
 void UIManager::TogglePause() {
