@@ -70,7 +70,7 @@ constexpr Color kGrey{0.35f, 0.37f, 0.42f, 0.95f};
 constexpr Color kModalShade{0.f, 0.f, 0.f, 0.6f};
 // Counters are opaque: a roof's antenna must not show through the figures.
 constexpr Color kCounterBack{0.05f, 0.07f, 0.12f, 1.f};
-constexpr Color kLockShade{0.07f, 0.09f, 0.15f, 1.f};
+constexpr Color kLockShade{0.13f, 0.16f, 0.25f, 1.f};
 constexpr Color kLockMetal{0.8f, 0.8f, 0.85f, 1.f};
 constexpr Vec2 kCenter{0.5f, 0.5f};
 constexpr Vec2 kTopLeft{0.f, 1.f};
