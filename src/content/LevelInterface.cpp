@@ -8,6 +8,7 @@
 #include "content/JoystickRig.h"
 #include "content/ScenePieces.h"
 #include "content/WindowOpener.h"
+#include "content/WindowShade.h"
 #include "engine/present/Animator.h"
 #include "engine/present/AnimatorController.h"
 #include "engine/present/Button.h"
@@ -37,6 +38,7 @@ namespace {
 constexpr Color kShade{0.f, 0.f, 0.f, 0.45f};
 // Counters are opaque: the city behind (antennas, water towers) must not show through the figures.
 constexpr Color kCounter{0.1f, 0.12f, 0.18f, 1.f};
+constexpr Color kWindowShade{0.f, 0.f, 0.f, 0.5f};
 constexpr Color kWindow{0.07f, 0.1f, 0.18f, 1.f};
 constexpr Color kGreen{0.16f, 0.72f, 0.34f, 1.f};
 constexpr Color kBlue{0.16f, 0.45f, 0.9f, 1.f};
@@ -90,9 +92,11 @@ public:
 
     // A window in the middle with a title; it opens and closes with the UI clips.
     GameObject& Window(const char* name, engine::Transform& parent, Vec2 size, const char* title,
-                       Color titleColor = Color::White()) {
-        // A little above the middle: the adaptive banner takes the bottom of the screen.
-        engine::Image& w = Panel(parent, name, kCentre, {0.f, 50.f}, size, kWindow);
+                       Color titleColor = Color::White(), float y = 30.f) {
+        // A little above the middle: the adaptive banner takes the bottom of the screen. At most 640
+        // high, a window stays clear of the banner and of the counters at the top on a 20:9
+        // canvas (966 units high).
+        engine::Image& w = Panel(parent, name, kCentre, {0.f, y}, size, kWindow);
         w.gameObject().AddComponent<engine::CanvasGroup>();  // the clips fade the whole window
         w.gameObject().AddComponent<engine::Animator>().SetController(
             engine::AnimatorController::UiPanel(name));
@@ -282,14 +286,14 @@ void BuildStartScreen(Builder& b, engine::Engine& e, play::UIManager& ui, engine
 }
 
 void BuildPause(Builder& b, play::UIManager& ui, engine::Transform& root) {
-    GameObject& pause = b.Window("PauseMenu", root, {760.f, 700.f}, "PAUSED");
+    GameObject& pause = b.Window("PauseMenu", root, {760.f, 640.f}, "PAUSED");
     engine::Transform& p = pause.transform();
     engine::Button& resume =
         b.Button(p, "ResumeButton", "RESUME", kCentre, {0.f, 90.f}, kGreen, &play::UIManager::TogglePause);
-    engine::Button& restart = b.Button(p, "RestartButton", "RESTART", kCentre, {0.f, -50.f}, kBlue,
+    engine::Button& restart = b.Button(p, "RestartButton", "RESTART", kCentre, {0.f, -60.f}, kBlue,
                                        &play::UIManager::RestartCurrentScene);
     engine::Button& menu =
-        b.Button(p, "MenuButton", "MAIN MENU", kCentre, {0.f, -190.f}, kGrey, &play::UIManager::ShowPopUp);
+        b.Button(p, "MenuButton", "MAIN MENU", kCentre, {0.f, -210.f}, kGrey, &play::UIManager::ShowPopUp);
     pause.SetActive(false);
     ui.pauseMenu = &pause;
 
@@ -309,11 +313,11 @@ void BuildPause(Builder& b, play::UIManager& ui, engine::Transform& root) {
 
 void BuildFailed(Builder& b, play::UIManager& ui, engine::Transform& root) {
     GameObject& failed =
-        b.Window("LevelFailed", root, {900.f, 760.f}, "LEVEL FAILED", Color{1.f, 0.5f, 0.45f, 1.f});
+        b.Window("LevelFailed", root, {900.f, 640.f}, "LEVEL FAILED", Color{1.f, 0.5f, 0.45f, 1.f});
     engine::Transform& f = failed.transform();
-    b.Label(f, "FailedInfo", "Watch a video to go on from your last checkpoint", 40, kCentre, {0.f, 150.f},
-            {820.f, 80.f});
-    engine::Button& revive = b.Button(f, "ReviveButton", "REVIVE  (video)", kCentre, {0.f, 20.f}, kGreen,
+    b.Label(f, "FailedInfo", "Watch a video to go on from your last checkpoint", 34, kCentre, {0.f, 125.f},
+            {860.f, 60.f});
+    engine::Button& revive = b.Button(f, "ReviveButton", "REVIVE  (video)", kCentre, {0.f, 5.f}, kGreen,
                                       &play::UIManager::WatchRewardToRevive, {620.f, 150.f});
     engine::Button& retry = b.Button(f, "FailedRetryButton", "RETRY", {0.5f, 0.f}, {-170.f, 60.f}, kBlue,
                                      &play::UIManager::RestartCurrentScene, {300.f, 110.f});
@@ -326,7 +330,8 @@ void BuildFailed(Builder& b, play::UIManager& ui, engine::Transform& root) {
 }
 
 void BuildEndWindow(Builder& b, engine::Engine& e, play::UIManager& ui, engine::Transform& root) {
-    GameObject& end = b.Window("EndGameWindow", root, {1000.f, 820.f}, "RACE OVER", kGold);
+    // Taller, and higher to stay clear of the banner: the HUD's counters have left by now.
+    GameObject& end = b.Window("EndGameWindow", root, {1000.f, 820.f}, "RACE OVER", kGold, 50.f);
     engine::Transform& w = end.transform();
     ui.endPlayerPosition = &b.Label(w, "EndPosition", "1st", 150, kCentre, {0.f, 170.f}, {600.f, 180.f});
     ui.infoTextWindow = &b.Label(w, "InfoText", "Finish 1st to unlock the next level", 40, kCentre,
@@ -385,10 +390,10 @@ void BuildZonePopUps(Builder& b, play::UIManager& ui, engine::Transform& root) {
     b.Keys(kPopUpKeys, character, {&take, &skipCharacter}, 0,
            b.Call(&play::UIManager::NotSelectTheCharacter));
 
-    GameObject& env = b.Window("EnvSelectionPopUp", root, {1200.f, 700.f}, "CHANGE THE SCENERY?");
+    GameObject& env = b.Window("EnvSelectionPopUp", root, {1200.f, 640.f}, "CHANGE THE SCENERY?");
     engine::Transform& v = env.transform();
     b.Label(v, "EnvInfo", "Watch a video to race the next rooftop or roam the open world", 40, kCentre,
-            {0.f, 120.f}, {1120.f, 80.f});
+            {0.f, 110.f}, {1120.f, 70.f});
     engine::Button& rooftops =
         b.Button(v, "RooftopButton", "ROOFTOPS", kCentre, {-280.f, -20.f}, kBlue,
                  b.With(&play::UIManager::WatchRewardVideoToSelectEnv, 0), {480.f, 130.f});
@@ -466,11 +471,20 @@ LevelInterface BuildLevelInterface(engine::Engine& e, const LevelInterfaceOption
     screens.AddComponent<engine::Canvas>().sortingOrder = 5;
     engine::Transform& root = screens.transform();
     BuildStartScreen(b, e, ui, root, options);
+    GameObject& shade = b.FullScreen("WindowShade", root, kWindowShade);
+    shade.SetActive(false);
     engine::Transform& windows = engine::SafeArea::Create(e, root, "Windows").transform();
     BuildZonePopUps(b, ui, windows);
     BuildPause(b, ui, windows);
     BuildFailed(b, ui, windows);
     BuildEndWindow(b, e, ui, windows);
+    auto& shading = screens.AddComponent<WindowShade>();
+    shading.shade = &shade;
+    // Not the end window: the gold it counts up flies to the counter, which stays bright.
+    for (const engine::Handle<GameObject>& w :
+         {ui.pauseMenu, ui.popUpMessageWindow, ui.LevelFailed, ui.CharacterSelectionPopUp,
+          ui.EnvSelectionPopUp, ui.ShowPopUpEnvSelection, ui.levelSelectionPopUp})
+        shading.windows.push_back(w);
     BuildLoading(b, ui, root);
     // The ad break and the loading screen take the keys from the screens under them.
     b.Keys(kLoadingKeys, *ui.FakeLoading, {});
