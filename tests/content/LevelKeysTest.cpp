@@ -166,6 +166,16 @@ protected:
 
     std::unique_ptr<engine::Engine> engine_;
     std::unique_ptr<engine::InputTranslator> translator;
+    // The player crosses the flag ahead of every opponent: a won race, on the end window.
+    void WinTheRace() {
+        auto* flag = e->FindObjectOfType<play::EndFlag>();
+        ASSERT_NE(flag, nullptr);
+        Place(runner().gameObject(), flag->transform().position() + engine::Vec3(0.f, -0.5f, -3.f));
+        ASSERT_TRUE(RunUntil([&] { return game().gameEnded; }, 5.f));
+        ASSERT_TRUE(RunUntil([&] { return ui().endGameWindow->activeInHierarchy(); }, 4.f));
+        Frame();
+    }
+
     engine::Engine* e = nullptr;
     int sceneLoads = 0;
     engine::LogCapture log;
@@ -218,6 +228,8 @@ TEST_F(LevelKeysTest, TapsAloneStartPauseLeaveOrStayAndRetryAfterAFall) {
     e->RunSeconds(0.5f);
     Tap("PauseButton");
     ASSERT_TRUE(game().gamePaused);
+    Tap("PauseButton");  // under the pause menu's shade now: dimmed and out of reach
+    EXPECT_TRUE(game().gamePaused);
     Tap("MenuButton");
     ASSERT_TRUE(Shown("LeaveConfirmation"));
     Tap("NoButton");
@@ -280,6 +292,22 @@ TEST_F(LevelKeysTest, ALostRaceEndWindowHidesNextAndRetriesByKeyOrTap) {
         EXPECT_EQ(e->activeScene().buildIndex, play::scenes::LevelScene(1));
         EXPECT_EQ(e->prefs().GetInt(play::keys::LevelProgression, 2), progression) << "no level unlocked";
     }
+}
+
+// A won race's end window opens on NEXT: Enter goes on to level 2 and unlocks it.
+TEST_F(LevelKeysTest, AWonRaceEndWindowTakesEnterForNext) {
+    LoadLevel1();
+    Press({SDLK_RETURN, SDLK_RETURN});
+    ASSERT_TRUE(game().gameStarted);
+    e->RunSeconds(1.f);
+    WinTheRace();
+    EXPECT_FALSE(Shown("RetryButton"));
+    EXPECT_EQ(Focused(), "NextButton");
+    Press(SDLK_ESCAPE);  // nothing after the finish
+    EXPECT_TRUE(Shown("EndGameWindow"));
+    Press(SDLK_RETURN);
+    ASSERT_TRUE(RunUntil([&] { return e->activeScene().buildIndex == play::scenes::LevelScene(2); }, 30.f));
+    EXPECT_EQ(e->prefs().GetInt(play::keys::LevelProgression, 2), play::scenes::LevelScene(2));
 }
 
 // Holding D strafes the runner as far as the joystick held at full deflection for as long: one

@@ -400,4 +400,33 @@ TEST_F(MenuSceneTest, ALockedTileShakesAndSaysHowToUnlockItAndTheGridCoversTheHo
     EXPECT_TRUE(Grid().activeSelf());
 }
 
+// The shop by keys alone: SHOP from the home screen, the arrows along the strip and down to its
+// buttons, Enter to show a runner and to buy it, Escape back home.
+TEST_F(MenuSceneTest, TheShopByKeysShowsBuysAndBacksOut) {
+    prefs().SetInt(keys::Gold, 800);
+    Open();
+    auto& shop = *e.FindObjectOfType<menus::CharacterSelection>(true);
+    auto press = [&](engine::Key k, int times = 1) {
+        for (int i = 0; i < times; ++i) {
+            e.input().QueueKeyDown(k);
+            e.Tick();
+        }
+    };
+    press(engine::Key::Down, 4);  // PLAY, ROOFTOP LEVELS, OPEN WORLD, CHARACTERS, SHOP
+    press(engine::Key::Submit);
+    e.RunSeconds(0.5f);
+    ASSERT_TRUE(shop.gameObject().activeInHierarchy());
+    press(engine::Key::Right);
+    press(engine::Key::Submit);  // the Baseball, 800
+    EXPECT_EQ(shop.shownEntry(), 1);
+    press(engine::Key::Down);  // from the strip to the buttons under it
+    press(engine::Key::Left);  // BUY
+    press(engine::Key::Submit);
+    EXPECT_EQ(prefs().GetInt(keys::Gold, -1), 0);
+    EXPECT_EQ(prefs().GetInt(shop.playerSelection[1].playerName), 1);
+    press(engine::Key::Back);
+    EXPECT_FALSE(shop.gameObject().activeInHierarchy());
+    EXPECT_TRUE(Named("MainMenuWindow") != nullptr);
+}
+
 }  // namespace
