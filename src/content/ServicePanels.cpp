@@ -26,7 +26,8 @@ engine::GameObject& PolicyPanel(engine::Engine& e, engine::Transform* parent) {
     Fill(e, "Dim", root.transform(), kDim);
     engine::Transform& safe = engine::SafeArea::Create(e, root.transform()).transform();
     engine::Transform& card =
-        Panel(e, "Card", safe, {0.5f, 0.5f}, {0.f, 0.f}, {1240.f, 680.f}, kCard).transform();
+        // Wide enough to hide the splash's title behind it when a notch moves the card aside.
+        Panel(e, "Card", safe, {0.5f, 0.5f}, {0.f, 0.f}, {1360.f, 680.f}, kCard).transform();
     Label(e, "Title", card, "Privacy Policy", 64, kGold, {0.5f, 1.f}, {0.f, -80.f}, {1100.f, 80.f});
     const char* lines[] = {
         "Parkour Rooftops is free to play and shows ads.",
