@@ -118,7 +118,7 @@ protected:
             if (engine::GameObject* button = e->Find(name))
                 for (engine::Transform* child : button->transform().children())
                     if (child->gameObject().name == "Focus" && child->gameObject().activeSelf())
-                        focused += (focused.empty() ? "" : ",") + std::string(name);
+                        focused.append(focused.empty() ? "" : ",").append(name);
         return focused;
     }
 
