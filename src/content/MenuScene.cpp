@@ -3,6 +3,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include <fmt/format.h>
@@ -46,6 +47,7 @@
 #include "menus/TurnTable.h"
 #include "monetization/AdsManager.h"
 #include "play/ProgressKeys.h"
+#include "promotion/MenuAdPage.h"
 #include "promotion/MoreGamesPanel.h"
 #include "promotion/PromoSurfaces.h"
 
@@ -235,9 +237,10 @@ struct MenuParts {
     GameObject* previewSlot = nullptr;
     GameObject* shopStage = nullptr;
     menus::MenuKeyboard* keys = nullptr;
-    GameObject* gamesList = nullptr;  // the window of the whole list of the maker's games
+    GameObject* gamesList = nullptr;   // the window of the whole list of the maker's games
+    GameObject* promoPanel = nullptr;  // the big promotion panel (one game's banner)
     std::vector<Handle<engine::Button>> homeButtons, characterButtons, shopButtons, gridButtons,
-        openWorldButtons, confirmButtons, gamesListButtons;
+        openWorldButtons, confirmButtons, gamesListButtons, promoPanelButtons;
 };
 
 // Opens the loading screen on a scene: the level grid's choice, or a given build index.
@@ -250,6 +253,15 @@ std::function<void()> OpenLoading(MenuParts& p, bool fromGrid, int scene) {
         if (!fromGrid) screen->currentLevelIndex = scene;
         screen->gameObject().SetActive(true);
     };
+}
+
+// A descendant of `root` by name, inactive ones too.
+GameObject* FindChild(GameObject& root, std::string_view name) {
+    for (Transform* child : root.transform().children()) {
+        if (child->gameObject().name == name) return &child->gameObject();
+        if (GameObject* found = FindChild(child->gameObject(), name)) return found;
+    }
+    return nullptr;
 }
 
 void Toggle(GameObject* o, bool active) {
@@ -334,6 +346,16 @@ void BuildHome(Ui& ui, Transform& canvas, MenuParts& p) {
     if (auto* button = icon.GetComponent<engine::Button>()) {
         ui.FocusMark(*button);
         p.homeButtons.emplace_back(button);
+    }
+    // The big promotion panel: its banner, then the close button.
+    if (promotion::MenuAdPage* page = promotion::MenuAdPage::instance) {
+        p.promoPanel = &page->gameObject();
+        for (GameObject* control : {page->MenuAdImg ? &page->MenuAdImg->gameObject() : nullptr,
+                                    FindChild(page->gameObject(), "Close")})
+            if (auto* button = control ? control->GetComponent<engine::Button>() : nullptr) {
+                ui.FocusMark(*button);
+                p.promoPanelButtons.emplace_back(button);
+            }
     }
     // The whole list that SEE ALL opens: its games, then CLOSE.
     auto* panel = moreGames.GetComponent<promotion::MoreGamesPanel>();
@@ -734,6 +756,11 @@ void BuildMainMenu(engine::Engine& e) {
     GameObject* slotObject = &slot;
     GameObject* stageObject = &stage;
     keys.pages.push_back({"Loading", open(&p.loading->gameObject()), {}, 1, {}});
+    if (p.promoPanel && !p.promoPanelButtons.empty())
+        keys.pages.push_back({"PromotionPanel", open(p.promoPanel), p.promoPanelButtons, 2,
+                              [close = p.promoPanelButtons.back()] {
+                                  if (engine::Button* b = close.get()) b->Press();
+                              }});
     if (p.gamesList && !p.gamesListButtons.empty())
         keys.pages.push_back(
             {"MoreGamesList", open(p.gamesList), p.gamesListButtons, 4, [close = p.gamesListButtons.back()] {

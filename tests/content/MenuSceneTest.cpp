@@ -24,6 +24,7 @@
 #include "monetization/AdsPackageFixture.h"
 #include "monetization/PackageState.h"
 #include "play/ProgressKeys.h"
+#include "promotion/AdManager.h"
 
 namespace {
 
@@ -358,6 +359,18 @@ TEST_F(MenuSceneTest, MoreGamesAndTheirWholeListByKeysOrByTaps) {
     EXPECT_EQ(e.application().openedUrls()[0], e.application().openedUrls()[1]) << "the same third game";
     Tap("CloseList");
     EXPECT_EQ(Named("MoreGamesWindow"), nullptr);
+
+    // The big promotion panel, when it comes up: its banner focused, Enter opens the game, Escape
+    // closes the panel.
+    ASSERT_NE(promotion::AdManager::instance, nullptr);
+    promotion::AdManager::instance->showadPromo();
+    e.RunSeconds(0.5f);
+    ASSERT_NE(Named("MenuAdPage"), nullptr);
+    EXPECT_TRUE(focusShown(Named("MenuAdImg")));
+    press(engine::Key::Submit);
+    EXPECT_EQ(e.application().openedUrls().size(), 3u);
+    press(engine::Key::Back);
+    EXPECT_EQ(Named("MenuAdPage"), nullptr);
 }
 
 // A locked tile answers a tap: a short shake and a line saying how to unlock it, then both settle;
