@@ -35,10 +35,9 @@ void DrawBanners(sdk::OverlaySource& source, std::vector<sdk::BannerOverlay>& ba
     source.VisibleBanners(banners);
     for (const sdk::BannerOverlay& banner : banners) {
         Rect r = ToGui(banner.rect, h);
-        // Two plain layers under the translucent button skin: the game's texts under a banner
-        // (a hint sliding past) must not print through the ad's.
+        // An opaque plate under the translucent button skin: the game's texts under a banner (a
+        // hint sliding past) must not print through the ad's.
         engine::GUI::SetColor(Color::White());
-        Box(r);
         Box(r);
         engine::GUI::SetColor(banner.format == "MREC" ? Color{0.95f, 0.7f, 0.2f, 1.f}
                                                       : Color{0.25f, 0.6f, 0.95f, 1.f});
@@ -63,10 +62,10 @@ void AdOverlayView::DrawFullScreen(sdk::OverlaySource& source, const Rect& safe,
                                    float screenH) {
     if (!source.CurrentFullScreen(fullScreen_)) return;
     const sdk::FullScreenOverlay* ad = &fullScreen_;
-    // The GUI's box skin is translucent: three layers make the backdrop opaque, so that nothing of
-    // the game (the gold counter under the close button) shows through the ad.
+    // Opaque: nothing of the game (the gold counter under the close button, a window's texts)
+    // shows through the ad.
     engine::GUI::SetColor({0.06f, 0.07f, 0.12f, 1.f});
-    for (int layer = 0; layer < 3; ++layer) Box(Rect{0, 0, screenW, screenH});
+    Box(Rect{0, 0, screenW, screenH});
     float w = safe.width, h = safe.height;
     auto At = [&safe](Rect r) { return Rect{r.x + safe.x, r.y + safe.y, r.width, r.height}; };
     engine::GUI::SetColor(Color::White());
