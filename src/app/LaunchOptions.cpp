@@ -136,8 +136,9 @@ ParseResult ParseLaunchOptions(int argc, char** argv) {
     cli.add_option("--levels", o.levels, "with --autoplay: play K levels in a row, then exit")
         ->check(CLI::Range(1, 100));
     cli.add_option("--autoplay-hold", o.autoplayHold,
-                   "with --autoplay: stop at and stay on this screen (start, pause, failed, end)")
-        ->check(CLI::IsMember({"start", "pause", "failed", "end"}));
+                   "with --autoplay: stop at and stay on this screen (start, start-button: the start "
+                   "screen after its first tap, pause, failed, end)")
+        ->check(CLI::IsMember({"start", "start-button", "pause", "failed", "end"}));
     cli.add_flag("--ads-tour", o.adsTour,
                  "with --scene ads-lab: press the lab's buttons in turn and log what happens");
     cli.add_flag("--stats", o.stats, "with --autoplay: print simulation speed and allocations per frame");

@@ -64,7 +64,6 @@ struct TestPlatform : engine::EngineSystem {
         pending.clear();
         translator.EndFrame();
     }
-    void Resumed() override { translator.Resume(); }
 };
 
 enum class Screen { Home, Shop, LevelStart, Race, OpenWorld };
@@ -348,13 +347,9 @@ TEST_P(FullScreenAdInputTest, InputUnderTheAdGoesToTheAdAlone) {
         for (int i = 0; i < 10 && race.AdUp(); ++i) race.e.Tick();
     }
     if (c.action == Action::HoldStrafe) {
-        // Still held after the ad: the key is read afresh and the keyboard's finger goes down again.
+        // Still held after the ad: the key is read afresh and steers the joystick again.
         race.e.Tick();
-        const auto& events = race.e.input().pointerEvents();
-        EXPECT_TRUE(std::any_of(events.begin(), events.end(), [](const engine::PointerEvent& p) {
-            return p.pointerId == engine::KeyboardJoystickTarget::kKeyboardPointerId &&
-                   p.phase == engine::PointerPhase::Down;
-        }));
+        EXPECT_EQ(engine::KeyboardJoystickTarget::HeldDirection(race.e.input()), engine::Vec2(1.f, 0.f));
     }
     race.Key(SDL_KEYUP, SDLK_d);
     race.e.RunFrames(10);
