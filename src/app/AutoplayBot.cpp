@@ -45,6 +45,7 @@ AutoplayBot::AutoplayBot(engine::Engine& engine, int level, int levels, Hold hol
 
 std::optional<AutoplayBot::Hold> AutoplayBot::ParseHold(std::string_view name) {
     if (name == "start") return Hold::Start;
+    if (name == "start-button") return Hold::StartButton;
     if (name == "pause") return Hold::Pause;
     if (name == "failed") return Hold::Failed;
     if (name == "end") return Hold::End;
@@ -108,6 +109,8 @@ void AutoplayBot::BeforeFrame() {
         if (hold_ == Hold::Start || e_.time() - sceneStart_ < kStartDelay) return;
         if (Shown(ui->handUI))
             Tap(ui->gameStartButton.get());
+        else if (hold_ == Hold::StartButton)
+            return;
         else if (Shown(ui->StartBtn))
             Tap(ui->StartBtn.get());
         if (game->gameStarted) {

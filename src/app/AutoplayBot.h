@@ -35,8 +35,9 @@ public:
     // Screens the bot can stop at and stay on (for screenshots): the start screen, the pause menu
     // (pressed 4 s into the race), the level-failed panel (it steers off the roof 3 s in), the
     // end window.
-    enum class Hold { None, Start, Pause, Failed, End };
-    static constexpr double kHoldAfter[] = {0.0, 0.0, 4.0, 3.0, 0.0};  // race seconds
+    // StartButton: the start screen after its first tap, with START showing.
+    enum class Hold { None, Start, Pause, Failed, End, StartButton };
+    static constexpr double kHoldAfter[] = {0.0, 0.0, 4.0, 3.0, 0.0, 0.0};  // race seconds
 
     // Plays `levels` levels in a row, starting with the loaded level `level`, with the steering of
     // `skill` (0 to 1; CourseSteering::kDefaultSkill is the bot as it always played) and `seed`.

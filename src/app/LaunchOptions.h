@@ -16,6 +16,7 @@ struct LaunchOptions {
     double frameDt = 1.0 / 60.0;
     uint64_t seed = 1;
     std::string dataDir;
+    bool dataDirGiven = false;  // named on the command line: a folder that cannot be made ends the run
     bool offline = false;
     std::string logFile;
     bool quiet = false;

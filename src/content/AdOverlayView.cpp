@@ -35,6 +35,10 @@ void DrawBanners(sdk::OverlaySource& source, std::vector<sdk::BannerOverlay>& ba
     source.VisibleBanners(banners);
     for (const sdk::BannerOverlay& banner : banners) {
         Rect r = ToGui(banner.rect, h);
+        // An opaque plate under the translucent button skin: the game's texts under a banner (a
+        // hint sliding past) must not print through the ad's.
+        engine::GUI::SetColor(Color::White());
+        Box(r);
         engine::GUI::SetColor(banner.format == "MREC" ? Color{0.95f, 0.7f, 0.2f, 1.f}
                                                       : Color{0.25f, 0.6f, 0.95f, 1.f});
         if (engine::GUI::Button(r, banner.label,
@@ -58,7 +62,9 @@ void AdOverlayView::DrawFullScreen(sdk::OverlaySource& source, const Rect& safe,
                                    float screenH) {
     if (!source.CurrentFullScreen(fullScreen_)) return;
     const sdk::FullScreenOverlay* ad = &fullScreen_;
-    engine::GUI::SetColor({0.06f, 0.07f, 0.12f, 0.96f});
+    // Opaque: nothing of the game (the gold counter under the close button, a window's texts)
+    // shows through the ad.
+    engine::GUI::SetColor({0.06f, 0.07f, 0.12f, 1.f});
     Box(Rect{0, 0, screenW, screenH});
     float w = safe.width, h = safe.height;
     auto At = [&safe](Rect r) { return Rect{r.x + safe.x, r.y + safe.y, r.width, r.height}; };

@@ -3,6 +3,8 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -16,6 +18,7 @@
 #include "content/RunnerRig.h"
 #include "content/ScenePieces.h"
 #include "content/SoundBank.h"
+#include "content/StudioSettings.h"
 #include "engine/present/Animator.h"
 #include "engine/present/AnimatorController.h"
 #include "engine/present/AudioSource.h"
@@ -37,6 +40,7 @@
 #include "menus/GoldLabel.h"
 #include "menus/LevelSelection.h"
 #include "menus/LoadiingScree.h"
+#include "menus/LockedLevelHint.h"
 #include "menus/MainMenu.h"
 #include "menus/MainMenuManager.h"
 #include "menus/MenuKeyboard.h"
@@ -45,6 +49,8 @@
 #include "menus/TurnTable.h"
 #include "monetization/AdsManager.h"
 #include "play/ProgressKeys.h"
+#include "promotion/MenuAdPage.h"
+#include "promotion/MoreGamesPanel.h"
 #include "promotion/PromoSurfaces.h"
 
 namespace content {
@@ -65,6 +71,11 @@ constexpr Color kGreen{0.16f, 0.62f, 0.32f, 1.f};
 constexpr Color kPurple{0.5f, 0.25f, 0.75f, 1.f};
 constexpr Color kGold{1.f, 0.8f, 0.2f, 1.f};
 constexpr Color kGrey{0.35f, 0.37f, 0.42f, 0.95f};
+constexpr Color kModalShade{0.f, 0.f, 0.f, 0.6f};
+// Counters are opaque: a roof's antenna must not show through the figures.
+constexpr Color kCounterBack{0.05f, 0.07f, 0.12f, 1.f};
+constexpr Color kLockShade{0.13f, 0.16f, 0.25f, 1.f};
+constexpr Color kLockMetal{0.8f, 0.8f, 0.85f, 1.f};
 constexpr Vec2 kCenter{0.5f, 0.5f};
 constexpr Vec2 kTopLeft{0.f, 1.f};
 constexpr Vec2 kTopRight{1.f, 1.f};
@@ -145,11 +156,17 @@ struct Ui {
         button.onClick.AddListener(std::move(onClick));
         if (!caption.empty())
             Label("Caption", image.transform(), caption, fontSize, kCenter, {0.f, 0.f}, size);
+        FocusMark(button);
+        return button;
+    }
+    // The keys' focus mark of a button: a gold bar under it, shown by the MenuKeyboard.
+    void FocusMark(engine::Button& button) {
+        auto* rect = button.gameObject().GetComponent<engine::RectTransform>();
+        float width = rect ? rect->sizeDelta.x : 100.f;
         engine::Image& focus =
-            Panel("Focus", image.transform(), {0.5f, 0.f}, {0.f, -14.f}, {size.x, 8.f}, kGold);
+            Panel("Focus", button.transform(), {0.5f, 0.f}, {0.f, -16.f}, {width, 12.f}, kGold);
         focus.raycastTarget = false;
         focus.gameObject().SetActive(false);
-        return button;
     }
     engine::Animator& SlidingWindow(GameObject& window, Vec2 offscreen, bool startOut) {
         engine::UiPanelOptions options;
@@ -223,8 +240,10 @@ struct MenuParts {
     GameObject* previewSlot = nullptr;
     GameObject* shopStage = nullptr;
     menus::MenuKeyboard* keys = nullptr;
+    GameObject* gamesList = nullptr;   // the window of the whole list of the maker's games
+    GameObject* promoPanel = nullptr;  // the big promotion panel (one game's banner)
     std::vector<Handle<engine::Button>> homeButtons, characterButtons, shopButtons, gridButtons,
-        openWorldButtons, confirmButtons;
+        openWorldButtons, confirmButtons, gamesListButtons, promoPanelButtons;
 };
 
 // Opens the loading screen on a scene: the level grid's choice, or a given build index.
@@ -237,6 +256,15 @@ std::function<void()> OpenLoading(MenuParts& p, bool fromGrid, int scene) {
         if (!fromGrid) screen->currentLevelIndex = scene;
         screen->gameObject().SetActive(true);
     };
+}
+
+// A descendant of `root` by name, inactive ones too.
+GameObject* FindChild(GameObject& root, std::string_view name) {
+    for (Transform* child : root.transform().children()) {
+        if (child->gameObject().name == name) return &child->gameObject();
+        if (GameObject* found = FindChild(child->gameObject(), name)) return found;
+    }
+    return nullptr;
 }
 
 void Toggle(GameObject* o, bool active) {
@@ -257,7 +285,7 @@ void BuildHome(Ui& ui, Transform& canvas, MenuParts& p) {
              {900.f, 60.f}, engine::TextAnchor::MiddleLeft)
         .color = Color{0.85f, 0.9f, 1.f, 0.9f};
     engine::Image& goldBack =
-        ui.Panel("GoldPanel", window.transform(), kTopRight, {-60.f, -60.f}, {360.f, 100.f}, kDark);
+        ui.Panel("GoldPanel", window.transform(), kTopRight, {-60.f, -60.f}, {360.f, 100.f}, kCounterBack);
     ui.Panel("CoinIcon", goldBack.transform(), {0.f, 0.5f}, {20.f, 0.f}, {64.f, 64.f}, kGold, "circle");
     home.coinText = &ui.Label("GoldText", goldBack.transform(), "0", 56, {1.f, 0.5f}, {-24.f, 0.f},
                               {250.f, 90.f}, engine::TextAnchor::MiddleRight);
@@ -308,10 +336,41 @@ void BuildHome(Ui& ui, Transform& canvas, MenuParts& p) {
                                      30, Call(menu, &menus::MainMenu::QuitGame));
     // The maker's other games: the more-games panel, and an icon beside the gold. The panel keeps to
     // the right of the buttons' column, which a 4:3 tablet's narrower canvas brings closer.
-    promotion::BuildMoreGamesPanel(
+    GameObject& moreGames = promotion::BuildMoreGamesPanel(
         ui.e, ui.Rect("MoreGamesPanel", w, {0.f, 0.f}, {650.f, 20.f}, {580.f, 330.f}).transform());
-    promotion::BuildInGameIcon(ui.e, w, kTopRight, {-460.f, -50.f}, 120.f);
+    GameObject& icon = promotion::BuildInGameIcon(ui.e, w, kTopRight, {-460.f, -50.f}, 120.f);
     p.homeButtons = {&play, &levels, &world, &characters, &shopButton, &privacy, &quit};
+    // The keys reach the promotion too: after QUIT, the panel's games, SEE ALL and the icon.
+    for (Transform* child : moreGames.transform().children())
+        if (auto* button = child->gameObject().GetComponent<engine::Button>()) {
+            ui.FocusMark(*button);
+            p.homeButtons.emplace_back(button);
+        }
+    if (auto* button = icon.GetComponent<engine::Button>()) {
+        ui.FocusMark(*button);
+        p.homeButtons.emplace_back(button);
+    }
+    // The big promotion panel: its banner, then the close button.
+    if (promotion::MenuAdPage* page = promotion::MenuAdPage::instance) {
+        p.promoPanel = &page->gameObject();
+        for (GameObject* control : {page->MenuAdImg ? &page->MenuAdImg->gameObject() : nullptr,
+                                    FindChild(page->gameObject(), "Close")})
+            if (auto* button = control ? control->GetComponent<engine::Button>() : nullptr) {
+                ui.FocusMark(*button);
+                p.promoPanelButtons.emplace_back(button);
+            }
+    }
+    // The whole list that SEE ALL opens: its games, then CLOSE.
+    auto* panel = moreGames.GetComponent<promotion::MoreGamesPanel>();
+    for (promotion::MoreGamesPanel* list : ui.e.FindObjectsOfType<promotion::MoreGamesPanel>(true)) {
+        if (list == panel) continue;
+        p.gamesList = &list->gameObject();
+        for (Transform* child : list->transform().children())
+            if (auto* button = child->gameObject().GetComponent<engine::Button>()) {
+                ui.FocusMark(*button);
+                p.gamesListButtons.emplace_back(button);
+            }
+    }
 }
 
 // The character window's and the shop's grid of runners: six tiles a row, each large enough for a
@@ -397,7 +456,8 @@ void BuildStagePlate(Ui& ui, Transform& window, const MenuParts& p, engine::Text
 }
 
 engine::Text& GoldBadge(Ui& ui, Transform& parent) {
-    engine::Image& back = ui.Panel("GoldPanel", parent, kTopRight, {-60.f, -40.f}, {320.f, 90.f}, kDark);
+    engine::Image& back =
+        ui.Panel("GoldPanel", parent, kTopRight, {-60.f, -40.f}, {320.f, 90.f}, kCounterBack);
     ui.Panel("CoinIcon", back.transform(), {0.f, 0.5f}, {18.f, 0.f}, {56.f, 56.f}, kGold, "circle");
     return ui.Label("GoldText", back.transform(), "0", 48, {1.f, 0.5f}, {-22.f, 0.f}, {220.f, 80.f},
                     engine::TextAnchor::MiddleRight);
@@ -626,18 +686,20 @@ void BuildShop(Ui& ui, Transform& canvas, MenuParts& p, engine::Engine& e) {
     window.SetActive(false);
 }
 
-// A clear layer over the safe area under a panel that opens over the home screen: the home screen's
-// buttons show beside the panel on a wide screen, and a tap there must not open a second one.
-GameObject& ModalBlocker(Ui& ui, const char* name, Transform& parent) {
-    GameObject& o = ui.Full(name, parent);
-    o.AddComponent<engine::Image>().color = Color::Clear();
-    return o;
+// A shade over the whole screen under a panel that opens over the home screen: the home screen's
+// buttons show dimmed beside the panel on a wide screen, and a tap there must not open a second one.
+// The panel goes into the shade's safe area (the second value).
+std::pair<GameObject&, Transform&> ModalBlocker(Ui& ui, const char* name, Transform& canvas) {
+    GameObject& o = ui.Full(name, canvas);
+    o.AddComponent<engine::Image>().color = kModalShade;
+    return {o, engine::SafeArea::Create(ui.e, o.transform()).transform()};
 }
 
 void BuildLevelGrid(Ui& ui, Transform& canvas, MenuParts& p) {
-    GameObject& o = ModalBlocker(ui, "LevelGrid", canvas);
-    engine::Image& panel = ui.Panel("LevelGridPanel", o.transform(), kCenter, {0.f, 0.f}, {1400.f, 820.f},
-                                    Color{0.06f, 0.09f, 0.16f, 0.96f});
+    auto [blocker, safe] = ModalBlocker(ui, "LevelGrid", canvas);
+    GameObject& o = blocker;
+    engine::Image& panel = ui.Panel("LevelGridPanel", safe, kCenter, {0.f, 0.f}, {1400.f, 820.f},
+                                    Color{0.06f, 0.09f, 0.16f, 1.f});
     p.gridPanel = &o;
     auto& grid = o.AddComponent<menus::LevelSelection>();
     p.grid = &grid;
@@ -645,6 +707,8 @@ void BuildLevelGrid(Ui& ui, Transform& canvas, MenuParts& p) {
     ui.Label("Heading", t, "ROOFTOP LEVELS", 72, {0.5f, 1.f}, {0.f, -30.f}, {1000.f, 100.f});
     Handle<menus::LevelSelection> h(&grid);
     std::function<void()> load = OpenLoading(p, /*fromGrid=*/true, 0);
+    engine::Text& lockLine = ui.Label("LockedLine", t, "", 40, {0.5f, 0.f}, {0.f, 50.f}, {1300.f, 60.f});
+    lockLine.color = kGold;
     for (int i = 0; i < play::scenes::LevelCount; ++i) {
         int column = i % 5, row = i / 5;
         Vec2 at{(static_cast<float>(column) - 2.f) * 250.f, 90.f - static_cast<float>(row) * 250.f};
@@ -657,13 +721,26 @@ void BuildLevelGrid(Ui& ui, Transform& canvas, MenuParts& p) {
             ui.Panel("Current", button.transform(), {0.5f, 1.f}, {0.f, 22.f}, {150.f, 40.f}, kOrange);
         current.raycastTarget = false;
         ui.Label("Text", current.transform(), "NEXT", 26, kCenter, {0.f, 0.f}, {150.f, 40.f});
-        engine::Image& lock = ui.Panel("Lock", button.transform(), kCenter, {0.f, 0.f}, {210.f, 210.f},
-                                       Color{0.f, 0.f, 0.f, 0.6f});
+        // Opaque, so that the number under it does not show; a padlock: a ring (a metal disc with the
+        // shade's colour inside) whose lower half the wide body hides, and a keyhole.
+        engine::Image& lock =
+            ui.Panel("Lock", button.transform(), kCenter, {0.f, 0.f}, {210.f, 210.f}, kLockShade);
         lock.raycastTarget = false;
-        ui.Panel("Shackle", lock.transform(), kCenter, {0.f, 30.f}, {60.f, 60.f},
-                 Color{0.8f, 0.8f, 0.85f, 1.f}, "circle");
-        ui.Panel("Body", lock.transform(), kCenter, {0.f, -15.f}, {90.f, 70.f},
-                 Color{0.8f, 0.8f, 0.85f, 1.f});
+        Transform& l = lock.transform();
+        ui.Panel("Shackle", l, kCenter, {0.f, 22.f}, {84.f, 96.f}, kLockMetal, "circle").raycastTarget =
+            false;
+        ui.Panel("ShackleHole", l, kCenter, {0.f, 22.f}, {52.f, 64.f}, kLockShade, "circle").raycastTarget =
+            false;
+        engine::Image& body = ui.Panel("Body", l, kCenter, {0.f, -32.f}, {116.f, 84.f}, kLockMetal);
+        body.raycastTarget = false;
+        ui.Panel("Keyhole", body.transform(), kCenter, {0.f, 6.f}, {20.f, 20.f}, kLockShade, "circle")
+            .raycastTarget = false;
+        ui.Panel("KeySlot", body.transform(), kCenter, {0.f, -10.f}, {8.f, 24.f}, kLockShade, "")
+            .raycastTarget = false;
+        // A tap on the locked tile shakes it and says how to open it.
+        auto& hint = button.gameObject().AddComponent<menus::LockedLevelHint>();
+        hint.message = fmt::format("Level {} is locked: win level {} first", i + 1, i);
+        hint.line = &lockLine;
         grid.levelsBtn.emplace_back(&button);
         grid.lockedImages.emplace_back(&lock.gameObject());
         grid.currentMarks.emplace_back(&current.gameObject());
@@ -676,8 +753,9 @@ void BuildLevelGrid(Ui& ui, Transform& canvas, MenuParts& p) {
 }
 
 void BuildOpenWorldPanel(Ui& ui, Transform& canvas, MenuParts& p) {
-    GameObject& o = ModalBlocker(ui, "OpenWorldPanel", canvas);
-    engine::Image& panel = ui.Panel("OpenWorldWindow", o.transform(), kCenter, {0.f, 0.f}, {1200.f, 600.f},
+    auto [blocker, safe] = ModalBlocker(ui, "OpenWorldPanel", canvas);
+    GameObject& o = blocker;
+    engine::Image& panel = ui.Panel("OpenWorldWindow", safe, kCenter, {0.f, 0.f}, {1200.f, 600.f},
                                     Color{0.1f, 0.06f, 0.16f, 0.96f});
     p.openWorldPanel = &o;
     Transform& t = panel.transform();
@@ -705,14 +783,13 @@ void BuildLoadingScreen(Ui& ui, Transform& canvas, MenuParts& p) {
     loading.isLevels = true;
     Transform& t = screen.transform();
     ui.Label("Heading", t, "LOADING", 72, {0.5f, 1.f}, {0.f, -60.f}, {1000.f, 100.f});
-    // The loading-screen MREC shows here (the ads manager centres it).
-    engine::Image& slot =
-        ui.Panel("MrecSlot", t, kCenter, {0.f, 40.f}, {640.f, 540.f}, Color{1.f, 1.f, 1.f, 0.08f});
-    ui.Label("MrecLabel", slot.transform(), "Advertisement", 28, {0.5f, 1.f}, {0.f, -10.f}, {600.f, 40.f})
-        .color = Color{1.f, 1.f, 1.f, 0.5f};
+    // The loading-screen MREC shows here when there is one (the ads manager centres it): the place
+    // is kept free, and an empty one draws nothing.
+    ui.Rect("MrecSlot", t, kCenter, {0.f, 40.f}, {640.f, 540.f});
     engine::Image& back =
         ui.Panel("BarBack", t, kBottom, {0.f, 150.f}, {1200.f, 56.f}, Color{1.f, 1.f, 1.f, 0.15f});
-    engine::Image& fill = ui.Panel("BarFill", back.transform(), kCenter, {0.f, 0.f}, {1200.f, 56.f}, kOrange);
+    engine::Image& fill =
+        ui.Panel("BarFill", back.transform(), kCenter, {0.f, 0.f}, {1200.f, 56.f}, kOrange, "bar_fill");
     fill.fillMethod = engine::FillMethod::Horizontal;
     fill.SetFillAmount(0.f);
     loading.LoadingImg = &fill;
@@ -768,8 +845,8 @@ void BuildMainMenu(engine::Engine& e) {
     GameObject& loadingCanvas = e.CreateObject("LoadingCanvas");
     loadingCanvas.AddComponent<engine::Canvas>().sortingOrder = 5;
     BuildLoadingScreen(ui, loadingCanvas.transform(), p);
-    BuildLevelGrid(ui, overlay.transform(), p);
-    BuildOpenWorldPanel(ui, overlay.transform(), p);
+    BuildLevelGrid(ui, canvas, p);
+    BuildOpenWorldPanel(ui, canvas, p);
     BuildShop(ui, overlay.transform(), p, e);
     stage.SetActive(false);
 
@@ -795,6 +872,16 @@ void BuildMainMenu(engine::Engine& e) {
     GameObject* slotObject = &slot;
     GameObject* stageObject = &stage;
     keys.pages.push_back({"Loading", open(&p.loading->gameObject()), {}, 1, {}});
+    if (p.promoPanel && !p.promoPanelButtons.empty())
+        keys.pages.push_back({"PromotionPanel", open(p.promoPanel), p.promoPanelButtons, 2,
+                              [close = p.promoPanelButtons.back()] {
+                                  if (engine::Button* b = close.get()) b->Press();
+                              }});
+    if (p.gamesList && !p.gamesListButtons.empty())
+        keys.pages.push_back(
+            {"MoreGamesList", open(p.gamesList), p.gamesListButtons, 4, [close = p.gamesListButtons.back()] {
+                 if (engine::Button* b = close.get()) b->Press();
+             }});
     keys.pages.push_back({"Confirmation", open(menu.acknowledgement.get()), p.confirmButtons, 2,
                           Call(menu, &menus::MainMenu::ToggleAcknowledgement)});
     keys.pages.push_back({"LevelGrid", open(p.gridPanel), p.gridButtons, 5, close(p.gridPanel)});
@@ -825,12 +912,14 @@ class MenuScreenOpener : public engine::Component {
 public:
     std::string screen;
     void Update() override {
-        if (++frames_ != 3) return;
+        ++frames_;
+        if (screen == "levels-locked" && frames_ == 5) TapLevel(3);  // a locked tile, as a finger would
+        if (frames_ != 3) return;
         auto press = [this](const char* name) {
             if (GameObject* o = engine().Find(name))
                 if (auto* b = o->GetComponent<engine::Button>()) b->Press();
         };
-        if (screen == "levels") press("RooftopButton");
+        if (screen == "levels" || screen == "levels-locked") press("RooftopButton");
         if (screen == "characters") {
             press("CharactersButton");
             if (menus::MainMenu* menu = menus::MainMenu::Instance) menu->ChangeToBaseball();
@@ -851,6 +940,14 @@ public:
     }
 
 private:
+    void TapLevel(int level) {
+        GameObject* tile = engine().Find(fmt::format("Level{}", level));
+        auto* rect = tile ? tile->GetComponent<engine::RectTransform>() : nullptr;
+        if (!rect) return;
+        Vec2 at = rect->GetWorldRect().center();
+        engine().input().QueuePointer({0, engine::PointerPhase::Down, at});
+        engine().input().QueuePointer({0, engine::PointerPhase::Up, at});
+    }
     int frames_ = 0;
 };
 }  // namespace

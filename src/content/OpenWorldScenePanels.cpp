@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "content/ChallengeCaption.h"
 #include "content/LevelInterface.h"
 #include "content/ScenePieces.h"
 #include "content/VideoOfferButton.h"
 #include "content/WindowOpener.h"
+#include "engine/core/Log.h"
 #include "engine/present/Animator.h"
 #include "engine/present/AnimatorController.h"
 #include "engine/present/Button.h"
@@ -16,6 +18,7 @@
 #include "engine/present/Image.h"
 #include "engine/present/RectTransform.h"
 #include "engine/present/Text.h"
+#include "menus/MenuKeyboard.h"
 #include "play/LevelPopupTimer.h"
 #include "play/UIManager.h"
 
@@ -87,6 +90,13 @@ public:
         button.onClick.AddListener(std::move(onClick));
         Label(o.transform(), "Label", label, std::string_view(label).size() > 10 ? 44 : 52, kCentre,
               {0.f, 0.f}, size);
+        // The keys' focus bar under it, shown by the scene's keyboard layer.
+        GameObject& focus =
+            AnchoredRect(e_, "Focus", o.transform(), {0.5f, 0.f}, {0.f, -16.f}, {size.x, 12.f}).gameObject();
+        auto& bar = focus.AddComponent<engine::Image>();
+        bar.color = kGold;
+        bar.raycastTarget = false;
+        focus.SetActive(false);
         return button;
     }
 
@@ -97,16 +107,34 @@ public:
         };
     }
 
-    // Puts `screen` in place of the rooftop window `old` (destroyed), first among the screens
-    // whose primary button Enter and Space press.
-    void Replace(engine::Handle<GameObject>& slot, GameObject& screen, engine::Button& primary) {
+    // Puts `screen` in place of the rooftop window in `slot` (destroyed): the keys' page of the old
+    // window now serves the new one, its buttons in reading order, `first` focused when it opens.
+    // Escape does nothing there, as on the rooftop end window and failed panel.
+    void Replace(engine::Handle<GameObject>& slot, GameObject& screen, std::vector<engine::Button*> buttons,
+                 int first) {
         if (GameObject* old = slot.get()) {
-            std::erase_if(ui_.primaryButtons,
-                          [old](const play::UIManager::PrimaryButton& p) { return p.screen.get() == old; });
+            Keys(old->name, screen, std::move(buttons), first);
             e_.Destroy(*old);
         }
         slot = &screen;
-        ui_.primaryButtons.insert(ui_.primaryButtons.begin(), {&screen, &primary});
+    }
+
+    // The keys' page of the screen that was named `name` now serves `screen` with `buttons`.
+    void Keys(const std::string& name, GameObject& screen, std::vector<engine::Button*> buttons, int first,
+              std::function<void()> back = {}) {
+        for (menus::MenuKeyboard* keyboard : e_.FindObjectsOfType<menus::MenuKeyboard>())
+            for (menus::MenuKeyboard::Page& page : keyboard->pages) {
+                if (page.name != name) continue;
+                page.name = screen.name;
+                engine::Handle<GameObject> shown(&screen);
+                page.isOpen = [shown] { return shown && shown->activeInHierarchy(); };
+                page.buttons.clear();
+                for (engine::Button* button : buttons) page.buttons.emplace_back(button);
+                page.firstFocus = page.focus = first;
+                page.back = std::move(back);
+                return;
+            }
+        engine::Log::Warning("open world: no keys' page for {}; its buttons take taps only", name);
     }
 
 private:
@@ -149,10 +177,10 @@ void FitInterfaceToOpenWorld(engine::Engine& e, LevelInterface& hud, play::Level
     engine::Button& next =
         p.Button(won.transform(), "NextChallengeButton", "NEXT CHALLENGE", kBottom, {-230.f, 60.f},
                  {420.f, 130.f}, kGreen, p.Call(&play::UIManager::NextPressed));
-    p.Button(won.transform(), "WonRoamButton", "ROAM", kBottom, {230.f, 60.f}, {420.f, 130.f}, kGrey,
-             p.Call(&play::UIManager::BackToRoaming));
+    engine::Button& wonRoam = p.Button(won.transform(), "WonRoamButton", "ROAM", kBottom, {230.f, 60.f},
+                                       {420.f, 130.f}, kGrey, p.Call(&play::UIManager::BackToRoaming));
     won.SetActive(false);
-    p.Replace(ui.endGameWindow, won, next);
+    p.Replace(ui.endGameWindow, won, {&next, &wonRoam}, 0);
     ui.nextButton = &next.gameObject();
     ui.retryButton = {};
 
@@ -167,11 +195,11 @@ void FitInterfaceToOpenWorld(engine::Engine& e, LevelInterface& hud, play::Level
     engine::Button& retry =
         p.Button(lost.transform(), "RetryChallengeButton", "RETRY", kBottom, {-230.f, 55.f}, {420.f, 120.f},
                  kBlue, p.Call(&play::UIManager::RetryOpenWorldLevel));
-    p.Button(lost.transform(), "LostRoamButton", "ROAM", kBottom, {230.f, 55.f}, {420.f, 120.f}, kGrey,
-             p.Call(&play::UIManager::BackToRoaming));
+    engine::Button& lostRoam = p.Button(lost.transform(), "LostRoamButton", "ROAM", kBottom, {230.f, 55.f},
+                                        {420.f, 120.f}, kGrey, p.Call(&play::UIManager::BackToRoaming));
     lost.AddComponent<VideoOfferButton>().button = &revive.gameObject();
     lost.SetActive(false);
-    p.Replace(ui.LevelFailed, lost, retry);
+    p.Replace(ui.LevelFailed, lost, {&revive, &retry, &lostRoam}, 1);
 
     // The invitation: PLAY takes it through the ad break, LATER declines; both restart its interval.
     GameObject& invite = *ui.levelSelectionPopUp;
@@ -193,12 +221,17 @@ void FitInterfaceToOpenWorld(engine::Engine& e, LevelInterface& hud, play::Level
         if (auto* rt = playT->gameObject().GetComponent<engine::RectTransform>())
             rt->anchoredPosition = {-230.f, 60.f};
     }
-    p.Button(invite.transform(), "LaterButton", "LATER", kBottom, {230.f, 60.f}, {420.f, 130.f}, kGrey,
-             [timer, uiHandle, inviteHandle] {
-                 if (timer) timer->ClosePopUp();
-                 if (play::UIManager* u = uiHandle.get(); u && inviteHandle && inviteHandle->activeSelf())
-                     u->DisableWindow(*inviteHandle);
-             });
+    auto later = [timer, uiHandle, inviteHandle] {
+        if (timer) timer->ClosePopUp();
+        if (play::UIManager* u = uiHandle.get(); u && inviteHandle && inviteHandle->activeSelf())
+            u->DisableWindow(*inviteHandle);
+    };
+    engine::Button& laterButton = p.Button(invite.transform(), "LaterButton", "LATER", kBottom, {230.f, 60.f},
+                                           {420.f, 130.f}, kGrey, later);
+    // Enter takes the challenge, Escape declines it as LATER does.
+    if (engine::Transform* playT = FindDeep(invite.transform(), "PlayChallengeButton"))
+        p.Keys(invite.name, invite, {playT->gameObject().GetComponent<engine::Button>(), &laterButton}, 0,
+               later);
     invitation.levelPopup = &invite;
 }
 

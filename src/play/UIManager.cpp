@@ -130,9 +130,10 @@ void UIManager::playerJump() {
 // --- Back key, pause and resume -------------------------------------------------------------
 
 bool UIManager::AnyBlockingPanel() const {
-    // A fallen runner or an open pop-up is frozen on purpose: the back key must not let it go.
+    // A fallen runner or an open pop-up is frozen on purpose: the back key must not let it go. The
+    // leave confirmation over the pause menu takes the back key itself (back to the pause menu).
     return Shown(LevelFailed) || Shown(CharacterSelectionPopUp) || Shown(EnvSelectionPopUp) ||
-           Shown(ShowPopUpEnvSelection) || Shown(LoadingScreen) || leaving_;
+           Shown(ShowPopUpEnvSelection) || Shown(popUpMessageWindow) || Shown(LoadingScreen) || leaving_;
 }
 
 bool UIManager::ScreenShown() const {
@@ -142,22 +143,12 @@ bool UIManager::ScreenShown() const {
 
 void UIManager::Update() {
     engine::Input& input = engine().input();
+    // The screens' own keys (focus, Enter, Escape on a pop-up) are the scene's keyboard layer's.
     if (input.GetKeyDown(engine::Key::Back)) TogglePause();
-    bool jumpKey = input.GetKeyDown(engine::Key::Jump);
-    if (input.GetKeyDown(engine::Key::Submit) || jumpKey) {
-        // Space presses the screen's button when one is up, and otherwise jumps a runner that
-        // walks by hand, as the jump button does.
-        if (!PressPrimaryButton() && jumpKey && player && !player->autoMoveMode()) playerJump();
-    }
-}
-
-bool UIManager::PressPrimaryButton() {
-    for (PrimaryButton& p : primaryButtons) {
-        if (!Shown(p.screen) || !p.button || !p.button->gameObject().activeInHierarchy()) continue;
-        p.button->Press();
-        return true;
-    }
-    return false;
+    // Space jumps a runner that walks by hand, as the jump button does, while no screen is up (a
+    // screen's keyboard layer takes Space as Enter then).
+    if (input.GetKeyDown(engine::Key::Jump) && !ScreenShown() && player && !player->autoMoveMode())
+        playerJump();
 }
 
 void UIManager::TogglePause() {

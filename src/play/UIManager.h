@@ -82,13 +82,6 @@ public:
     engine::Handle<engine::GameObject> levelSelectionPopUp, ShowTimer;
     engine::Handle<engine::GameObject> levelCaption;  // hidden 1.5 s after the start, if set
 
-    // Enter or Space presses the first of these whose screen is shown (the screen's primary button).
-    struct PrimaryButton {
-        engine::Handle<engine::GameObject> screen;
-        engine::Handle<engine::Button> button;
-    };
-    std::vector<PrimaryButton> primaryButtons;
-
     // --- State ---
     engine::Handle<gameplay::PlayerScript> player;
     engine::Handle<engine::GameObject> PlayerOnRoad;  // the zone that opened the current pop-up
@@ -173,8 +166,6 @@ private:
     // One load per level: a second press of next, retry or menu while a load runs does nothing.
     bool BeginLeaving(const char* what);
     void RefreshCheckpointText();
-    // Presses the primary button of the screen on top; false when no screen showed one.
-    bool PressPrimaryButton();
 
     int goldAtStart_ = 0;
     int goldEarned_ = 0;

@@ -64,7 +64,6 @@ struct TestPlatform : engine::EngineSystem {
         pending.clear();
         translator.EndFrame();
     }
-    void Resumed() override { translator.Resume(); }
 };
 
 enum class Screen { Home, Shop, LevelStart, Race, OpenWorld };
@@ -87,7 +86,7 @@ public:
         } else {
             e.RunSeconds(3.f);
         }
-        if (screen == Screen::Race) {
+        if (screen == Screen::Race || screen == Screen::OpenWorld) {
             Tap(play::UIManager::Instance->gameStartButton.get());
             Tap(play::UIManager::Instance->StartBtn.get());
             e.RunSeconds(2.f);
@@ -261,10 +260,18 @@ TEST(FullScreenAdRaceTest, AChallengeCountdownStandsStillUnderAnAd) {
     auto* invitation = world.e.FindObjectOfType<play::LevelPopupTimer>();
     ASSERT_NE(invitation, nullptr);
     world.e.RunSeconds(invitation->popupInterval + 0.5f);
-    engine::Transform* play = invitation->levelPopup->transform().Find("PlayButton");
+    ASSERT_TRUE(invitation->levelPopup->activeInHierarchy());
+    engine::Transform* play = invitation->levelPopup->transform().Find("PlayChallengeButton");
     ASSERT_NE(play, nullptr);
     world.Tap(&play->gameObject());
-    auto* countdown = world.e.FindObjectOfType<play::LevelTimer>();
+    // The invitation's ad break, its interstitial closed as soon as it shows.
+    play::GameManager& game = *play::GameManager::Instance;
+    for (int i = 0; i < 60 * 20 && !game.isLevelSelected; ++i) {
+        if (world.AdUp()) world.CloseAd();
+        world.e.Tick();
+    }
+    ASSERT_TRUE(game.isLevelSelected);
+    auto* countdown = game.levels[game.i]->GetComponent<play::LevelTimer>();
     ASSERT_NE(countdown, nullptr);
     world.e.RunSeconds(2.f);
     ASSERT_LT(countdown->currentTime(), countdown->levelTime);
@@ -340,13 +347,9 @@ TEST_P(FullScreenAdInputTest, InputUnderTheAdGoesToTheAdAlone) {
         for (int i = 0; i < 10 && race.AdUp(); ++i) race.e.Tick();
     }
     if (c.action == Action::HoldStrafe) {
-        // Still held after the ad: the key is read afresh and the keyboard's finger goes down again.
+        // Still held after the ad: the key is read afresh and steers the joystick again.
         race.e.Tick();
-        const auto& events = race.e.input().pointerEvents();
-        EXPECT_TRUE(std::any_of(events.begin(), events.end(), [](const engine::PointerEvent& p) {
-            return p.pointerId == engine::KeyboardJoystickTarget::kKeyboardPointerId &&
-                   p.phase == engine::PointerPhase::Down;
-        }));
+        EXPECT_EQ(engine::KeyboardJoystickTarget::HeldDirection(race.e.input()), engine::Vec2(1.f, 0.f));
     }
     race.Key(SDL_KEYUP, SDLK_d);
     race.e.RunFrames(10);

@@ -18,27 +18,48 @@ class Player {
 public:
     static constexpr int kTapFinger = 3;
     static constexpr int kStickFinger = 4;
+    static constexpr int kMostCoveredFrames = 60 * 120;
+    static constexpr int kWatchFrames = 60 * 8;
 
     explicit Player(engine::Engine& e) : e_(e), keys_(e) {
         keys_.SetScreen(e.application().screenWidth, e.application().screenHeight);
     }
 
-    // One frame, with the keyboard's held keys moving its virtual finger as the window does.
+    // One frame, with the keyboard's held keys moving its virtual finger as the window does. A
+    // full-screen ad is watched to its end (a video pays only then); one still up after that is
+    // closed with Back.
     void Frame() {
+        coveredFor_ = e_.screenCovered() ? coveredFor_ + 1 : 0;
+        if (coveredFor_ > kWatchFrames) {
+            keys_.Handle(KeyEvent(SDL_KEYDOWN, SDLK_ESCAPE));
+            keys_.Handle(KeyEvent(SDL_KEYUP, SDLK_ESCAPE));
+        }
         keys_.EndFrame();
         e_.Tick();
     }
+    // Game time stands still under an ad: the wait also ends after an ad's worth of covered frames.
     bool RunUntil(const std::function<bool()>& done, double seconds) {
         double until = e_.time() + seconds;
-        while (!done() && e_.time() < until) Frame();
+        for (int covered = 0; !done() && e_.time() < until && covered < kMostCoveredFrames;) {
+            Frame();
+            if (e_.screenCovered()) ++covered;
+        }
         return done();
     }
     void Run(double seconds) {
         RunUntil([] { return false; }, seconds);
     }
 
+    // A full-screen ad that came up is closed first (Back, once its close button shows), as a
+    // person does before touching the game again.
+    void CloseAds() {
+        Frame();
+        for (int covered = 0; e_.screenCovered() && covered < kMostCoveredFrames; ++covered) Frame();
+    }
+
     // A finger's tap on the middle of the control; fails the test when it is not on screen.
     void Tap(const engine::GameObject* control) {
+        CloseAds();
         ASSERT_NE(control, nullptr);
         ASSERT_TRUE(control->activeInHierarchy()) << control->name << " is not shown";
         auto* rect = control->GetComponent<engine::RectTransform>();
@@ -106,6 +127,7 @@ private:
 
     engine::Engine& e_;
     engine::InputTranslator keys_;
+    int coveredFor_ = 0;
 };
 
 }  // namespace openworldtest

@@ -127,7 +127,7 @@ TEST_P(OpenWorldEachTest, FromTheMenuStartWalkWithStickAndKeysJumpAndLeaveThroug
     for (SDL_Keycode key : {SDLK_w, SDLK_UP, SDLK_d}) {
         from = RunnerAt();
         person.HoldKey(key, 3.0);
-        EXPECT_GE(Walked(from), 10.f) << "with the key " << SDL_GetKeyName(key);
+        EXPECT_GE(Walked(from), 10.f) << "with the key " << key;
         person.Run(0.5);
     }
 

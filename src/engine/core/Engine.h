@@ -241,6 +241,8 @@ public:
     // The game is suspended under a cover: true from the first frame that found one on screen to
     // the first frame that finds none.
     bool suspended() const { return suspended_; }
+    // A cover is on screen now: the next frame is a suspended one (what a person sees, for bots).
+    bool screenCovered() { return CoverOnScreen() != nullptr; }
     // Frames and real seconds spent suspended so far.
     long long suspendedFrames() const { return suspendedFrames_; }
     double suspendedSeconds() const { return suspendedSeconds_; }

@@ -12,7 +12,6 @@ class PlatformSystem : public EngineSystem {
 public:
     PlatformSystem(Engine& engine, SdlWindow& window);
     void PollInput() override;
-    void Resumed() override { translator_.Resume(); }
     InputTranslator& translator() { return translator_; }
 
 private:

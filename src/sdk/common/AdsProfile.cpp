@@ -147,7 +147,7 @@ public:
     void WarnUnknown() const {
         for (auto it = object_.begin(); it != object_.end(); ++it)
             if (std::find(seen_.begin(), seen_.end(), it.key()) == seen_.end())
-                engine::Log::Warning("{}: unknown key \"{}\" ignored", where_, it.key());
+                engine::Log::Warning("{}: unknown key {:?} ignored", where_, it.key());
     }
     const std::string& where() const { return where_; }
 

@@ -107,57 +107,21 @@ TEST_F(InputTranslatorTest, TwoFingerDragAndPinchDriveTheMouseAxesForOneFrame) {
     EXPECT_EQ(engine.input().GetAxis("Mouse ScrollWheel"), 0.f);
 }
 
-TEST_F(InputTranslatorTest, KeysMoveAVirtualFingerOnTheKeyboardJoystickTarget) {
-    auto& target = engine.CreateObject("joystick").AddComponent<KeyboardJoystickTarget>();
-    target.screenMin = {100.f, 100.f};
-    target.screenMax = {300.f, 300.f};
-    constexpr int id = KeyboardJoystickTarget::kKeyboardPointerId;
-
+TEST_F(InputTranslatorTest, EitherKeyOfADirectionHoldsItUntilBothAreUp) {
     Frame({KeyEvent(SDL_KEYDOWN, SDLK_d)});
-    const auto& events = engine.input().pointerEvents();
-    ASSERT_EQ(events.size(), 2u);
-    EXPECT_EQ(events[0].pointerId, id);
-    EXPECT_EQ(events[0].phase, PointerPhase::Down);
-    EXPECT_EQ(events[0].position, Vec2(200.f, 200.f));
-    EXPECT_EQ(events[1].phase, PointerPhase::Move);
-    EXPECT_EQ(events[1].position, Vec2(200.f + 0.8f * 100.f, 200.f));
-
-    // Both keys: back to the centre; none: the finger lifts.
-    Frame({});
-    EXPECT_TRUE(engine.input().pointerEvents().empty());
-    Frame({KeyEvent(SDL_KEYDOWN, SDLK_LEFT)});
-    ASSERT_FALSE(engine.input().pointerEvents().empty());
-    EXPECT_EQ(engine.input().pointerEvents().back().position, Vec2(200.f, 200.f));
-    Frame({KeyEvent(SDL_KEYUP, SDLK_LEFT), KeyEvent(SDL_KEYUP, SDLK_d)});
-    ASSERT_FALSE(engine.input().pointerEvents().empty());
-    EXPECT_EQ(engine.input().pointerEvents().back().phase, PointerPhase::Up);
-    EXPECT_EQ(engine.input().touchCount(), 0);
-}
-
-TEST_F(InputTranslatorTest, UpDownAndTwoKeysTogetherMoveTheVirtualFingerOnBothAxes) {
-    auto& target = engine.CreateObject("joystick").AddComponent<KeyboardJoystickTarget>();
-    target.screenMin = {100.f, 100.f};
-    target.screenMax = {500.f, 300.f};  // wider than high: one reach, the shorter half side (100)
-    struct Case {
-        std::vector<SDL_Keycode> keys;
-        Vec2 offset;
-    };
-    const float d = 0.8f * 100.f / std::sqrt(2.f);
-    const Case cases[] = {{{SDLK_w}, {0.f, 80.f}},     {{SDLK_DOWN}, {0.f, -80.f}},
-                          {{SDLK_UP}, {0.f, 80.f}},    {{SDLK_s}, {0.f, -80.f}},
-                          {{SDLK_RIGHT}, {80.f, 0.f}}, {{SDLK_w, SDLK_d}, {d, d}},
-                          {{SDLK_a, SDLK_s}, {-d, -d}}};
-    for (const Case& c : cases) {
-        for (SDL_Keycode k : c.keys) input.Handle(KeyEvent(SDL_KEYDOWN, k));
-        Frame({});
-        ASSERT_FALSE(engine.input().pointerEvents().empty());
-        Vec2 at = engine.input().pointerEvents().back().position;
-        EXPECT_NEAR(at.x, 300.f + c.offset.x, 1e-3f) << SDL_GetKeyName(c.keys[0]);
-        EXPECT_NEAR(at.y, 200.f + c.offset.y, 1e-3f) << SDL_GetKeyName(c.keys[0]);
-        for (SDL_Keycode k : c.keys) input.Handle(KeyEvent(SDL_KEYUP, k));
-        Frame({});
-        EXPECT_EQ(engine.input().touchCount(), 0) << "the finger lifts with the keys";
-    }
+    EXPECT_TRUE(engine.input().GetKeyDown(Key::Right));
+    EXPECT_EQ(KeyboardJoystickTarget::HeldDirection(engine.input()), Vec2(1.f, 0.f));
+    Frame({KeyEvent(SDL_KEYDOWN, SDLK_RIGHT), KeyEvent(SDL_KEYDOWN, SDLK_w)});
+    EXPECT_EQ(KeyboardJoystickTarget::HeldDirection(engine.input()), Vec2(1.f, 1.f));
+    // Releasing D leaves the arrow holding the direction.
+    Frame({KeyEvent(SDL_KEYUP, SDLK_d)});
+    EXPECT_TRUE(engine.input().GetKey(Key::Right));
+    // Opposite keys cancel.
+    Frame({KeyEvent(SDL_KEYDOWN, SDLK_a), KeyEvent(SDL_KEYUP, SDLK_w), KeyEvent(SDL_KEYDOWN, SDLK_DOWN)});
+    EXPECT_EQ(KeyboardJoystickTarget::HeldDirection(engine.input()), Vec2(0.f, -1.f));
+    Frame({KeyEvent(SDL_KEYUP, SDLK_RIGHT), KeyEvent(SDL_KEYUP, SDLK_a), KeyEvent(SDL_KEYUP, SDLK_DOWN)});
+    EXPECT_EQ(KeyboardJoystickTarget::HeldDirection(engine.input()), Vec2(0.f));
+    EXPECT_TRUE(engine.input().pointerEvents().empty()) << "keys make no touches";
 }
 
 TEST_F(InputTranslatorTest, KeysAndWindowEventsMapToTheGameKeysAndApplicationEvents) {
