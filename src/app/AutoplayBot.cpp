@@ -6,8 +6,10 @@
 #include <iterator>
 
 #include "engine/core/Log.h"
+#include "engine/present/EventSystem.h"
 #include "engine/present/RectTransform.h"
 #include "gameplay/Enemy.h"
+#include "gameplay/FloatingJoystickAuto.h"
 #include "gameplay/PlayerScript.h"
 #include "monetization/AdsManager.h"
 #include "play/DistanceMeter.h"
@@ -191,11 +193,29 @@ void AutoplayBot::Steer() {
     float deflection = steering_.Deflection(e_, *runner, e_.deltaTime());
     engine::Vec2 finger = kFingerHome + engine::Vec2(deflection * kStickTravel, 0.f);
     engine::Input& input = e_.input();
+    // A thumb that came down on something else (a window's shade still fading out) is lifted and
+    // put down again, as a person does when the stick does not answer.
+    if (fingerDown_ && !OnTheStick()) {
+        input.QueuePointer({kStickFinger, engine::PointerPhase::Up, kFingerHome});
+        fingerDown_ = false;
+        return;
+    }
     if (!fingerDown_) {
         input.QueuePointer({kStickFinger, engine::PointerPhase::Down, kFingerHome});
         fingerDown_ = true;
     }
     input.QueuePointer({kStickFinger, engine::PointerPhase::Move, finger});
+}
+
+bool AutoplayBot::OnTheStick() const {
+    engine::EventSystem* events = engine::EventSystem::current(e_);
+    play::UIManager* ui = play::UIManager::Instance;
+    if (!events || !ui || !ui->AutoJoyStick) return true;  // nothing to tell: leave the finger be
+    engine::GameObject* pressed = events->PressedObject(kStickFinger);
+    if (!pressed) return e_.input().pointerEvents().empty();  // a press routed last frame hit nothing
+    for (const engine::Transform* t = &pressed->transform(); t; t = t->parent())
+        if (&t->gameObject() == &ui->AutoJoyStick->gameObject()) return true;
+    return false;
 }
 
 void AutoplayBot::WatchTheFlag() {

@@ -68,6 +68,7 @@ private:
     void BeginLevel();
     void Steer();
     void WatchTheFlag();
+    bool OnTheStick() const;
     void TapZiplineButton();
     bool HandleScreens(play::UIManager& ui);
     bool Tap(engine::GameObject* button);

@@ -55,7 +55,9 @@ float CourseSteering::Deflection(engine::Engine& e, const gameplay::PlayerScript
         if (!s.goneFor || !s.volume) continue;
         engine::Vec3 strip = s.volume->transform().position();
         float ahead = strip.z - at.z;
-        if (ahead > -0.5f && ahead < kStripSight && std::abs(strip.y - 1.f - at.y) < 2.f) {
+        // On this roof: the strip's top below the runner, by no more than a jump takes it up.
+        float below = at.y - (strip.y - 1.f);
+        if (ahead > -0.5f && ahead < kStripSight && below > -0.5f && below < kJumpHeight) {
             line = strip.x;
             break;
         }

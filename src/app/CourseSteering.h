@@ -28,6 +28,7 @@ public:
     static constexpr float kSteerGain = 0.6f;   // stick deflection per metre off the chosen line
     static constexpr float kSideSearch = 8.f;   // metres to either side searched for the next roof
     static constexpr float kStripSight = 18.f;  // metres ahead from which a strip gone for is aimed at
+    static constexpr float kJumpHeight = 4.f;   // metres a runner rises over its roof in a jump
 
     CourseSteering(float skill, uint64_t seed);
 

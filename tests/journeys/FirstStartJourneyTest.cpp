@@ -23,8 +23,7 @@ TEST_F(FirstStartJourney, ThePolicyAcceptedByTapThenTheLoadingBarThenTheMenu) {
     ASSERT_TRUE(player().WaitForScene("MainMenu", 20.0));
 }
 
-// Disabled until every screen answers the keys (issue 30): the policy panel takes no Enter today.
-TEST_F(FirstStartJourney, DISABLED_ThePolicyAcceptedByKeysThenTheLoadingBarThenTheMenu) {
+TEST_F(FirstStartJourney, ThePolicyAcceptedByKeysThenTheLoadingBarThenTheMenu) {
     Launch();
     ScriptedPlayer& p = player();
     ASSERT_TRUE(p.WaitForControl("AcceptButton"));

@@ -12,6 +12,19 @@ constexpr double kRaceLimit = 120.0;  // game seconds a race may take before the
 
 class RaceJourney : public JourneyTest {
 protected:
+    // From the splash to level 1's race, a second into it.
+    ::testing::AssertionResult IntoLevelOne() {
+        if (auto r = ToMenu(); !r) return r;
+        if (auto r = player().Tap("PlayButton"); !r) return r;
+        if (auto r = player().WaitForScene("Level1"); !r) return r;
+        if (auto r = StartRace(); !r) return r;
+        player().Play(1.0);
+        return ::testing::AssertionSuccess();
+    }
+    float RunnerX() {
+        auto* runner = e().FindObjectOfType<gameplay::PlayerScript>();
+        return runner ? runner->transform().position().x : 0.f;
+    }
     // Steers off the side of the roof until the level-failed panel shows.
     ::testing::AssertionResult FallOff() {
         HandsOff();
@@ -104,31 +117,33 @@ TEST_F(RaceJourney, AFallIsRevivedWithAVideoAndTheRaceFinishes) {
         "the end window", [&] { return p.Sees("NextButton") || p.Sees("RetryButton"); }, kRaceLimit));
 }
 
-// The thumb on the joystick: a finger (as on a phone) and the held arrow key (as on a desktop)
-// move the runner sideways. Disabled until every screen works by touch and by keys (issue 30):
-// today the race's joystick answers only the first pointer (the mouse), so neither steers.
-TEST_F(RaceJourney, DISABLED_AFingerAndAHeldKeySteerTheRunner) {
+// The steering of a desktop: the held arrow keys move the runner sideways.
+TEST_F(RaceJourney, AHeldArrowKeySteersTheRunner) {
     Launch();
-    ScriptedPlayer& p = player();
-    ASSERT_TRUE(ToMenu());
-    ASSERT_TRUE(p.Tap("PlayButton"));
-    ASSERT_TRUE(p.WaitForScene("Level1"));
-    ASSERT_TRUE(StartRace());
-    p.Play(1.0);
-    auto x = [&] {
-        auto* runner = e().FindObjectOfType<gameplay::PlayerScript>();
-        return runner ? runner->transform().position().x : 0.f;
-    };
-    float from = x();
-    p.SetHands([&] { p.DragJoystick(1.f, ScriptedPlayer::Hand::Finger); });
-    p.Play(0.5);
+    ASSERT_TRUE(IntoLevelOne());
+    float from = RunnerX();
+    player().Hold(engine::Key::Left);
+    player().Play(0.5);
+    player().Release(engine::Key::Left);
+    EXPECT_LT(RunnerX(), from - 0.5f) << "the held left arrow steers left";
+    from = RunnerX();
+    player().Hold(engine::Key::Right);
+    player().Play(0.5);
+    player().Release(engine::Key::Right);
+    EXPECT_GT(RunnerX(), from + 0.5f) << "the held right arrow steers right";
+}
+
+// The steering of a phone: a finger dragged on the lower left moves the runner sideways.
+// Disabled until the race's joystick answers a finger: today it takes only the first pointer (the
+// mouse), so on a touch screen nothing steers.
+TEST_F(RaceJourney, DISABLED_AFingerSteersTheRunner) {
+    Launch();
+    ASSERT_TRUE(IntoLevelOne());
+    float from = RunnerX();
+    player().SetHands([this] { player().DragJoystick(1.f, ScriptedPlayer::Hand::Finger); });
+    player().Play(0.5);
     HandsOff();
-    EXPECT_GT(x(), from + 0.5f) << "a finger dragged right steers right";
-    from = x();
-    p.Hold(engine::Key::Left);
-    p.Play(0.5);
-    p.Release(engine::Key::Left);
-    EXPECT_LT(x(), from - 0.5f) << "the held left arrow steers left";
+    EXPECT_GT(RunnerX(), from + 0.5f) << "a finger dragged right steers right";
 }
 
 // RESUME comes back through an ad break; the race stands still under the full-screen ad.
@@ -156,11 +171,10 @@ TEST_F(RaceJourney, PauseAndResumeThroughAnAdBreakWhileTheRaceStandsStill) {
     EXPECT_NEAR(RunnerZ(), underAd, 0.01) << "the race ran under the interstitial";
     ASSERT_TRUE(p.Tap(ScriptedPlayer::kAdClose));
     p.SetClosesAds(true);
-    ASSERT_TRUE(p.WaitFor(
-        "the race again", [&] { return p.Sees("PauseButton") && !p.AdUp(); }, 20.0));
+    // The race runs on from where it stood (the zone just ahead is declined on the way).
     Steer();
-    p.Play(2.0);
-    EXPECT_GT(RunnerZ(), underAd + 5.0) << "the race goes on after the ad; " << p.Screen();
+    ASSERT_TRUE(p.WaitFor(
+        "the race on after the ad", [&] { return RunnerZ() > underAd + 5.0; }, 20.0));
 }
 
 }  // namespace

@@ -281,6 +281,9 @@ void ScriptedPlayer::DragJoystick(engine::Vec2 deflection, Hand hand) {
     const engine::Application& app = e_.application();
     float travel = kStickTravel * static_cast<float>(app.screenWidth) / 1920.f;
     if (joystickDown_ && hand != stickHand_) LiftJoystick();
+    // A thumb that came down on something else (a window's shade still fading out) is lifted and
+    // put down again. The mouse is pointer 0; a finger's pointer the translator chooses.
+    if (joystickDown_ && hand == Hand::Mouse && !PressedOnAJoystick(0)) LiftJoystick();
     stickHand_ = hand;
     auto event = [&](Uint32 mouse, Uint32 finger, engine::Vec2 at) {
         if (hand == Hand::Mouse)
@@ -298,6 +301,16 @@ void ScriptedPlayer::DragJoystick(engine::Vec2 deflection, Hand hand) {
     float length = glm::length(deflection);
     if (length > 1.f) deflection /= length;
     event(SDL_MOUSEMOTION, SDL_FINGERMOTION, stickHome_ + deflection * travel);
+}
+
+bool ScriptedPlayer::PressedOnAJoystick(int pointerId) const {
+    engine::EventSystem* events = engine::EventSystem::current(e_);
+    if (!events) return true;
+    const engine::GameObject* pressed = events->PressedObject(pointerId);
+    if (!pressed) return e_.input().pointerEvents().empty();  // a press routed last frame hit nothing
+    for (const engine::Transform* t = &pressed->transform(); t; t = t->parent())
+        if (t->gameObject().name.find("Joystick") != std::string::npos) return true;
+    return false;
 }
 
 void ScriptedPlayer::LiftJoystick() {

@@ -105,6 +105,7 @@ private:
     void MouseEvent(Uint32 type, engine::Vec2 screenPoint);
     const Control* Find(std::string_view nameOrLabel) const;
     void DealWithAd();
+    bool PressedOnAJoystick(int pointerId) const;
     void Hands();
 
     engine::Engine& e_;
