@@ -115,6 +115,7 @@ ParseResult ParseLaunchOptions(int argc, char** argv) {
                    "with --simulate-session: play the same seed under remote-config files A and B and "
                    "compare them in one report")
         ->expected(2);
+    sim::AddSimulatorOptions(cli, o.simulator);
     auto rate = [&cli](const char* name, double& value, const char* what) {
         cli.add_option(name, value, what)->check(CLI::Range(0.0, 1.0))->capture_default_str();
     };
@@ -202,8 +203,9 @@ ParseResult ParseLaunchOptions(int argc, char** argv) {
             result.exitCode = 2;
             return result;
         }
-        if (o.sessionReport.empty()) {
-            fmt::print(stderr, "parkour: --simulate-session needs --session-report FILE.html\n");
+        if (o.sessionReport.empty() && o.simulator.summaryJson.empty()) {
+            fmt::print(stderr,
+                       "parkour: --simulate-session needs --session-report FILE.html or --summary-json\n");
             result.exitCode = 2;
             return result;
         }
