@@ -110,4 +110,23 @@ TEST_F(SimulatorCommandTest, TheSummaryIsJsonAloneAndTheSeedsAreSeparate) {
     EXPECT_NE(otherPlayer["figures"], a["figures"]);
 }
 
+// The placements the ads manager holds back are counted by the rule that held them.
+TEST_F(SimulatorCommandTest, PlacementsHeldBackAreCountedByRule) {
+    auto figures = [&](const std::string& arguments) {
+        Outcome out = Run("--simulate-session 60s --scene ads-lab --summary-json - --seed 8 " + arguments);
+        EXPECT_EQ(out.exitCode, 0) << out.err;
+        return JsonLines(out.out).at(0);
+    };
+    json normal = figures("");
+    EXPECT_EQ(normal["figures"]["held_back"]["master_switch"], 0);
+    EXPECT_EQ(normal["figures"]["held_back"]["connectivity"], 0);
+    json off = figures("--ads-setting ShowAllAds=false");
+    EXPECT_GT(off["figures"]["held_back"]["master_switch"].get<int>(), 0);
+    json offline = figures("--offline");
+    EXPECT_EQ(offline["offline"], true);
+    EXPECT_GT(offline["figures"]["held_back"]["connectivity"].get<int>(), 0);
+    EXPECT_EQ(offline["figures"]["rewarded_asked_offline"], offline["figures"]["held_back"]["connectivity"]);
+    EXPECT_EQ(offline["figures"]["fullscreen_ads"], 0);
+}
+
 }  // namespace
