@@ -209,7 +209,8 @@ int RunPacingLab(const app::LaunchOptions& o, const LabHost& host) {
     // Outputs are opened before anything is played: a typo in a path must not cost a sweep.
     Outputs out;
     out.toStdout = s.summaryJson == "-";
-    if (out.toStdout) engine::Log::SetConsole(false);  // the game's log would mix with the JSON
+    // A tool's run: the game's log would bury the summary (or mix with the JSON); --log-file keeps it.
+    if (!s.summaryJson.empty()) engine::Log::SetConsole(false);
     if (!s.summaryJson.empty() && !out.toStdout) {
         out.file.open(s.summaryJson, std::ios::trunc);
         if (!out.file) {
