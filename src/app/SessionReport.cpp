@@ -273,8 +273,24 @@ std::string Kpis(const SessionLog& log, const SessionFigures& f) {
            PlayerLine(log);
 }
 
+// The ads manager's settings as the session ended and the placements it held back, by rule.
+std::string SettingsTable(const SessionLog& log) {
+    if (log.adsSettings.empty()) return "";
+    std::string out = "<h2>Ad settings in effect</h2><table><tr>";
+    for (const auto& [name, value] : log.adsSettings)
+        out += "<th>" + engine::format::EscapeXml(name) + "</th>";
+    out += "</tr><tr>";
+    for (const auto& [name, value] : log.adsSettings)
+        out += "<td>" + engine::format::EscapeXml(value) + "</td>";
+    out += "</tr></table><p>Placements held back:";
+    for (const auto& [rule, n] : log.heldBack)
+        out += fmt::format(" {} {};", engine::format::EscapeXml(rule), n);
+    out.back() = '.';
+    return out + "</p>";
+}
+
 std::string Tables(const SessionLog& log, const SessionFigures& f) {
-    std::string out;
+    std::string out = SettingsTable(log);
     out +=
         "<h2>Revenue by format and network</h2><table><tr><th class=l>Format</th><th class=l>Network</th>"
         "<th>Impressions</th><th>Revenue</th><th>Share</th></tr>";

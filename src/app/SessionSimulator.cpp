@@ -39,6 +39,8 @@ std::string Describe(const LaunchOptions& o, const std::string& remoteConfig) {
                     remoteConfig.empty() ? "(none)" : remoteConfig, o.scene);
     if (o.playerRates.startLevel > 1)
         text += fmt::format(", the player at level {}", o.playerRates.startLevel);
+    if (o.offline) text += ", offline";
+    if (o.deviceMemoryMB) text += fmt::format(", device memory {} MB", *o.deviceMemoryMB);
     return text;
 }
 

@@ -1,6 +1,7 @@
 // The simulator run as a person runs it: the typo in a setting ends the run with exit 2 and the
 // nearest key, `--summary-json -` writes JSON lines alone, an unwritable output is refused before
 // anything is played, and the seeds of the player and of the networks are separate.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -120,8 +121,16 @@ TEST_F(SimulatorCommandTest, PlacementsHeldBackAreCountedByRule) {
     json normal = figures("");
     EXPECT_EQ(normal["figures"]["held_back"]["master_switch"], 0);
     EXPECT_EQ(normal["figures"]["held_back"]["connectivity"], 0);
-    json off = figures("--ads-setting ShowAllAds=false");
+    const std::string page = (dir_ / "off.html").string();
+    json off = figures("--ads-setting ShowAllAds=false --session-report " + page);
     EXPECT_GT(off["figures"]["held_back"]["master_switch"].get<int>(), 0);
+    // The page shows the settings in effect and the count beside the timeline.
+    std::ifstream in(page);
+    std::string html((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(html.find("<h2>Ad settings in effect</h2>"), std::string::npos);
+    EXPECT_NE(
+        html.find(fmt::format("master_switch {};", off["figures"]["held_back"]["master_switch"].get<int>())),
+        std::string::npos);
     json offline = figures("--offline");
     EXPECT_EQ(offline["offline"], true);
     EXPECT_GT(offline["figures"]["held_back"]["connectivity"].get<int>(), 0);
