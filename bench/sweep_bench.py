@@ -14,6 +14,7 @@ import importlib.machinery
 import importlib.util
 import json
 import os
+import re
 import resource
 import shutil
 import subprocess
@@ -72,11 +73,14 @@ def main():
             bare = time.monotonic() - started
             db = os.path.join(tmp, f"w{workers}.sqlite")
             started = time.monotonic()
-            subprocess.run([SWEEP, grid_path, "--db", db, "--workers", str(workers), "--parkour", parkour, "--quiet"],
-                           check=True)
+            done = subprocess.run([SWEEP, grid_path, "--db", db, "--workers", str(workers), "--parkour", parkour],
+                                  check=True, capture_output=True, text=True)
             swept = time.monotonic() - started
+            # The sweep's own clock starts once the cluster is up: the running cost without the start.
+            running = float(re.findall(r"done in ([0-9.]+) s", done.stderr)[-1])
             print(f"{workers} workers, {len(cells)} cells: bare processes {bare:.1f} s, sweep {swept:.1f} s "
-                  f"(cluster start included), overhead {100 * (swept / bare - 1):+.0f} %", flush=True)
+                  f"({100 * (swept / bare - 1):+.0f} %), of which {swept - running:.1f} s starting the cluster; "
+                  f"running {running:.1f} s ({100 * (running / bare - 1):+.0f} %)", flush=True)
 
 
 if __name__ == "__main__":
