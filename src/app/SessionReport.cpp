@@ -342,10 +342,18 @@ std::string Tables(const SessionLog& log, const SessionFigures& f) {
         out += fmt::format("<tr><td class=l>{}</td><td>{}</td><td>{}</td><td>{}</td><td>{}</td></tr>", format,
                            get(f.shows), get(f.closes), get(f.closedEarly), get(f.displayFailures));
     }
+    // Taps on a rewarded button that found nothing to play never become a request of the package.
+    int nothingLoaded = 0, offline = 0;
+    for (const SessionEvent& ev : log.events) {
+        if (ev.kind != "toast") continue;
+        nothingLoaded += ev.detail == "Video Ad not Available!";
+        offline += ev.detail == "Sorry, No Internet Connection!";
+    }
     out += fmt::format(
-        "</table><h2>Rewards</h2><table><tr><th>Asked for</th><th>Paid</th><th>Refused</th></tr>"
-        "<tr><td>{}</td><td>{}</td><td>{}</td></tr></table>",
-        f.rewardsOffered, f.rewardsPaid, f.rewardsRefused);
+        "</table><h2>Rewards</h2><table><tr><th>Asked for</th><th>Paid</th><th>Refused</th>"
+        "<th>Asked with nothing loaded</th><th>Asked offline</th></tr>"
+        "<tr><td>{}</td><td>{}</td><td>{}</td><td>{}</td><td>{}</td></tr></table>",
+        f.rewardsOffered, f.rewardsPaid, f.rewardsRefused, nothingLoaded, offline);
     out += "<ul>";
     for (const SessionEvent& ev : log.events)
         if (ev.kind == "reward_refused")
