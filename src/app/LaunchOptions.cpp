@@ -214,6 +214,11 @@ ParseResult ParseLaunchOptions(int argc, char** argv) {
         result.exitCode = 2;
         return result;
     }
+    if (!o.simulateSession && sim::AnySimulatorOption(o.simulator)) {
+        fmt::print(stderr, "parkour: the session simulator's options need --simulate-session\n");
+        result.exitCode = 2;
+        return result;
+    }
     if (o.dataDir.empty()) o.dataDir = DefaultDataDir();
     return result;
 }

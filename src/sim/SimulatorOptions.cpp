@@ -41,6 +41,11 @@ void AddSimulatorOptions(CLI::App& cli, SimulatorOptions& o) {
     cli.add_option("--seeds", o.seeds, "with --compare-settings: the seeds, FIRST-LAST or one seed");
 }
 
+bool AnySimulatorOption(const SimulatorOptions& o) {
+    return !o.summaryJson.empty() || !o.adsSettings.empty() || o.playerSeed || o.networkSeed || o.days != 1 ||
+           o.playerReacts || !o.reactions.empty() || !o.compareSettings.empty() || !o.seeds.empty();
+}
+
 bool ResolveReactions(SimulatorOptions& o, std::string& why) {
     std::vector<std::string> names;
     for (const auto& [name, value] : o.reaction.Named()) names.push_back(name);

@@ -29,6 +29,9 @@ struct SimulatorOptions {
 // Adds the options to the program's parser.
 void AddSimulatorOptions(CLI::App& cli, SimulatorOptions& options);
 
+// True when any of these options was given (they need --simulate-session).
+bool AnySimulatorOption(const SimulatorOptions& options);
+
 // Applies `reactions` to `reaction`; false with `why` for an unknown name or a bad value.
 bool ResolveReactions(SimulatorOptions& options, std::string& why);
 

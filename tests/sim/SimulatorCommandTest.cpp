@@ -66,6 +66,7 @@ TEST_F(SimulatorCommandTest, SettingsItCannotHonourEndTheRunWithExit2) {
         std::string arguments;
         int exitCode;
         std::string says;
+        std::string session = "--simulate-session 30m ";
     };
     const std::string typo = Write("typo.json", R"({"AdsSettings": "{\"NextInterstitalDelay\": 8}"})");
     const Case cases[] = {
@@ -76,10 +77,11 @@ TEST_F(SimulatorCommandTest, SettingsItCannotHonourEndTheRunWithExit2) {
          "parkour: --ads-setting NextInterstitalDelay: unknown; did you mean NextInterstitialDelay?\n"},
         {"--summary-json " + (dir_ / "no/such/dir.jsonl").string(), 1,
          "parkour: --summary-json: cannot open " + (dir_ / "no/such/dir.jsonl").string() + " for writing\n"},
+        {"--frames 2 --days 3", 2, "parkour: the session simulator's options need --simulate-session\n", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);
-        Outcome out = Run("--simulate-session 30m " + c.arguments);
+        Outcome out = Run(c.session + c.arguments);
         EXPECT_EQ(out.exitCode, c.exitCode);
         EXPECT_EQ(out.err, c.says);  // one line, nothing played before it
         EXPECT_EQ(out.out, "");
