@@ -24,8 +24,8 @@ import time
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SWEEP = os.path.join(ROOT, "scripts", "sweep")
 loader = importlib.machinery.SourceFileLoader("sweep", SWEEP)
-spec = importlib.util.spec_from_loader("sweep", loader)
-sweep = importlib.util.module_from_spec(spec)
+loader_spec = importlib.util.spec_from_loader("sweep", loader)
+sweep = importlib.util.module_from_spec(loader_spec)
 loader.exec_module(sweep)
 
 
