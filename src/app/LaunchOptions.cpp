@@ -169,6 +169,7 @@ ParseResult ParseLaunchOptions(int argc, char** argv) {
                    "with --simulate-session: play the same seed under remote-config files A and B and "
                    "compare them in one report")
         ->expected(2);
+    sim::AddSimulatorOptions(cli, o.simulator);
     auto rate = [&cli](const char* name, double& value, const char* what) {
         cli.add_option(name, value, what)->check(Number(0, 1, "a chance from 0 to 1"))->capture_default_str();
     };
@@ -280,13 +281,19 @@ ParseResult ParseLaunchOptions(int argc, char** argv) {
             result.exitCode = 2;
             return result;
         }
-        if (o.sessionReport.empty()) {
-            fmt::print(stderr, "parkour: --simulate-session needs --session-report FILE.html\n");
+        if (o.sessionReport.empty() && o.simulator.summaryJson.empty()) {
+            fmt::print(stderr,
+                       "parkour: --simulate-session needs --session-report FILE.html or --summary-json\n");
             result.exitCode = 2;
             return result;
         }
     } else if (!o.sessionReport.empty() || !o.compareRemoteConfig.empty()) {
         fmt::print(stderr, "parkour: --session-report and --compare-remote-config need --simulate-session\n");
+        result.exitCode = 2;
+        return result;
+    }
+    if (!o.simulateSession && sim::AnySimulatorOption(o.simulator)) {
+        fmt::print(stderr, "parkour: the session simulator's options need --simulate-session\n");
         result.exitCode = 2;
         return result;
     }

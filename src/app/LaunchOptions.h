@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/SessionSettings.h"
+#include "sim/SimulatorOptions.h"
 
 namespace app {
 
@@ -49,6 +50,7 @@ struct LaunchOptions {
     std::vector<std::string> compareRemoteConfig;  // two remote-config files, one session under each
     PlayerRates playerRates;
     SessionRules sessionRules;
+    sim::SimulatorOptions simulator;  // the simulator's own options (summary, seeds, days, reactions)
     // Safe-area insets in pixels, as a notch or rounded corners leave them (left, top, right, bottom).
     struct Insets {
         int left = 0, top = 0, right = 0, bottom = 0;

@@ -49,6 +49,10 @@ struct SessionLog {
     std::vector<std::pair<std::string, int>> player;  // the player model's counts ("levels finished", ...)
     long long frames = 0;
     double cpuSeconds = 0;
+    // The ads manager's settings as the session ended (name, JSON value) and the placements it held
+    // back, by rule; filled by the session driver for the simulator's summary.
+    std::vector<std::pair<std::string, std::string>> adsSettings;
+    std::vector<std::pair<std::string, int>> heldBack;
 };
 
 }  // namespace app

@@ -82,6 +82,26 @@ json SummaryJson(const SessionLog& log, const SessionFigures& f) {
 
 constexpr double kLabelWidth = 150, kPlotWidth = 1240, kLaneHeight = 20;
 
+// The timeline keeps 1,240 px for half an hour and grows with longer sessions (the page scrolls
+// sideways), so that the events of a two-hour session do not run together.
+double PlotWidth(double duration) {
+    return std::clamp(duration / 1800.0 * kPlotWidth, kPlotWidth, 16 * kPlotWidth);
+}
+
+// The time between two labelled grid lines: the shortest of the usual steps that leaves 70 px.
+double TickStep(double duration, double width) {
+    for (double step : {10.0, 30.0, 60.0, 120.0, 300.0, 600.0, 900.0, 1800.0, 3600.0})
+        if (step / duration * width >= 70.0) return step;
+    return 7200.0;
+}
+
+// "4:30", or "1:04:30" from an hour on.
+std::string TickLabel(double t) {
+    int s = static_cast<int>(t);
+    if (s >= 3600) return fmt::format("{}:{:02}:{:02}", s / 3600, s / 60 % 60, s % 60);
+    return fmt::format("{}:{:02}", s / 60, s % 60);
+}
+
 struct Timeline {
     const SessionLog& log;
     std::ostringstream svg;
@@ -89,12 +109,12 @@ struct Timeline {
 
     double X(double t) const {
         double d = log.duration > 0 ? log.duration : 1;
-        return kLabelWidth + std::clamp(t / d, 0.0, 1.0) * kPlotWidth;
+        return kLabelWidth + std::clamp(t / d, 0.0, 1.0) * PlotWidth(log.duration);
     }
     void LaneLabel(std::string_view text, bool shaded) {
         if (shaded)
             svg << fmt::format(R"(<rect x="0" y="{}" width="{}" height="{}" fill="#f4f4f4"/>)", y,
-                               kLabelWidth + kPlotWidth, kLaneHeight);
+                               kLabelWidth + PlotWidth(log.duration), kLaneHeight);
         svg << fmt::format(R"(<text x="4" y="{}" class="lane">{}</text>)", y + 14,
                            engine::format::EscapeXml(text));
     }
@@ -159,7 +179,7 @@ struct Timeline {
 
     std::string Render(std::string_view heading) {
         double d = log.duration > 0 ? log.duration : 1;
-        double step = d > 1200 ? 120 : d > 600 ? 60 : d > 120 ? 30 : 10;
+        double step = TickStep(d, PlotWidth(d));
         svg << fmt::format(R"(<text x="4" y="14" class="head">{}</text>)",
                            engine::format::EscapeXml(heading));
         int lane = 0;
@@ -205,12 +225,12 @@ struct Timeline {
             svg << fmt::format(R"(<line x1="{0:.1f}" x2="{0:.1f}" y1="20" y2="{1}" stroke="#ddd"/>)", X(t),
                                y);
             svg << fmt::format(R"(<text x="{:.1f}" y="{}" class="tick">{}</text>)", X(t) - 10, y + 14,
-                               fmt::format("{}:{:02}", static_cast<int>(t) / 60, static_cast<int>(t) % 60));
+                               TickLabel(t));
         }
         y += 22;
         return fmt::format(
                    R"(<svg xmlns="http://www.w3.org/2000/svg" width="{}" height="{}" class="timeline">)",
-                   kLabelWidth + kPlotWidth + 10, y) +
+                   kLabelWidth + PlotWidth(log.duration) + 10, y) +
                svg.str() + "</svg>\n";
     }
 };
@@ -273,8 +293,24 @@ std::string Kpis(const SessionLog& log, const SessionFigures& f) {
            PlayerLine(log);
 }
 
+// The ads manager's settings as the session ended and the placements it held back, by rule.
+std::string SettingsTable(const SessionLog& log) {
+    if (log.adsSettings.empty()) return "";
+    std::string out = "<h2>Ad settings in effect</h2><table><tr>";
+    for (const auto& [name, value] : log.adsSettings)
+        out += "<th>" + engine::format::EscapeXml(name) + "</th>";
+    out += "</tr><tr>";
+    for (const auto& [name, value] : log.adsSettings)
+        out += "<td>" + engine::format::EscapeXml(value) + "</td>";
+    out += "</tr></table><p>Placements held back:";
+    for (const auto& [rule, n] : log.heldBack)
+        out += fmt::format(" {} {};", engine::format::EscapeXml(rule), n);
+    out.back() = '.';
+    return out + "</p>";
+}
+
 std::string Tables(const SessionLog& log, const SessionFigures& f) {
-    std::string out;
+    std::string out = SettingsTable(log);
     out +=
         "<h2>Revenue by format and network</h2><table><tr><th class=l>Format</th><th class=l>Network</th>"
         "<th>Impressions</th><th>Revenue</th><th>Share</th></tr>";
@@ -306,10 +342,18 @@ std::string Tables(const SessionLog& log, const SessionFigures& f) {
         out += fmt::format("<tr><td class=l>{}</td><td>{}</td><td>{}</td><td>{}</td><td>{}</td></tr>", format,
                            get(f.shows), get(f.closes), get(f.closedEarly), get(f.displayFailures));
     }
+    // Taps on a rewarded button that found nothing to play never become a request of the package.
+    int nothingLoaded = 0, offline = 0;
+    for (const SessionEvent& ev : log.events) {
+        if (ev.kind != "toast") continue;
+        nothingLoaded += ev.detail == "Video Ad not Available!";
+        offline += ev.detail == "Sorry, No Internet Connection!";
+    }
     out += fmt::format(
-        "</table><h2>Rewards</h2><table><tr><th>Asked for</th><th>Paid</th><th>Refused</th></tr>"
-        "<tr><td>{}</td><td>{}</td><td>{}</td></tr></table>",
-        f.rewardsOffered, f.rewardsPaid, f.rewardsRefused);
+        "</table><h2>Rewards</h2><table><tr><th>Asked for</th><th>Paid</th><th>Refused</th>"
+        "<th>Asked with nothing loaded</th><th>Asked offline</th></tr>"
+        "<tr><td>{}</td><td>{}</td><td>{}</td><td>{}</td><td>{}</td></tr></table>",
+        f.rewardsOffered, f.rewardsPaid, f.rewardsRefused, nothingLoaded, offline);
     out += "<ul>";
     for (const SessionEvent& ev : log.events)
         if (ev.kind == "reward_refused")

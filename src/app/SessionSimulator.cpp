@@ -15,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "monetization/AdSdkHost.h"
+#include "monetization/AdsManager.h"
 #include "monetization/PackageState.h"
 #include "play/ProgressKeys.h"
 #include "sdk/common/AdsProfile.h"
@@ -38,6 +39,8 @@ std::string Describe(const LaunchOptions& o, const std::string& remoteConfig) {
                     remoteConfig.empty() ? "(none)" : remoteConfig, o.scene);
     if (o.playerRates.startLevel > 1)
         text += fmt::format(", the player at level {}", o.playerRates.startLevel);
+    if (o.offline) text += ", offline";
+    if (o.deviceMemoryMB) text += fmt::format(", device memory {} MB", *o.deviceMemoryMB);
     return text;
 }
 
@@ -88,8 +91,41 @@ std::optional<double> ParseSessionDuration(const std::string& text) {
     return total;
 }
 
-std::optional<SessionLog> PlaySession(const LaunchOptions& o, const std::string& remoteConfig,
-                                      std::string& why) {
+// The ads manager's fields as they stand (name, JSON value), and what it held back.
+void RecordAdsManager(SessionLog& log) {
+    coinlume::AdsManager* m = coinlume::AdsManager::instance;
+    if (!m) return;
+    auto flag = [](bool v) { return std::string(v ? "true" : "false"); };
+    log.adsSettings = {{"ShowInternetPopup", flag(m->ShowInternetPopup)},
+                       {"ShowAllAds", flag(m->ShowAllAds)},
+                       {"UseAdmobSDK", flag(m->UseAdmobSDK)},
+                       {"UseAdmobAppopen", flag(m->UseAdmobAppopen)},
+                       {"UseMaxAppopen", flag(m->UseMaxAppopen)},
+                       {"UseAdmobCollapsible", flag(m->UseAdmobCollapsible)},
+                       {"DisableMaxOn2GBDevices", flag(m->DisableMaxOn2GBDevices)},
+                       {"NextInterstitialDelay", std::to_string(m->NextInterstitialDelay)},
+                       {"BannerRefreshRate", std::to_string(m->BannerRefreshRate)},
+                       {"MRecRefreshRate", std::to_string(m->MRecRefreshRate)},
+                       {"HalfADCLOSE", flag(m->HalfADCLOSE)},
+                       {"BannerCLOSE", flag(m->BannerCLOSE)},
+                       {"RectBannerCLOSE", flag(m->RectBannerCLOSE)},
+                       {"GamePlayAd", flag(m->GamePlayAd)}};
+    const coinlume::AdsManager::HeldBack& h = m->heldBack;
+    log.heldBack = {{"pacing_gate", h.pacingGate},
+                    {"master_switch", h.masterSwitch},
+                    {"consent", h.consent},
+                    {"connectivity", h.connectivity},
+                    {"on_screen_already", h.onScreen}};
+}
+
+std::optional<SessionLog> PlaySession(const LaunchOptions& options, const std::string& remoteConfig,
+                                      std::string& why, const sim::SessionPlan* plan) {
+    LaunchOptions o = options;
+    if (plan) {
+        o.seed = plan->networkSeed;
+        o.playerRates.startLevel = plan->startLevel;
+    }
+    const uint64_t playerSeed = plan ? plan->playerSeed : o.seed;
     // A first session on a fresh install: nothing stored from an earlier run.
     std::filesystem::path dir = std::filesystem::path(o.dataDir) / "simulated-session";
     std::error_code ec;
@@ -136,13 +172,16 @@ std::optional<SessionLog> PlaySession(const LaunchOptions& o, const std::string&
     numeric ? e.LoadSceneImmediate(std::stoi(o.scene)) : e.LoadSceneImmediate(o.scene);
 
     SessionRecorder recorder(e, o.sessionRules);
-    PlayerModel player(e, recorder, o.seed, o.playerRates);
+    PlayerModel player(e, recorder, playerSeed, o.playerRates);
     const double cpuStart = CpuSeconds();
     const double end = e.realtimeSinceStartup() + *o.simulateSession;
     while (e.realtimeSinceStartup() + 1e-9 < end && !e.application().quitRequested()) {
         player.BeforeFrame();
         e.Tick();
         recorder.AfterFrame();
+        if (plan && plan->reactions &&
+            !plan->reactions->KeepPlaying(e.realtimeSinceStartup(), recorder.log().events))
+            break;
     }
     // The player leaves once the ad on screen (if any) has ended.
     const double latest = e.realtimeSinceStartup() + kLastAdSeconds;
@@ -155,6 +194,7 @@ std::optional<SessionLog> PlaySession(const LaunchOptions& o, const std::string&
     recorder.AfterFrame();
     recorder.Finish();
     SessionLog log = recorder.log();
+    RecordAdsManager(log);
     log.title = Describe(o, remoteConfig);
     log.cpuSeconds = CpuSeconds() - cpuStart;
     log.player = {{"levels started", player.levelsStarted()},
@@ -185,18 +225,18 @@ int RunSessionSimulation(const LaunchOptions& o) {
                    CheckSession(*b).Line());
         return 0;
     }
-    std::optional<SessionLog> log = PlaySession(o, o.remoteConfig, why);
-    if (!log) {
-        fmt::print(stderr, "parkour: {}\n", why);
-        return 2;
-    }
-    if (!WriteSessionHtml(*log, o.sessionReport, why) ||
-        !WriteSessionJsonLines(*log, JsonLinesPathFor(o.sessionReport), why)) {
-        fmt::print(stderr, "parkour: --session-report: {}\n", why);
-        return 1;
-    }
-    fmt::print("{}\n{}\n", SummaryLine(*log), CheckSession(*log).Line());
-    return 0;
+    sim::LabHost host;
+    host.play = [&o](const sim::SessionPlan& plan, std::string& reason) {
+        return PlaySession(o, plan.remoteConfig, reason, &plan);
+    };
+    host.writeReport = [&o](const SessionLog& log, std::string& reason) {
+        return WriteSessionHtml(log, o.sessionReport, reason) &&
+               WriteSessionJsonLines(log, JsonLinesPathFor(o.sessionReport), reason);
+    };
+    host.describe = [](const SessionLog& log) {
+        return fmt::format("{}\n{}\n", SummaryLine(log), CheckSession(log).Line());
+    };
+    return sim::RunPacingLab(o, host);
 }
 
 }  // namespace app

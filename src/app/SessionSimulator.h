@@ -8,6 +8,7 @@
 
 #include "app/LaunchOptions.h"
 #include "app/SessionLog.h"
+#include "sim/PacingLab.h"
 
 namespace app {
 
@@ -15,9 +16,10 @@ namespace app {
 std::optional<double> ParseSessionDuration(const std::string& text);
 
 // One session on a fresh engine and a fresh data folder. `remoteConfig` replaces the options'
-// file (empty: none). None, with the reason, when a named file cannot be used.
+// file (empty: none). None, with the reason, when a named file cannot be used. A plan from the
+// simulator sets the player's own seed, its starting level and its reactions to ads.
 std::optional<SessionLog> PlaySession(const LaunchOptions& options, const std::string& remoteConfig,
-                                      std::string& why);
+                                      std::string& why, const sim::SessionPlan* plan = nullptr);
 
 // The whole command: plays, writes, prints one summary line per session. Exit code.
 int RunSessionSimulation(const LaunchOptions& options);

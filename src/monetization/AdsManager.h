@@ -178,6 +178,12 @@ public:
     void ExtendRewardedTime();
     void ExtendAppOpenTime();
     void ExtendOtherAdFormatsTime();
+    // Placements held back since the manager started, by the rule that held them (the session
+    // simulator's summary reads them).
+    struct HeldBack {
+        int pacingGate = 0, masterSwitch = 0, consent = 0, connectivity = 0, onScreen = 0;
+    } heldBack;
+
     bool ReadyForNextInterstitial() const;
     bool ReadyForNextRewarded() const;
     void VisitPrivacyPolicy() override;

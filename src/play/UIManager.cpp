@@ -131,9 +131,11 @@ void UIManager::playerJump() {
 
 bool UIManager::AnyBlockingPanel() const {
     // A fallen runner or an open pop-up is frozen on purpose: the back key must not let it go. The
-    // leave confirmation over the pause menu takes the back key itself (back to the pause menu).
+    // leave confirmation over the pause menu takes the back key itself (back to the pause menu), and
+    // so does an open world's invitation (declined).
     return Shown(LevelFailed) || Shown(CharacterSelectionPopUp) || Shown(EnvSelectionPopUp) ||
-           Shown(ShowPopUpEnvSelection) || Shown(popUpMessageWindow) || Shown(LoadingScreen) || leaving_;
+           Shown(ShowPopUpEnvSelection) || Shown(popUpMessageWindow) || Shown(levelSelectionPopUp) ||
+           Shown(LoadingScreen) || leaving_;
 }
 
 bool UIManager::ScreenShown() const {

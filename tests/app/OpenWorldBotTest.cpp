@@ -107,6 +107,33 @@ TEST_P(OpenWorldBotTest, NextChallengeOnTheWonPanelStartsTheFollowingLevel) {
     EXPECT_EQ(game.i, 1);
 }
 
+// The same panels by keys: the won panel opens on NEXT CHALLENGE, the arrow goes to ROAM and Enter
+// roams; the next invitation is declined with Escape and the one after it taken with Enter.
+TEST_P(OpenWorldBotTest, TheWonPanelAndTheInvitationTakeTheKeys) {
+    PlayChallengeZero();
+    if (HasFatalFailure()) return;
+    UIManager& ui = *UIManager::Instance;
+    GameManager& game = *GameManager::Instance;
+    person.CloseAds();
+    ASSERT_TRUE(Shown(ui.endGameWindow));
+    person.Press(SDLK_RIGHT);
+    person.Press(SDLK_RETURN);
+    person.Run(0.5);
+    EXPECT_FALSE(Shown(ui.endGameWindow)) << "ROAM by keys";
+    EXPECT_FALSE(game.isLevelSelected);
+
+    float interval = e.FindObjectOfType<play::LevelPopupTimer>()->popupInterval;
+    ASSERT_TRUE(person.RunUntil([&] { return Shown(ui.levelSelectionPopUp); }, interval + 1.0));
+    person.Press(SDLK_ESCAPE);
+    person.Run(0.5);
+    EXPECT_FALSE(Shown(ui.levelSelectionPopUp)) << "Escape declines";
+    EXPECT_FALSE(game.isLevelSelected);
+    ASSERT_TRUE(person.RunUntil([&] { return Shown(ui.levelSelectionPopUp); }, interval + 1.0));
+    person.Press(SDLK_RETURN);
+    ASSERT_TRUE(person.RunUntil([&] { return game.isLevelSelected && !Shown(ui.FakeLoading); }, 30.0))
+        << "Enter takes the challenge";
+}
+
 INSTANTIATE_TEST_SUITE_P(Worlds, OpenWorldBotTest, testing::Values("bricks", "industrial"),
                          [](const auto& info) { return std::string(info.param); });
 

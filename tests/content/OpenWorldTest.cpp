@@ -231,18 +231,18 @@ TEST_F(OpenWorldTest, NoInvitationOnTheStartScreenThenOneEveryIntervalDeclinedWi
     EXPECT_FALSE(Shown(ui().levelSelectionPopUp));
     ASSERT_TRUE(person.RunUntil([&] { return Shown(ui().levelSelectionPopUp); }, 3.0));
 
-    // Paused behind it and resumed, the resume's ad break starts the level behind the invitation;
-    // once that level is over the invitations come again.
+    // It is answered before anything else: the pause button does nothing behind it, and Escape
+    // declines it as LATER does; the next one comes an interval later.
+    person.Tap("PauseButton");
+    EXPECT_FALSE(Shown(ui().pauseMenu));
     person.Press(SDLK_ESCAPE);
-    ASSERT_TRUE(Shown(ui().pauseMenu));
-    person.Tap(Child(ui().pauseMenu, "ResumeButton"));
-    ASSERT_TRUE(
-        person.RunUntil([&] { return game().levels[0]->activeSelf() && !Shown(ui().FakeLoading); }, 30.0));
+    person.Run(0.5);
+    EXPECT_FALSE(Shown(ui().pauseMenu));
     EXPECT_FALSE(Shown(ui().levelSelectionPopUp));
-    ASSERT_TRUE(person.RunUntil([&] { return Shown(ui().LevelFailed); }, 70.0));
-    person.Tap(Child(ui().LevelFailed, "LostRoamButton"));
-    ASSERT_TRUE(
-        person.RunUntil([&] { return Shown(ui().levelSelectionPopUp); }, invitation().popupInterval + 1.0));
+    EXPECT_FALSE(game().isLevelSelected);
+    person.Run(invitation().popupInterval - 2.0);
+    EXPECT_FALSE(Shown(ui().levelSelectionPopUp));
+    ASSERT_TRUE(person.RunUntil([&] { return Shown(ui().levelSelectionPopUp); }, 3.0));
 }
 
 TEST_F(OpenWorldTest, TimeIsUpRetriesTheSameLevelOrRoamsOnAndTheInvitationsComeBack) {

@@ -127,6 +127,21 @@ public:
                 Wrong(key, "an array of strings");
         }
     }
+    // {"network": eCPM, ...}: non-negative numbers.
+    void EcpmTable(const char* key, std::vector<std::pair<std::string, double>>& out) {
+        const json* v = Find(key);
+        if (!v) return;
+        bool ok = v->is_object();
+        if (ok)
+            for (const auto& [name, value] : v->items())
+                ok = ok && value.is_number() && value.get<double>() >= 0;
+        if (!ok) {
+            Wrong(key, "an object of network names to eCPMs of 0 or more");
+            return;
+        }
+        out.clear();
+        for (const auto& [name, value] : v->items()) out.emplace_back(name, value.get<double>());
+    }
     const json* Array(const char* key) {
         const json* v = Find(key);
         if (v && !v->is_array()) {
@@ -174,6 +189,9 @@ void ReadFormat(const json& object, const std::string& where, FormatProfile& fp)
     r.Int("noFillStreak", fp.noFillStreak);
     r.Int("displayFailures", fp.displayFailures);
     r.Int("neverReportsBack", fp.neverReportsBack);
+    r.EcpmTable("ecpm", fp.ecpmByNetwork);
+    r.Double("frequencyDecay", fp.frequencyDecay);
+    r.Double("floorEcpm", fp.floorEcpm);
     r.WarnUnknown();
 }
 

@@ -2,6 +2,7 @@
 // The dice behind an SDK stand-in: decides, from its profile and its own seeded generator, how each
 // load ends and when, whether a show fails, and who is credited with a fill. Same seed and same
 // calls, same answers. Not thread-safe: the owning SDK calls it under its own lock.
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -38,7 +39,8 @@ public:
     bool online() const { return !online_ || online_->load(); }
 
     // Offline, every load answers NoConnection and leaves the fault counters alone. Otherwise consumes
-    // fault counters first (load errors, then no-fill streak), then rolls the fill rate.
+    // fault counters first (load errors, then no-fill streak), then rolls the fill rate; a filled
+    // bid priced under the format's floor is no fill.
     LoadOutcome NextLoad(AdFormat format);
     // Consumes one display failure when any is left.
     bool NextShowFails(AdFormat format);
@@ -51,6 +53,7 @@ private:
     AdNetworkProfile profile_;
     engine::Random random_;
     std::shared_ptr<const std::atomic<bool>> online_;
+    std::array<int, kAdFormatCount> fills_{};  // this session's fills by format (the frequency decay)
 };
 
 }  // namespace sdk
