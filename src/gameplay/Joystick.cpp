@@ -54,12 +54,14 @@ void Joystick::Update() {
 
 void Joystick::OnDisable() {
     touched_ = keySteering_ = false;
+    owner_ = -1;
     input = Vec2(0.f);
     if (handle) handle->anchoredPosition = Vec2(0.f);
 }
 
 void Joystick::OnPointerDown(const engine::PointerEventData& eventData) {
     if (!Accepts(eventData)) return;
+    if (firstTouchOnly_) owner_ = eventData.pointerId;
     touched_ = true;
     keySteering_ = false;
     OnDrag(eventData);
@@ -90,6 +92,7 @@ void Joystick::ApplyDeflection(Vec2 raw, Vec2 radius) {
 
 void Joystick::OnPointerUp(const engine::PointerEventData& eventData) {
     if (!Accepts(eventData)) return;
+    owner_ = -1;
     touched_ = false;
     input = Vec2(0.f);
     if (handle) handle->anchoredPosition = Vec2(0.f);

@@ -75,9 +75,10 @@ protected:
                              const engine::Handle<engine::Camera>& cam);
     // The held keys began (true) or stopped (false) steering the joystick.
     virtual void OnKeyboardSteering(bool /*steering*/) {}
-    // Whether this family listens to the touch at all.
+    // Whether this family listens to the touch at all: a first-touch joystick follows the touch that
+    // went down on it first (a finger of any number, or the mouse) and no other until that one lifts.
     bool Accepts(const engine::PointerEventData& eventData) const {
-        return !firstTouchOnly_ || eventData.pointerId == 0;
+        return !firstTouchOnly_ || owner_ < 0 || eventData.pointerId == owner_;
     }
     // A screen point as an anchored position of the background inside the own rectangle
     // ((0, 0) when the point cannot be converted).
@@ -98,6 +99,7 @@ private:
     engine::Handle<engine::KeyboardJoystickTarget> keyboard_;
     bool touched_ = false;      // a finger holds the joystick: the keys wait
     bool keySteering_ = false;  // the keys deflect it now
+    int owner_ = -1;            // the touch a first-touch joystick follows; -1 while none holds it
 };
 
 }  // namespace gameplay

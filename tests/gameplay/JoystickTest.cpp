@@ -191,6 +191,28 @@ TEST(JoystickTest, ASecondFingerIsIgnoredByTheAutoJoystickAndTakesOverTheManualO
     EXPECT_EQ(manual.joystick->input, Vec2(0.f));
 }
 
+// On a phone every finger has a number of its own (the mouse is 0): the auto joystick follows
+// whichever touch reached it first, ignores the others while it is down, and takes the next one
+// after it lifts.
+TEST(JoystickTest, TheAutoJoystickFollowsTheFirstFingerWhateverItsNumber) {
+    Stage s;
+    Stage::Parts p = s.Make<gameplay::FloatingJoystickAuto>(s.canvas);
+    s.engine.Tick();
+    s.Drag(3, kTouch, {0.5f, 0});
+    EXPECT_NEAR(p.joystick->input.x, 0.5f, 1e-5f) << "a finger that is not pointer 0 steers";
+    s.Drag(0, {500, 300}, {0, 0.5f});  // the mouse, or a second finger, meanwhile
+    EXPECT_NEAR(p.joystick->input.x, 0.5f, 1e-5f);
+    EXPECT_NEAR(p.joystick->input.y, 0.f, 1e-5f);
+    s.Pointer(0, PointerPhase::Up, {500, 300});
+    s.engine.Tick();
+    EXPECT_NEAR(p.joystick->input.x, 0.5f, 1e-5f) << "the other touch's release is ignored";
+    s.Pointer(3, PointerPhase::Up, kTouch);
+    s.engine.Tick();
+    EXPECT_EQ(p.joystick->input, Vec2(0.f));
+    s.Drag(5, kTouch, {-0.5f, 0});
+    EXPECT_NEAR(p.joystick->input.x, -0.5f, 1e-5f) << "the next finger after the first lifted";
+}
+
 TEST(JoystickTest, ShowsWhileTouchedAndTheFirstTouchEverEndsTheTutorialSlowMotion) {
     Stage s;
     Stage::Parts p = s.Make<gameplay::FloatingJoystickAuto>(s.canvas);

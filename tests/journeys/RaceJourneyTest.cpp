@@ -134,9 +134,7 @@ TEST_F(RaceJourney, AHeldArrowKeySteersTheRunner) {
 }
 
 // The steering of a phone: a finger dragged on the lower left moves the runner sideways.
-// Disabled until the race's joystick answers a finger: today it takes only the first pointer (the
-// mouse), so on a touch screen nothing steers.
-TEST_F(RaceJourney, DISABLED_AFingerSteersTheRunner) {
+TEST_F(RaceJourney, AFingerSteersTheRunner) {
     Launch();
     ASSERT_TRUE(IntoLevelOne());
     float from = RunnerX();
