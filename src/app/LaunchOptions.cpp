@@ -1,6 +1,6 @@
 #include "app/LaunchOptions.h"
 
-#include "app/SessionSimulator.h"
+#include "sim/SessionSimulator.h"
 
 #include <fmt/format.h>
 #include <CLI/CLI.hpp>

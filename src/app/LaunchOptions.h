@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/SessionSettings.h"
+#include "sim/SessionSettings.h"
 #include "sim/SimulatorOptions.h"
 
 namespace app {

@@ -8,7 +8,6 @@
 #include "app/AutoplayBot.h"
 #include "app/LaunchOptions.h"
 #include "app/OpenWorldBot.h"
-#include "app/SessionSimulator.h"
 #include "app/SoakDriver.h"
 #include "content/AdsLabTour.h"
 #include "content/FieldRunOn.h"
@@ -32,6 +31,7 @@
 #include "promotion/PromoFeedLoader.h"
 #include "sdk/common/AdsProfile.h"
 #include "sdk/firebase/Simulation.h"
+#include "sim/SessionSimulator.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "app/SessionLog.h"
 #include "engine/core/Random.h"
 #include "sim/ReactionModel.h"
+#include "sim/SessionLog.h"
 
 namespace sim {
 

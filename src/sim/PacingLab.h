@@ -10,8 +10,8 @@
 #include <string>
 
 #include "app/LaunchOptions.h"
-#include "app/SessionLog.h"
 #include "sim/AdReactions.h"
+#include "sim/SessionLog.h"
 
 namespace sim {
 

@@ -5,7 +5,7 @@
 // loaded, and the placements the ads manager held back by rule.
 #include <nlohmann/json.hpp>
 
-#include "app/SessionLog.h"
+#include "sim/SessionLog.h"
 
 namespace sim {
 

@@ -5,8 +5,6 @@
 #include <algorithm>
 
 #include "app/AutoplayBot.h"
-#include "app/SessionRecorder.h"
-#include "app/SessionReport.h"
 #include "content/AdsLabScene.h"
 #include "content/SceneCatalog.h"
 #include "engine/core/Engine.h"
@@ -15,6 +13,8 @@
 #include "monetization/AdsManager.h"
 #include "monetization/PackageState.h"
 #include "play/GameManager.h"
+#include "sim/SessionRecorder.h"
+#include "sim/SessionReport.h"
 
 namespace {
 

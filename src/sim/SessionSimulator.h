@@ -7,8 +7,8 @@
 #include <string>
 
 #include "app/LaunchOptions.h"
-#include "app/SessionLog.h"
 #include "sim/PacingLab.h"
+#include "sim/SessionLog.h"
 
 namespace app {
 

@@ -1,4 +1,4 @@
-#include "app/SessionReport.h"
+#include "sim/SessionReport.h"
 
 #include <fmt/format.h>
 

@@ -9,7 +9,7 @@
 #include <set>
 #include <sstream>
 
-#include "app/SessionSimulator.h"
+#include "sim/SessionSimulator.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "app/SessionRecorder.h"
+#include "sim/SessionRecorder.h"
 
 #include <fmt/format.h>
 

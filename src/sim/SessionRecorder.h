@@ -17,13 +17,13 @@
 #include <unordered_map>
 #include <vector>
 
-#include "app/SessionLog.h"
-#include "app/SessionSettings.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Log.h"
 #include "sdk/common/AdNetworkProfile.h"
 #include "sdk/common/AdOverlay.h"
+#include "sim/SessionLog.h"
+#include "sim/SessionSettings.h"
 
 namespace play {
 class GameManager;

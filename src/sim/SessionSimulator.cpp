@@ -1,4 +1,4 @@
-#include "app/SessionSimulator.h"
+#include "sim/SessionSimulator.h"
 
 #include <fmt/format.h>
 
@@ -6,10 +6,6 @@
 #include <ctime>
 #include <filesystem>
 
-#include "app/PlayerModel.h"
-#include "app/SessionCheck.h"
-#include "app/SessionRecorder.h"
-#include "app/SessionReport.h"
 #include "content/SceneCatalog.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -20,6 +16,10 @@
 #include "play/ProgressKeys.h"
 #include "sdk/common/AdsProfile.h"
 #include "sdk/firebase/Simulation.h"
+#include "sim/PlayerModel.h"
+#include "sim/SessionCheck.h"
+#include "sim/SessionRecorder.h"
+#include "sim/SessionReport.h"
 
 namespace app {
 namespace {

@@ -5,14 +5,14 @@
 #include <functional>
 #include <optional>
 
-#include "app/SessionCheck.h"
-#include "app/SessionRecorder.h"
 #include "content/AdsLabScene.h"
 #include "content/SceneCatalog.h"
 #include "engine/core/Engine.h"
 #include "monetization/AdNetworkAdmob.h"
 #include "monetization/AdsManager.h"
 #include "monetization/PackageState.h"
+#include "sim/SessionCheck.h"
+#include "sim/SessionRecorder.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/SessionLog.h"
+#include "sim/SessionLog.h"
 
 namespace app {
 

@@ -1,4 +1,4 @@
-#include "app/PlayerModel.h"
+#include "sim/PlayerModel.h"
 
 #include "app/OverlayButtons.h"
 

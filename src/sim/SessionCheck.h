@@ -5,7 +5,7 @@
 // request's video, nothing but rewarded videos while the master switch ShowAllAds is off.
 #include <string>
 
-#include "app/SessionLog.h"
+#include "sim/SessionLog.h"
 
 namespace app {
 

@@ -15,11 +15,11 @@
 #include <vector>
 
 #include "app/AutoplayBot.h"
-#include "app/SessionRecorder.h"
-#include "app/SessionSettings.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Random.h"
+#include "sim/SessionRecorder.h"
+#include "sim/SessionSettings.h"
 
 namespace engine {
 class Button;

@@ -1,4 +1,4 @@
-#include "app/SessionCheck.h"
+#include "sim/SessionCheck.h"
 
 #include <fmt/format.h>
 
