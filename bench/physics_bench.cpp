@@ -1,8 +1,10 @@
 // Physics layer benchmarks: closest-hit rays against courses of static boxes, and one fixed step
-// of a course with eight capsule runners, through our layer and written directly against Bullet.
+// of a course with capsule runners (the grid of 1-32 runners on 250-16,000 boxes), through our
+// layer and written directly against Bullet.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <memory>
@@ -49,7 +51,7 @@ constexpr float kTile = 2.f;
 constexpr float kRunSpeed = 6.f;
 constexpr float kJumpSpeed = 5.f;
 constexpr float kRadius = 0.4f, kHeight = 1.8f;
-constexpr int kRunners = 8;
+constexpr int kRunners = 8;  // the pack the ray streams stand for
 
 struct CourseBox {
     Vec3 center;
@@ -196,7 +198,7 @@ void SettleTree(btDbvtBroadphase& broadphase, btDispatcher& dispatcher) {
 // through btCollisionWorld::rayTest.
 class RawCourse {
 public:
-    explicit RawCourse(int boxes)
+    RawCourse(int boxes, int runners)
         : dispatcher_(&config_),
           world_(&dispatcher_, &broadphase_, &solver_, &config_),
           length_(CourseLength(boxes)),
@@ -212,7 +214,7 @@ public:
         }
         btVector3 inertia;
         capsule_.calculateLocalInertia(1, inertia);
-        for (int i = 0; i < kRunners; ++i) {
+        for (int i = 0; i < runners; ++i) {
             btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, &capsule_, inertia);
             info.m_startWorldTransform.setOrigin(Start(i));
             runners_.push_back(std::make_unique<btRigidBody>(info));
@@ -221,7 +223,7 @@ public:
             r.forceActivationState(DISABLE_DEACTIVATION);
             world_.addRigidBody(&r);
         }
-        poses_.resize(kRunners, btTransform::getIdentity());
+        poses_.resize(runners, btTransform::getIdentity());
         SettleTree(broadphase_, dispatcher_);
     }
 
@@ -233,7 +235,7 @@ public:
     int laps = 0, falls = 0;  // runs to the end of the course, falls off it
 
     void Step() {
-        for (int i = 0; i < kRunners; ++i) {
+        for (int i = 0; i < static_cast<int>(runners_.size()); ++i) {
             btRigidBody& r = *runners_[static_cast<size_t>(i)];
             btVector3 p = r.getWorldTransform().getOrigin();
             if (p.z() > length_ - 4 || p.y() < -10) {
@@ -376,9 +378,9 @@ private:
 };
 
 struct EngineCourse {
-    explicit EngineCourse(int boxes) : e(StepPerFrame()) {
+    EngineCourse(int boxes, int runnerCount) : e(StepPerFrame()) {
         BuildCourse(e, boxes);
-        for (int i = 0; i < kRunners; ++i) {
+        for (int i = 0; i < runnerCount; ++i) {
             engine::GameObject& r = e.CreateObject("runner");
             r.transform().SetPosition(BenchRunner::Start(i));
             r.AddComponent<engine::Rigidbody>().SetConstraints(engine::RigidbodyConstraints::FreezeRotation);
@@ -399,9 +401,12 @@ struct EngineCourse {
     engine::PhysicsWorld* world = nullptr;
 };
 
-// Warm-up: a lap and a half of the 500 m course, so that every pair the runners meet has been
-// met and Bullet's pools and arrays have reached their size.
-constexpr int kWarmupSteps = 6000;
+// Warm-up: a lap and a half of the course (at most 6,000 steps, 720 m), so that every pair the
+// runners meet has been met and Bullet's pools and arrays have reached their size.
+int WarmupSteps(int boxes) {
+    float lap = CourseLength(boxes) / (kRunSpeed * kStep);
+    return std::min(6000, static_cast<int>(1.5f * lap));
+}
 
 // Laps and falls per 1,000 steps show that both versions run the same race.
 void ReportRace(benchmark::State& state, int laps, int falls, int steps) {
@@ -409,33 +414,46 @@ void ReportRace(benchmark::State& state, int laps, int falls, int steps) {
     state.counters["falls_per_1k_steps"] = 1000.0 * falls / steps;
 }
 
+// The grid: runners x static boxes. Static boxes that nobody moves should cost a step nothing
+// beyond what Bullet itself spends on them, so the engine's column keeps to raw Bullet's as the
+// course grows.
+void CourseGrid(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"runners", "boxes"});
+    for (int boxes : {250, 1000, 4000, 16000})
+        for (int runners : {1, 4, 8, 16, 32}) b->Args({runners, boxes});
+}
+
 void BM_CourseStep_Engine(benchmark::State& state) {
-    EngineCourse course(1000);
-    for (int i = 0; i < kWarmupSteps; ++i) course.Step();
+    int runners = static_cast<int>(state.range(0)), boxes = static_cast<int>(state.range(1));
+    EngineCourse course(boxes, runners);
+    int warmup = WarmupSteps(boxes);
+    for (int i = 0; i < warmup; ++i) course.Step();
     AllocationMeter meter;
     for (auto _ : state) course.Step();
     meter.Report(state);
     int laps = 0, falls = 0;
     for (BenchRunner* r : course.runners) laps += r->laps, falls += r->falls;
-    ReportRace(state, laps, falls, kWarmupSteps + static_cast<int>(state.iterations()));
+    ReportRace(state, laps, falls, warmup + static_cast<int>(state.iterations()));
 }
-BENCHMARK(BM_CourseStep_Engine);
+BENCHMARK(BM_CourseStep_Engine)->Apply(CourseGrid);
 
 void BM_CourseStep_RawBullet(benchmark::State& state) {
-    RawCourse course(1000);
-    for (int i = 0; i < kWarmupSteps; ++i) course.Step();
+    int runners = static_cast<int>(state.range(0)), boxes = static_cast<int>(state.range(1));
+    RawCourse course(boxes, runners);
+    int warmup = WarmupSteps(boxes);
+    for (int i = 0; i < warmup; ++i) course.Step();
     AllocationMeter meter;
     for (auto _ : state) course.Step();
     meter.Report(state);
-    ReportRace(state, course.laps, course.falls, kWarmupSteps + static_cast<int>(state.iterations()));
+    ReportRace(state, course.laps, course.falls, warmup + static_cast<int>(state.iterations()));
 }
-BENCHMARK(BM_CourseStep_RawBullet);
+BENCHMARK(BM_CourseStep_RawBullet)->Apply(CourseGrid);
 
 // The whole engine frame around the same step (FixedUpdate over every component, Update,
 // LateUpdate, OnGUI, routines): what the game pays, beyond the physics layer.
 void BM_CourseFrame_Engine(benchmark::State& state) {
-    EngineCourse course(1000);
-    for (int i = 0; i < kWarmupSteps; ++i) course.e.Tick();
+    EngineCourse course(1000, kRunners);
+    for (int i = 0; i < WarmupSteps(1000); ++i) course.e.Tick();
     AllocationMeter meter;
     for (auto _ : state) course.e.Tick();
     meter.Report(state);

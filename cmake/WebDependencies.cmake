@@ -27,6 +27,11 @@ target_link_options(parkour_deps INTERFACE -sUSE_SDL=0 -sUSE_WEBGL2=1 -sMAX_WEBG
   # SDL's Web Audio needs these runtime helpers; a response file keeps their $ away from CMake.
   @${PROJECT_SOURCE_DIR}/web/link-flags.rsp
   "-sEXPORTED_RUNTIME_METHODS=['FS','callMain']")
+# The promotion images' decoders, as the native build names them.
+add_library(PkgConfig::PNG INTERFACE IMPORTED)
+set_target_properties(PkgConfig::PNG PROPERTIES INTERFACE_LINK_LIBRARIES "${web_lib}/libpng16.a;${web_lib}/libz.a")
+add_library(PkgConfig::JPEG INTERFACE IMPORTED)
+set_target_properties(PkgConfig::JPEG PROPERTIES INTERFACE_LINK_LIBRARIES ${web_lib}/libjpeg.a)
 # The unit tests' frameworks, built by scripts/web-deps too.
 if(PARKOUR_TESTS)
   add_library(GTest::gtest STATIC IMPORTED)

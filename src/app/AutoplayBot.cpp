@@ -6,12 +6,14 @@
 #include <iterator>
 
 #include "engine/core/Log.h"
-#include "engine/physics/Physics.h"
+#include "engine/present/EventSystem.h"
 #include "engine/present/RectTransform.h"
 #include "gameplay/Enemy.h"
+#include "gameplay/FloatingJoystickAuto.h"
 #include "gameplay/PlayerScript.h"
 #include "monetization/AdsManager.h"
 #include "play/DistanceMeter.h"
+#include "play/EndFlag.h"
 #include "play/GameManager.h"
 #include "play/UIManager.h"
 
@@ -34,8 +36,8 @@ engine::GameObject* Child(const engine::Handle<engine::GameObject>& parent, std:
 }
 }  // namespace
 
-AutoplayBot::AutoplayBot(engine::Engine& engine, int level, int levels, Hold hold)
-    : e_(engine), level_(level), levels_(levels), hold_(hold) {
+AutoplayBot::AutoplayBot(engine::Engine& engine, int level, int levels, Hold hold, float skill, uint64_t seed)
+    : e_(engine), level_(level), levels_(levels), hold_(hold), steering_(skill, seed) {
     constexpr size_t kLineCapacity = 128;
     size_t lines = static_cast<size_t>(std::clamp(levels, 1, 64));
     results_.reserve(lines);
@@ -45,6 +47,7 @@ AutoplayBot::AutoplayBot(engine::Engine& engine, int level, int levels, Hold hol
 
 std::optional<AutoplayBot::Hold> AutoplayBot::ParseHold(std::string_view name) {
     if (name == "start") return Hold::Start;
+    if (name == "start-button") return Hold::StartButton;
     if (name == "pause") return Hold::Pause;
     if (name == "failed") return Hold::Failed;
     if (name == "end") return Hold::End;
@@ -57,7 +60,10 @@ void AutoplayBot::BeginLevel() {
     started_ = raceOver_ = finished_ = failedShown_ = leaving_ = false;
     falls_ = rank_ = runners_ = 0;
     raceSeconds_ = 0.0;
+    winnerSeconds_ = -1.0;
     lastTap_ = -100.0;
+    steering_.Reset();
+    flag_ = e_.FindObjectOfType<play::EndFlag>(/*includeInactive=*/true);
     zipTapFrame_ = -1;
     if (fingerDown_) e_.input().QueuePointer({kStickFinger, engine::PointerPhase::Up, kFingerHome});
     fingerDown_ = false;
@@ -79,6 +85,12 @@ bool AutoplayBot::Tap(engine::GameObject* button) {
 
 void AutoplayBot::BeforeFrame() {
     if (done_) return;
+    if (e_.suspended()) {
+        // A full-screen ad covers the game and took the steering finger: wait for its close (as a
+        // person, the bot does not close it), then put the finger down afresh.
+        fingerDown_ = false;
+        return;
+    }
     play::GameManager* game = play::GameManager::Instance;
     play::UIManager* ui = play::UIManager::Instance;
     if (!game || !ui) {
@@ -99,6 +111,8 @@ void AutoplayBot::BeforeFrame() {
         if (hold_ == Hold::Start || e_.time() - sceneStart_ < kStartDelay) return;
         if (Shown(ui->handUI))
             Tap(ui->gameStartButton.get());
+        else if (hold_ == Hold::StartButton)
+            return;
         else if (Shown(ui->StartBtn))
             Tap(ui->StartBtn.get());
         if (game->gameStarted) {
@@ -130,6 +144,7 @@ void AutoplayBot::BeforeFrame() {
             {kStickFinger, engine::PointerPhase::Move, kFingerHome + engine::Vec2(kStickTravel, 0.f)});
         return;
     }
+    WatchTheFlag();
     if (HandleScreens(*ui)) return;
     TapZiplineButton();
     Steer();
@@ -175,28 +190,39 @@ void AutoplayBot::LeaveEndWindow(play::UIManager& ui) {
 void AutoplayBot::Steer() {
     gameplay::PlayerScript* runner = play::GameManager::Instance->player.get();
     if (!runner) return;
-    engine::Vec3 at = runner->transform().position();
-    // The platform under a point ahead: its centre line is where the runner should be.
-    auto hit = engine::Physics::Raycast(at + engine::Vec3(0.f, 2.f, kLookAhead), {0.f, -1.f, 0.f}, 40.f,
-                                        runner->environment);
-    // Nothing straight ahead (a gap to a roof set to one side): look across for the nearest roof,
-    // as a person looks at where the next roof is.
-    for (float ahead = kLookAhead; !hit && ahead <= 3.f * kLookAhead; ahead += kLookAhead)
-        for (float side = 1.f; !hit && side <= kSideSearch; side += 1.f)
-            for (float sign : {-1.f, 1.f}) {
-                hit = engine::Physics::Raycast(at + engine::Vec3(sign * side, 2.f, ahead), {0.f, -1.f, 0.f},
-                                               40.f, runner->environment);
-                if (hit) break;
-            }
-    float deflection = 0.f;
-    if (hit) deflection = engine::math::Clamp((hit->transform().position().x - at.x) * kSteerGain, -1.f, 1.f);
+    float deflection = steering_.Deflection(e_, *runner, e_.deltaTime());
     engine::Vec2 finger = kFingerHome + engine::Vec2(deflection * kStickTravel, 0.f);
     engine::Input& input = e_.input();
+    // A thumb that came down on something else (a window's shade still fading out) is lifted and
+    // put down again, as a person does when the stick does not answer.
+    if (fingerDown_ && !OnTheStick()) {
+        input.QueuePointer({kStickFinger, engine::PointerPhase::Up, kFingerHome});
+        fingerDown_ = false;
+        return;
+    }
     if (!fingerDown_) {
         input.QueuePointer({kStickFinger, engine::PointerPhase::Down, kFingerHome});
         fingerDown_ = true;
     }
     input.QueuePointer({kStickFinger, engine::PointerPhase::Move, finger});
+}
+
+bool AutoplayBot::OnTheStick() const {
+    engine::EventSystem* events = engine::EventSystem::current(e_);
+    play::UIManager* ui = play::UIManager::Instance;
+    if (!events || !ui || !ui->AutoJoyStick) return true;  // nothing to tell: leave the finger be
+    engine::GameObject* pressed = events->PressedObject(kStickFinger);
+    if (!pressed) return e_.input().pointerEvents().empty();  // a press routed last frame hit nothing
+    for (const engine::Transform* t = &pressed->transform(); t; t = t->parent())
+        if (&t->gameObject() == &ui->AutoJoyStick->gameObject()) return true;
+    return false;
+}
+
+void AutoplayBot::WatchTheFlag() {
+    if (winnerSeconds_ >= 0.0) return;
+    play::GameManager* game = play::GameManager::Instance;
+    play::EndFlag* flag = flag_.get();
+    if (game && flag && flag->startPos > 0) winnerSeconds_ = e_.time() - startTime_;
 }
 
 void AutoplayBot::TapZiplineButton() {

@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/SessionSettings.h"
+#include "sim/SessionSettings.h"
+#include "sim/SimulatorOptions.h"
 
 namespace app {
 
@@ -16,6 +17,7 @@ struct LaunchOptions {
     double frameDt = 1.0 / 60.0;
     uint64_t seed = 1;
     std::string dataDir;
+    bool dataDirGiven = false;  // named on the command line: a folder that cannot be made ends the run
     bool offline = false;
     std::string logFile;
     bool quiet = false;
@@ -36,6 +38,7 @@ struct LaunchOptions {
     bool stats = false;          // with --autoplay: simulation speed and allocations per frame
     int levels = 1;              // with --autoplay: levels played in a row
     std::string autoplayHold;    // with --autoplay: the screen the bot stops at (start, pause, failed, end)
+    float botSkill = 0.5f;       // with --autoplay: the bot's steering, 0 to 1 (CourseSteering)
     std::optional<double> soak;  // game seconds of random play over every scene, with faulty ad networks
     std::string promoFeed;       // address of the cross-promotion feed (overrides the built-in setting)
     std::string audioOut;        // WAV path: the run's mix on the frame clock instead of the device
@@ -47,6 +50,7 @@ struct LaunchOptions {
     std::vector<std::string> compareRemoteConfig;  // two remote-config files, one session under each
     PlayerRates playerRates;
     SessionRules sessionRules;
+    sim::SimulatorOptions simulator;  // the simulator's own options (summary, seeds, days, reactions)
     // Safe-area insets in pixels, as a notch or rounded corners leave them (left, top, right, bottom).
     struct Insets {
         int left = 0, top = 0, right = 0, bottom = 0;

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
+#include "engine/present/RectTransform.h"
 #include "gameplay/PlayerScript.h"
 #include "play/CheckPointTrigger.h"
 #include "play/GameManager.h"
@@ -14,52 +15,92 @@ namespace app {
 
 namespace {
 constexpr engine::Vec2 kFingerHome{420.f, 260.f};  // screen pixels, inside the joystick's half
-constexpr int kStickFinger = 0;
+constexpr int kStickFinger = 1;
+constexpr int kButtonFinger = 2;
 constexpr float kArrived = 1.f;  // metres: close enough to stop steering
+
+bool Shown(const engine::Handle<engine::GameObject>& o) {
+    return o && o->activeInHierarchy();
+}
+
+const engine::GameObject* Child(const engine::Handle<engine::GameObject>& parent, std::string_view name) {
+    if (!parent) return nullptr;
+    engine::Transform* t = parent->transform().Find(name);
+    return t ? &t->gameObject() : nullptr;
+}
 }  // namespace
+
+bool OpenWorldBot::Tap(const engine::GameObject* button) {
+    if (!button || !button->activeInHierarchy()) return false;
+    if (e_.time() - lastTap_ < kTapRetry) return false;
+    auto* rect = button->GetComponent<engine::RectTransform>();
+    if (!rect) return false;
+    engine::Vec2 centre = rect->GetWorldRect().center();
+    e_.input().QueuePointer({kButtonFinger, engine::PointerPhase::Down, centre});
+    e_.input().QueuePointer({kButtonFinger, engine::PointerPhase::Up, centre});
+    lastTap_ = e_.time();
+    return true;
+}
 
 void OpenWorldBot::BeforeFrame() {
     if (done_) return;
     play::GameManager* game = play::GameManager::Instance;
-    if (!game) {
+    play::UIManager* ui = play::UIManager::Instance;
+    if (!game || !ui) {
         if (e_.time() > 5.0) {
-            engine::Log::Error("open-world autoplay: the scene has no level controller");
+            engine::Log::Error("open-world autoplay: the scene has no level controller or level UI");
             done_ = true;
         }
         return;
     }
-    if (!started_) {
-        if (e_.time() < kStartDelay) return;
-        game->StartGame();
-        started_ = true;
-        return;
-    }
-    if (!selected_) {
-        game->i = 0;
-        game->SelectLevel();
-        selected_ = true;
-        startTime_ = e_.time();
-        if (!game->levels.empty() && game->levels[0])
-            if (auto* stats = game->levels[0]->GetComponent<play::LevelStats>())
+    switch (step_) {
+        case Step::StartScreen:
+            if (e_.time() < kStartDelay) return;
+            if (game->gameStarted) {
+                step_ = Step::Invitation;
+                invitedFrom_ = e_.time();
+                return;
+            }
+            if (!Tap(ui->StartBtn.get())) Tap(ui->gameStartButton.get());
+            return;
+        case Step::Invitation:
+            if (e_.time() - invitedFrom_ > kInviteLimit) {
+                engine::Log::Error("open-world autoplay: no invitation within {} s", kInviteLimit);
+                Finish(false);
+                return;
+            }
+            if (Tap(Child(ui->levelSelectionPopUp, "PlayChallengeButton"))) {
+                level_ = game->i;
+                step_ = Step::AdBreak;
+            }
+            return;
+        case Step::AdBreak:
+            if (!game->isLevelSelected || level_ < 0 || level_ >= static_cast<int>(game->levels.size()) ||
+                !Shown(game->levels[static_cast<size_t>(level_)]))
+                return;
+            startTime_ = e_.time();
+            if (auto* stats = game->levels[static_cast<size_t>(level_)]->GetComponent<play::LevelStats>())
                 total_ = stats->totalCheckPointCounter;
-        return;
+            step_ = Step::Walking;
+            return;
+        case Step::Walking:
+            break;
     }
-    auto* stats = !game->levels.empty() && game->levels[0] ? game->levels[0]->GetComponent<play::LevelStats>()
-                                                           : nullptr;
+    engine::GameObject* level = game->levels[static_cast<size_t>(level_)].get();
+    auto* stats = level ? level->GetComponent<play::LevelStats>() : nullptr;
     reached_ = stats ? stats->checkPointCounterRemaining : 0;
-    play::UIManager* ui = play::UIManager::Instance;
-    if (ui && ui->endGameWindow && ui->endGameWindow->activeSelf()) {
+    if (Shown(ui->endGameWindow)) {
         Finish(true);
         return;
     }
-    auto* countdown = game->levels.empty() || !game->levels[0]
-                          ? nullptr
-                          : game->levels[0]->GetComponent<play::LevelTimer>();
-    if ((countdown && countdown->isLevelFailed()) || e_.time() - startTime_ > kTimeLimit) {
+    auto* countdown = level ? level->GetComponent<play::LevelTimer>() : nullptr;
+    if ((countdown && countdown->isLevelFailed()) || Shown(ui->LevelFailed) ||
+        e_.time() - startTime_ > kTimeLimit) {
+        timedOut_ = Shown(ui->LevelFailed);
         Finish(false);
         return;
     }
-    Walk();
+    if (!standStill_) Walk();
 }
 
 void OpenWorldBot::Walk() {
@@ -93,13 +134,14 @@ void OpenWorldBot::Walk() {
 void OpenWorldBot::Finish(bool won) {
     done_ = true;
     won_ = won;
-    seconds_ = e_.time() - startTime_;
+    seconds_ = step_ == Step::Walking ? e_.time() - startTime_ : 0.0;
     if (fingerDown_) e_.input().QueuePointer({kStickFinger, engine::PointerPhase::Up, kFingerHome});
 }
 
 std::string OpenWorldBot::ResultLine() const {
-    return fmt::format("{}: challenge level 0 {} in {:.1f} s, checkpoints {} / {}", world_,
-                       won_ ? "won" : "not won", done_ ? seconds_ : e_.time() - startTime_, reached_, total_);
+    double shown = done_ ? seconds_ : (step_ == Step::Walking ? e_.time() - startTime_ : 0.0);
+    return fmt::format("{}: challenge level {} {} in {:.1f} s, checkpoints {} / {}", world_, level_,
+                       won_ ? "won" : (timedOut_ ? "timed out" : "not won"), shown, reached_, total_);
 }
 
 }  // namespace app

@@ -15,10 +15,15 @@ namespace {
 
 // Error lines that an injected fault is expected to cause: the faults' own reports.
 constexpr std::array<std::string_view, 0> kFaultErrors{};
+// Lines the game writes at error level although nothing went wrong: the promotion feed's landscape
+// reader announces itself so, as its siblings do at information level.
+constexpr std::array<std::string_view, 1> kNoticesAtErrorLevel{"---------- ReadingXmlData ------------"};
 
-bool FromInjectedFault(std::string_view text) {
+bool Explained(std::string_view text) {
     for (std::string_view fragment : kFaultErrors)
         if (text.find(fragment) != std::string_view::npos) return true;
+    for (std::string_view notice : kNoticesAtErrorLevel)
+        if (text == notice) return true;
     return false;
 }
 
@@ -152,8 +157,9 @@ void SoakDriver::CountAds() {
     for (sdk::OverlaySource* source : coinlume::AdSdkHost::Of(e_).overlays()) {
         if (!source->CurrentFullScreen()) continue;
         up = true;
-        // A person closes some ads early (a rewarded one then pays nothing).
-        if (random_.value() < 0.01f) source->CloseFullScreenAd();
+        // A person closes some ads early with Back (a rewarded one then pays nothing); the ad takes
+        // it once its close button shows.
+        if (random_.value() < 0.01f) e_.input().QueueKeyDown(engine::Key::Back);
     }
     (void)up;
 }
@@ -197,8 +203,20 @@ int SoakDriver::FaultsLeft() const {
 int SoakDriver::unexpectedErrors() const {
     int n = 0;
     for (const engine::LogLine& line : log_.Lines())
-        if (line.level == engine::LogLevel::Error && !FromInjectedFault(line.text)) ++n;
+        if (line.level == engine::LogLevel::Error && !Explained(line.text)) ++n;
     return n;
+}
+
+std::string SoakDriver::FailureLine() const {
+    int n = 0;
+    std::string first;
+    for (const engine::LogLine& line : log_.Lines()) {
+        if (line.level != engine::LogLevel::Error || Explained(line.text)) continue;
+        if (n++ == 0) first = line.text;
+    }
+    if (n == 0) return {};
+    return fmt::format("soak: failed: {} error line{} that no injected fault explains, the first: {}", n,
+                       n == 1 ? "" : "s", first);
 }
 
 int SoakDriver::AdsShown() const {

@@ -35,6 +35,9 @@ public:
     std::string SummaryLine() const;
     // Error lines that are not an injected fault's (the soak fails on any).
     int unexpectedErrors() const;
+    // Why the soak failed, for the run's last line: the count and the first such line. Empty when
+    // it did not.
+    std::string FailureLine() const;
     const engine::LogCapture& log() const { return log_; }
 
 private:

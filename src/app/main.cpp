@@ -4,13 +4,10 @@
 #include <filesystem>
 #include <optional>
 
-#include <SDL2/SDL.h>
-
 #include "app/AllocationCounter.h"
 #include "app/AutoplayBot.h"
 #include "app/LaunchOptions.h"
 #include "app/OpenWorldBot.h"
-#include "app/SessionSimulator.h"
 #include "app/SoakDriver.h"
 #include "content/AdsLabTour.h"
 #include "content/FieldRunOn.h"
@@ -38,6 +35,7 @@
 #include "engine/platform/web/BrowserMainLoop.h"
 #include "engine/platform/web/BrowserPage.h"
 #endif
+#include "sim/SessionSimulator.h"
 
 namespace {
 
@@ -54,10 +52,10 @@ double CpuSeconds() {
 
 // Measures a steady stretch of the autoplay run (from kWarmFrames frames in to the end) and the
 // whole process: the line is printed once the engine is torn down, so that process_speed covers
-// start-up, the run and the teardown alike.
+// start-up, the run and the teardown alike. The process's CPU clock starts at exec, so the dynamic
+// loader's work before main counts in process_speed and startup_ms too.
 struct RunStats {
     static constexpr long long kWarmFrames = 180;
-    double mainCpu = CpuSeconds();
     double startupCpu = -1;
     bool measuring = false;
     bool report = false;
@@ -75,16 +73,16 @@ struct RunStats {
             fmt::print("stats: the run was too short to measure\n");
             return;
         }
-        double process = CpuSeconds() - mainCpu;
+        double process = CpuSeconds();
         fmt::print(
             "stats: sim_speed={:.0f} allocs_per_frame={:.2f} process_speed={:.0f} startup_ms={:.1f} "
-            "sdk_thread_allocs_per_frame={:.2f}\n",
+            "sdk_thread_allocs_per_frame={:.2f} game_seconds={:.2f}\n",
             simSpeed, allocsPerFrame, process > 0 ? gameTime / process : 0.0, 1e3 * startupCpu,
-            otherAllocsPerFrame);
+            otherAllocsPerFrame, gameTime);
     }
 
     void FirstFrame() {
-        if (startupCpu < 0) startupCpu = CpuSeconds() - mainCpu;
+        if (startupCpu < 0) startupCpu = CpuSeconds();
     }
     void Frame(const engine::Engine& e) {
         if (measuring || e.frameCount() < kWarmFrames) return;
@@ -161,7 +159,7 @@ std::unique_ptr<engine::SdlWindow> OpenWindow(const app::LaunchOptions& o) {
     if (wo.hidden && !std::getenv("SDL_VIDEODRIVER")) {
         engine::LogCapture quiet;  // the first try may fail for want of a display; the second says why
         if (auto w = engine::SdlWindow::Open(wo)) return w;
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        engine::SdlWindow::UseOffscreenDriver();
     }
     return engine::SdlWindow::Open(wo);
 }
@@ -182,6 +180,11 @@ int main(int argc, char** argv) {
     }
     std::error_code ec;
     std::filesystem::create_directories(o.dataDir, ec);
+    if (o.dataDirGiven && !std::filesystem::is_directory(o.dataDir)) {
+        std::fprintf(stderr, "parkour: --data-dir: cannot make the folder %s (%s)\n", o.dataDir.c_str(),
+                     ec ? ec.message().c_str() : "not a folder");
+        return 2;
+    }
     if (o.simulateSession) return app::RunSessionSimulation(o);
     std::unique_ptr<engine::AudioBackend> recording;
     if (!o.audioOut.empty()) {
@@ -221,6 +224,15 @@ int main(int argc, char** argv) {
     // A file named on the command line that cannot be used ends the run before it starts: running on
     // defaults would measure something other than what was asked for.
     if (!o.adsProfile.empty()) {
+        // The same bound as --remote-config's: a profile is a few kilobytes, and the whole file is
+        // held (several times over while parsing) before a bad one is refused.
+        constexpr uintmax_t kLargestProfile = uintmax_t{16} * 1024 * 1024;
+        if (std::filesystem::is_regular_file(o.adsProfile, ec) &&
+            std::filesystem::file_size(o.adsProfile, ec) > kLargestProfile && !ec) {
+            std::fprintf(stderr, "parkour: --ads-profile %s: larger than %ju bytes\n", o.adsProfile.c_str(),
+                         kLargestProfile);
+            return 2;
+        }
         std::string reason;
         std::optional<sdk::AdsProfile> profile = sdk::ReadAdsProfileFile(o.adsProfile, reason);
         if (!profile) {
@@ -276,12 +288,15 @@ int main(int argc, char** argv) {
     std::optional<app::AutoplayBot> bot;
     if (o.level && o.autoplay)
         bot.emplace(e, *o.level, o.levels,
-                    app::AutoplayBot::ParseHold(o.autoplayHold).value_or(app::AutoplayBot::Hold::None));
+                    app::AutoplayBot::ParseHold(o.autoplayHold).value_or(app::AutoplayBot::Hold::None),
+                    o.botSkill, o.seed);
     engine::Handle<content::RaceRecorder> recorder;
     if (!o.raceReport.empty() && o.level)
         recorder = &e.CreateObject("RaceRecorder").AddComponent<content::RaceRecorder>();
     std::optional<app::OpenWorldBot> walker;
-    if (!o.level && o.autoplay) walker.emplace(e, e.activeScene().name);
+    if (!o.level && o.autoplay)
+        walker.emplace(e, e.activeScene().name,
+                       app::AutoplayBot::ParseHold(o.autoplayHold) == app::AutoplayBot::Hold::Failed);
 
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
@@ -313,7 +328,7 @@ int main(int argc, char** argv) {
         }
         if (walker) {
             walker->BeforeFrame();
-            if (walker->done()) break;
+            if (walker->done() && !screenshot) break;  // a picture waits for its frame
         }
         if (bot) {
             bot->BeforeFrame();
@@ -340,6 +355,10 @@ int main(int argc, char** argv) {
         pacer.EndFrame(e.application().targetFrameRate);
     }
     app::allocations::SetCounting(false);  // the frames are over: the teardown is not one
+    if (window && !screenshot && (o.showFrameTimes || o.stats) && pacer.frames() > 1)
+        engine::Log::Info(
+            "frames: {} in the window, main thread {:.2f} ms of CPU a frame ({:.3f} ms of it pacing)",
+            pacer.frames(), pacer.cpuMsPerFrame(), pacer.pacingCpuMsPerFrame());
     if (screenshot && (!render->capturedFrame() || render->captureFailed())) {
         std::fprintf(stderr, "parkour: the screenshot was not written\n");
         return 1;
@@ -349,36 +368,57 @@ int main(int argc, char** argv) {
         engine::Log::Info("render: {} draw calls ({} for static geometry), {} instances", drawn.drawCalls,
                           drawn.staticDrawCalls, drawn.instances);
     }
-    e.prefs().Save();
-    if (o.digest) {
-        fmt::print("digest: {:016x}\n", PoseDigest(e));
-        if (int runners = engine::LayerMask::NameToLayer("Player"); runners >= 0)
-            fmt::print("runners digest: {:016x}\n", PoseDigest(e, runners));
-    }
-    engine::Log::Info("parkour: ran {} frames, {:.2f} s of game time", e.frameCount(), e.time());
-    if (soak) {
-        fmt::print("{}\n", soak->SummaryLine());
-        return soak->unexpectedErrors() == 0 ? 0 : 1;
-    }
-    if (walker) {
-        fmt::print("{}\n", walker->ResultLine());
-        return walker->won() ? 0 : 1;
-    }
-    if (bot) {
-        app::allocations::SetCounting(false);
-        for (const std::string& line : bot->results()) fmt::print("{}\n", line);
-        if (bot->results().empty()) fmt::print("{}\n", bot->ResultLine());
-        if (o.stats) stats.Finish(e);
-        if (o.autoplay && bot->finished()) {
-            // The rest of the field runs on, to show how many opponents can finish this course.
-            content::FieldResult field = content::RunFieldHome(e, 90.0);
-            fmt::print("level {}: opponents finished {} of {} ({} before the player)\n", *o.level,
-                       field.finished(), field.opponents, field.finishedBefore);
-            stats.gameTime = e.time();  // the field's run is simulated time of the process too
+    // Progress the run made and could not store is a failure, whatever the run's own result: it is
+    // said last, so that it is the line a person or a script sees.
+    const std::string unsaved = e.prefs().SaveForExit();
+    auto result = [&]() -> int {
+        if (o.digest) {
+            fmt::print("digest: {:016x}\n", PoseDigest(e));
+            if (int runners = engine::LayerMask::NameToLayer("Player"); runners >= 0)
+                fmt::print("runners digest: {:016x}\n", PoseDigest(e, runners));
         }
-        if (recorder && !recorder->Write(o.raceReport, fmt::format("Level {} race report", *o.level)))
-            return 1;
-        if (o.autoplay) return bot->finished() ? 0 : 1;
-    }
-    return 0;
+        engine::Log::Info("parkour: ran {} frames, {:.2f} s of game time", e.frameCount(), e.time());
+        if (soak) {
+            fmt::print("{}\n", soak->SummaryLine());
+            if (std::string failure = soak->FailureLine(); !failure.empty()) {
+                fmt::print("{}\n", failure);
+                return 1;
+            }
+            return 0;
+        }
+        if (walker) {
+            fmt::print("{}\n", walker->ResultLine());
+            return walker->succeeded() ? 0 : 1;
+        }
+        if (bot) {
+            app::allocations::SetCounting(false);
+            for (const std::string& line : bot->results()) fmt::print("{}\n", line);
+            if (bot->results().empty()) fmt::print("{}\n", bot->ResultLine());
+            if (o.stats) stats.Finish(e);
+            if (o.autoplay && bot->finished()) {
+                // The rest of the field runs on, to show how many opponents can finish this course.
+                content::FieldResult field = content::RunFieldHome(e, 90.0);
+                // The margin behind the winner (or ahead of the next runner home after a win).
+                std::string margin;
+                if (bot->winnerSeconds() >= 0.0)
+                    margin = fmt::format("; the player {:.1f} s behind the winner",
+                                         bot->raceSeconds() - bot->winnerSeconds());
+                else if (field.firstAfterSeconds >= 0.0)
+                    margin = fmt::format("; the player {:.1f} s ahead of the next runner",
+                                         field.firstAfterSeconds);
+                fmt::print("level {}: opponents finished {} of {} ({} before the player){}\n", *o.level,
+                           field.finished(), field.opponents, field.finishedBefore, margin);
+                stats.gameTime = e.time();  // the field's run is simulated time of the process too
+            }
+            if (recorder && !recorder->Write(o.raceReport, fmt::format("Level {} race report", *o.level)))
+                return 1;
+            if (o.autoplay) return bot->finished() ? 0 : 1;
+        }
+        return 0;
+    };
+    const int status = result();
+    if (unsaved.empty()) return status;
+    engine::Log::Error("parkour: {}", unsaved);
+    if (o.quiet) std::fprintf(stderr, "parkour: %s\n", unsaved.c_str());
+    return status != 0 ? status : 1;
 }

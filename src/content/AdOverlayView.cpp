@@ -35,6 +35,10 @@ void DrawBanners(sdk::OverlaySource& source, std::vector<sdk::BannerOverlay>& ba
     source.VisibleBanners(banners);
     for (const sdk::BannerOverlay& banner : banners) {
         Rect r = ToGui(banner.rect, h);
+        // An opaque plate under the translucent button skin: the game's texts under a banner (a
+        // hint sliding past) must not print through the ad's.
+        engine::GUI::SetColor(Color::White());
+        Box(r);
         engine::GUI::SetColor(banner.format == "MREC" ? Color{0.95f, 0.7f, 0.2f, 1.f}
                                                       : Color{0.25f, 0.6f, 0.95f, 1.f});
         if (engine::GUI::Button(r, banner.label,
@@ -58,7 +62,9 @@ void AdOverlayView::DrawFullScreen(sdk::OverlaySource& source, const Rect& safe,
                                    float screenH) {
     if (!source.CurrentFullScreen(fullScreen_)) return;
     const sdk::FullScreenOverlay* ad = &fullScreen_;
-    engine::GUI::SetColor({0.06f, 0.07f, 0.12f, 0.96f});
+    // Opaque: nothing of the game (the gold counter under the close button, a window's texts)
+    // shows through the ad.
+    engine::GUI::SetColor({0.06f, 0.07f, 0.12f, 1.f});
     Box(Rect{0, 0, screenW, screenH});
     float w = safe.width, h = safe.height;
     auto At = [&safe](Rect r) { return Rect{r.x + safe.x, r.y + safe.y, r.width, r.height}; };
@@ -75,12 +81,12 @@ void AdOverlayView::DrawFullScreen(sdk::OverlaySource& source, const Rect& safe,
         countdown_.assign("done");
     engine::GUI::Label(At(Rect{0, h * 0.56f, w, h * 0.08f}), countdown_,
                        Style(static_cast<int>(h * 0.04f), Color{1.f, 0.8f, 0.3f, 1.f}));
+    // The ad takes its own taps and Back while it covers the game (sdk::FullScreenAdCover): the X
+    // is only drawn here, where the ad says it is.
     if (ad->closeButton) {
-        float s = h * 0.09f;
+        Rect x = ToGui(ad->closeRect, screenH);
         engine::GUI::SetColor({0.85f, 0.25f, 0.25f, 1.f});
-        if (engine::GUI::Button(At(Rect{w - s * 1.3f, s * 0.3f, s, s}), "X",
-                                Style(static_cast<int>(s * 0.5f))))
-            source.CloseFullScreenAd();
+        engine::GUI::Box(x, "X", Style(static_cast<int>(x.height * 0.5f)));
     }
 }
 

@@ -2,7 +2,8 @@
 // Draws what a person sees of the ad SDK stand-ins and the platform toast: banners and MRECs as
 // labelled rectangles, the full-screen ad with its countdown and close button, the consent and
 // debugger panels with their buttons, and the toast. Immediate-mode GUI on top of everything else;
-// taps go back to the SDKs (close, banner click, panel button). Survives scene loads.
+// taps go back to the SDKs (banner click, panel button; the full-screen ad takes its own input,
+// see sdk::FullScreenAdCover). Survives scene loads.
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@ public:
     static AdOverlayView& Ensure(engine::Engine& engine);
 
     void OnGUI() override;
+    // The ads go on drawing while the game is suspended under a full-screen one.
+    bool drawsOverScreenCover() const override { return true; }
 
 private:
     void DrawFullScreen(sdk::OverlaySource& source, const engine::Rect& safe, float screenW, float screenH);

@@ -2,6 +2,7 @@
 
 #include "content/PolicyGate.h"
 #include "content/ServicePanels.h"
+#include "content/StudioSettings.h"
 
 #include "monetization/AdNetworkAdmob.h"
 #include "monetization/AdNetworkAppLovin.h"
@@ -27,7 +28,7 @@ void ConfigureManager(coinlume::AdsManager& m) {
     m.MaxAppopen = "lab-max-appopen";
     m.BannerPos = coinlume::AdsManager::MaxAdPosition::BottomCenter;
     m.MrecPos = coinlume::AdsManager::MaxAdPosition::Centered;
-    m.PrivacyPolicy = "https://example.com/privacy-policy";
+    m.PrivacyPolicy = std::string(kPrivacyPolicyUrl);
 }
 
 }  // namespace

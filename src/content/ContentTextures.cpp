@@ -4,21 +4,16 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <utility>
 
 #include "engine/render/TextureLibrary.h"
 
 namespace content {
 namespace {
 
-using Paint = std::function<void(int x, int y, uint8_t* rgba)>;
-
-engine::TexturePixels Make(int size, const Paint& paint) {
-    engine::TexturePixels t;
-    t.width = t.height = size;
-    t.rgba.resize(static_cast<size_t>(size) * size * 4);
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) paint(x, y, &t.rgba[(static_cast<size_t>(y) * size + x) * 4]);
-    return t;
+// Painted when first drawn (see TextureLibrary).
+engine::TextureRecipe Make(int size, engine::TextureRecipe::Paint paint) {
+    return engine::TextureRecipe{size, size, std::move(paint)};
 }
 
 void Set(uint8_t* p, float v, float r, float g, float b) {
@@ -39,7 +34,7 @@ float Hash(int x, int y) {
 
 void RegisterTextures(engine::Engine& engine) {
     auto& library = engine::TextureLibrary::Of(engine);
-    if (library.Find("concrete")) return;
+    if (library.Has("concrete")) return;
     library.Add("concrete", Make(128, [](int x, int y, uint8_t* p) {
                     // Four slabs with dark joints and a little grain.
                     bool joint = x % 64 < 2 || y % 64 < 2;

@@ -23,7 +23,8 @@ FieldResult RunFieldHome(engine::Engine& e, double seconds) {
     game->ResumeGame();
     game->gameEnded = false;
     if (game->player) game->player->canMove = false;
-    double until = e.time() + seconds;
+    const double from = e.time();
+    double until = from + seconds;
     int running = 0;
     do {
         e.Tick();
@@ -31,7 +32,7 @@ FieldResult RunFieldHome(engine::Engine& e, double seconds) {
         for (auto& enemy : game->enemies) {
             if (!enemy || !enemy->gameObject().activeInHierarchy()) continue;
             if (enemy->transform().position().z >= flagZ) {
-                ++result.finishedAfter;
+                if (result.finishedAfter++ == 0) result.firstAfterSeconds = e.time() - from;
                 enemy->gameObject().SetActive(false);
                 continue;
             }

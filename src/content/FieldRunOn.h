@@ -10,8 +10,9 @@ namespace content {
 
 struct FieldResult {
     int opponents = 0;
-    int finishedBefore = 0;  // crossed the flag before the player
-    int finishedAfter = 0;   // reached it while running on
+    int finishedBefore = 0;           // crossed the flag before the player
+    int finishedAfter = 0;            // reached it while running on
+    double firstAfterSeconds = -1.0;  // game seconds of run-on until the first of those arrived
     int finished() const { return finishedBefore + finishedAfter; }
 };
 

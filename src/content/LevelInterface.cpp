@@ -1,10 +1,14 @@
 #include "content/LevelInterface.h"
 
+#include <algorithm>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "content/JoystickRig.h"
 #include "content/ScenePieces.h"
 #include "content/WindowOpener.h"
+#include "content/WindowShade.h"
 #include "engine/present/Animator.h"
 #include "engine/present/AnimatorController.h"
 #include "engine/present/Button.h"
@@ -18,6 +22,7 @@
 #include "engine/present/Text.h"
 #include "gameplay/FloatingJoystickAuto.h"
 #include "gameplay/FloatingJoystickManual.h"
+#include "menus/MenuKeyboard.h"
 #include "play/DisableAfterSomeTime.h"
 #include "play/ParticleControlScript.h"
 #include "play/UIManager.h"
@@ -31,6 +36,9 @@ using engine::Vec2;
 namespace {
 
 constexpr Color kShade{0.f, 0.f, 0.f, 0.45f};
+// Counters are opaque: the city behind (antennas, water towers) must not show through the figures.
+constexpr Color kCounter{0.1f, 0.12f, 0.18f, 1.f};
+constexpr Color kWindowShade{0.f, 0.f, 0.f, 0.5f};
 constexpr Color kWindow{0.07f, 0.1f, 0.18f, 1.f};
 constexpr Color kGreen{0.16f, 0.72f, 0.34f, 1.f};
 constexpr Color kBlue{0.16f, 0.45f, 0.9f, 1.f};
@@ -39,6 +47,10 @@ constexpr Color kRed{0.78f, 0.16f, 0.16f, 1.f};
 constexpr Color kGold{1.f, 0.8f, 0.18f, 1.f};
 constexpr Vec2 kCentre{0.5f, 0.5f};
 constexpr Vec2 kButton{440.f, 120.f};
+// The start screen, top to bottom, clear of each other on a 20:9 canvas (966 units high) and above
+// the runners' heads (about 90 units under the middle): the level's caption, the steering hint,
+// START.
+constexpr float kCaptionY = 250.f, kInstructionY = 125.f, kStartY = 0.f;
 
 class Builder {
 public:
@@ -80,9 +92,11 @@ public:
 
     // A window in the middle with a title; it opens and closes with the UI clips.
     GameObject& Window(const char* name, engine::Transform& parent, Vec2 size, const char* title,
-                       Color titleColor = Color::White()) {
-        // A little above the middle: the adaptive banner takes the bottom of the screen.
-        engine::Image& w = Panel(parent, name, kCentre, {0.f, 50.f}, size, kWindow);
+                       Color titleColor = Color::White(), float y = 30.f) {
+        // A little above the middle: the adaptive banner takes the bottom of the screen. At most 640
+        // high, a window stays clear of the banner and of the counters at the top on a 20:9
+        // canvas (966 units high).
+        engine::Image& w = Panel(parent, name, kCentre, {0.f, y}, size, kWindow);
         w.gameObject().AddComponent<engine::CanvasGroup>();  // the clips fade the whole window
         w.gameObject().AddComponent<engine::Animator>().SetController(
             engine::AnimatorController::UiPanel(name));
@@ -94,23 +108,58 @@ public:
 
     engine::Button& Button(engine::Transform& parent, const char* name, const char* label, Vec2 anchor,
                            Vec2 position, Color color, void (play::UIManager::*operation)(),
-                           Vec2 size = kButton) {
-        engine::Handle<play::UIManager> ui(ui_);
-        return Button(
-            parent, name, label, anchor, position, color,
-            [ui, operation] {
-                if (play::UIManager* u = ui.get()) (u->*operation)();
-            },
-            size);
+                           Vec2 size = kButton, bool focusMark = true) {
+        return Button(parent, name, label, anchor, position, color, Call(operation), size, focusMark);
     }
 
+    // A button with a centred caption and the keys' focus mark (a bar under it, shown by the
+    // scene's MenuKeyboard).
     engine::Button& Button(engine::Transform& parent, const char* name, const char* label, Vec2 anchor,
-                           Vec2 position, Color color, std::function<void()> onClick, Vec2 size = kButton) {
+                           Vec2 position, Color color, std::function<void()> onClick, Vec2 size = kButton,
+                           bool focusMark = true) {
         engine::Image& image = Panel(parent, name, anchor, position, size, color);
         auto& button = image.gameObject().AddComponent<engine::Button>();
         button.onClick.AddListener(std::move(onClick));
         Label(image.transform(), "Label", label, size.y > 100.f ? 56 : 44, kCentre, {0.f, 0.f}, size);
+        if (focusMark) {
+            engine::Image& focus =
+                Panel(image.transform(), "Focus", {0.5f, 0.f}, {0.f, -16.f}, {size.x, 12.f}, kGold);
+            focus.raycastTarget = false;
+            focus.gameObject().SetActive(false);
+        }
         return button;
+    }
+
+    // Calls ui->operation() from a button or a key.
+    std::function<void()> Call(void (play::UIManager::*operation)()) {
+        engine::Handle<play::UIManager> ui(ui_);
+        return [ui, operation] {
+            if (play::UIManager* u = ui.get()) (u->*operation)();
+        };
+    }
+
+    // The keys of a screen: its buttons in reading order, the one focused when it opens, what
+    // Escape does there. Lower `stack` is nearer the top when several screens show.
+    void Keys(int stack, GameObject& screen, std::vector<engine::Button*> buttons, int firstFocus = 0,
+              std::function<void()> back = {}, int columns = 1) {
+        menus::MenuKeyboard::Page page;
+        page.name = screen.name;
+        engine::Handle<GameObject> shown(&screen);
+        page.isOpen = [shown] { return shown && shown->activeInHierarchy(); };
+        for (engine::Button* button : buttons) page.buttons.emplace_back(button);
+        page.columns = columns;
+        page.back = std::move(back);
+        page.firstFocus = firstFocus;
+        keys_.push_back({stack, std::move(page)});
+    }
+    // The pages, top first.
+    std::vector<menus::MenuKeyboard::Page> TakeKeys() {
+        std::stable_sort(keys_.begin(), keys_.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::vector<menus::MenuKeyboard::Page> pages;
+        for (auto& [stack, page] : keys_) pages.push_back(std::move(page));
+        keys_.clear();
+        return pages;
     }
 
     // Calls ui->operation(argument) from a button.
@@ -121,14 +170,14 @@ public:
         };
     }
 
-    void Primary(GameObject& screen, engine::Button& button) {
-        ui_->primaryButtons.push_back({&screen, &button});
-    }
-
 private:
     engine::Engine& e_;
     play::UIManager* ui_;
+    std::vector<std::pair<int, menus::MenuKeyboard::Page>> keys_;
 };
+
+// Stacking of the screens' keys: the first open one takes them.
+enum KeyStack { kLoadingKeys, kConfirmationKeys, kFailedKeys, kPopUpKeys, kEndKeys, kPauseKeys, kStartKeys };
 
 engine::AnimatorController HudController() {
     engine::AnimatorController c = engine::AnimatorController::UiPanel("Hud");
@@ -154,9 +203,9 @@ void BuildHud(Builder& b, engine::Engine& e, play::UIManager& ui, engine::Transf
     ui.gameRunning = hud.GetComponent<engine::Animator>();
     engine::Transform& h = hud.transform();
 
-    b.Panel(h, "PositionBack", {0.f, 1.f}, {40.f, -40.f}, {220.f, 110.f}, kShade);
+    b.Panel(h, "PositionBack", {0.f, 1.f}, {40.f, -40.f}, {220.f, 110.f}, kCounter);
     ui.playerPos = &b.Label(h, "Position", "1st", 72, {0.f, 1.f}, {40.f, -40.f}, {220.f, 110.f});
-    b.Panel(h, "ProgressBack", {0.5f, 1.f}, {0.f, -40.f}, {260.f, 80.f}, kShade);
+    b.Panel(h, "ProgressBack", {0.5f, 1.f}, {0.f, -40.f}, {260.f, 80.f}, kCounter);
     ui.progressValueText = &b.Label(h, "Progress", "0%", 52, {0.5f, 1.f}, {0.f, -40.f}, {260.f, 80.f});
     engine::Button& pause = b.Button(h, "PauseButton", "II", {1.f, 1.f}, {-40.f, -170.f}, kGrey,
                                      &play::UIManager::TogglePause, {110.f, 110.f});
@@ -180,7 +229,7 @@ void BuildHud(Builder& b, engine::Engine& e, play::UIManager& ui, engine::Transf
     jump.gameObject().SetActive(openWorld);
 
     // The challenge timer and checkpoint progress of the open world.
-    engine::Image& timer = b.Panel(h, "ShowTimer", {0.5f, 1.f}, {0.f, -140.f}, {420.f, 150.f}, kShade);
+    engine::Image& timer = b.Panel(h, "ShowTimer", {0.5f, 1.f}, {0.f, -140.f}, {420.f, 150.f}, kCounter);
     out.timerText =
         &b.Label(timer.transform(), "TimerText", "00:00:00", 56, {0.5f, 1.f}, {0.f, -8.f}, {400.f, 70.f});
     ui.checkPointReamaing = &b.Label(timer.transform(), "CheckpointText", "Progress : 0 / 0", 36, {0.5f, 0.f},
@@ -190,7 +239,7 @@ void BuildHud(Builder& b, engine::Engine& e, play::UIManager& ui, engine::Transf
     if (!openWorld) ui.checkPointReamaing = {};
 
     // Gold: beside the HUD, so that the end window can keep it when the HUD leaves.
-    engine::Image& gold = b.Panel(root, "CoinCounter", {1.f, 1.f}, {-40.f, -40.f}, {320.f, 110.f}, kShade);
+    engine::Image& gold = b.Panel(root, "CoinCounter", {1.f, 1.f}, {-40.f, -40.f}, {320.f, 110.f}, kCounter);
     engine::Image& coin =
         b.Panel(gold.transform(), "CoinIcon", {0.f, 0.5f}, {18.f, 0.f}, {80.f, 80.f}, kGold);
     coin.sprite.name = "circle";
@@ -212,38 +261,39 @@ void BuildStartScreen(Builder& b, engine::Engine& e, play::UIManager& ui, engine
     ui.Bg = &b.FullScreen("Bg", screen.transform(), Color{0.f, 0.f, 0.f, 0.35f});
     engine::Transform& s = engine::SafeArea::Create(e, screen.transform()).transform();
     ui.levelCaption =
-        &b.Label(s, "LevelCaption", o.caption, 120, kCentre, {0.f, 130.f}, {1200.f, 160.f}, kGold)
+        &b.Label(s, "LevelCaption", o.caption, 110, kCentre, {0.f, kCaptionY}, {1200.f, 140.f}, kGold)
              .gameObject();
     // The first tap anywhere on the screen (that a finger can reach).
     engine::Button& anywhere = b.Button(s, "GameStartButton", "", kCentre, {0.f, 0.f}, Color::Clear(),
-                                        &play::UIManager::StartGamePressed);
+                                        &play::UIManager::StartGamePressed, kButton, /*focusMark=*/false);
     anywhere.gameObject().GetComponent<engine::RectTransform>()->Stretch();
     anywhere.tintEnabled = false;
     ui.gameStartButton = &anywhere.gameObject();
     GameObject& hand =
         b.Label(s, "HandUI", "TAP TO PLAY", 96, kCentre, {0.f, -60.f}, {1200.f, 140.f}).gameObject();
     ui.handUI = &hand;
-    GameObject& move = b.Label(s, "MoveInstruction", "Drag left and right to steer", 60, kCentre, {0.f, 60.f},
-                               {1400.f, 100.f})
+    GameObject& move = b.Label(s, "MoveInstruction", "Drag left and right to steer", 60, kCentre,
+                               {0.f, kInstructionY}, {1400.f, 90.f})
                            .gameObject();
     move.SetActive(false);
     ui.MoveInstruction = &move;
-    engine::Button& start = b.Button(s, "StartBtn", "START", kCentre, {0.f, -150.f}, kGreen,
-                                     &play::UIManager::StartGame, {520.f, 150.f});
+    engine::Button& start = b.Button(s, "StartBtn", "START", kCentre, {0.f, kStartY}, kGreen,
+                                     &play::UIManager::StartGame, {460.f, 120.f});
     start.gameObject().SetActive(false);
     ui.StartBtn = &start.gameObject();
-    b.Primary(screen, start);
-    b.Primary(screen, anywhere);
+    b.Keys(kStartKeys, start.gameObject(), {&start});
+    b.Keys(kStartKeys, hand, {&anywhere});
 }
 
 void BuildPause(Builder& b, play::UIManager& ui, engine::Transform& root) {
-    GameObject& pause = b.Window("PauseMenu", root, {760.f, 700.f}, "PAUSED");
+    GameObject& pause = b.Window("PauseMenu", root, {760.f, 640.f}, "PAUSED");
     engine::Transform& p = pause.transform();
     engine::Button& resume =
         b.Button(p, "ResumeButton", "RESUME", kCentre, {0.f, 90.f}, kGreen, &play::UIManager::TogglePause);
-    b.Button(p, "RestartButton", "RESTART", kCentre, {0.f, -50.f}, kBlue,
-             &play::UIManager::RestartCurrentScene);
-    b.Button(p, "MenuButton", "MAIN MENU", kCentre, {0.f, -190.f}, kGrey, &play::UIManager::ShowPopUp);
+    engine::Button& restart = b.Button(p, "RestartButton", "RESTART", kCentre, {0.f, -60.f}, kBlue,
+                                       &play::UIManager::RestartCurrentScene);
+    engine::Button& menu =
+        b.Button(p, "MenuButton", "MAIN MENU", kCentre, {0.f, -210.f}, kGrey, &play::UIManager::ShowPopUp);
     pause.SetActive(false);
     ui.pauseMenu = &pause;
 
@@ -252,33 +302,36 @@ void BuildPause(Builder& b, play::UIManager& ui, engine::Transform& root) {
     ui.popUpText = &b.Label(l, "PopUpText", "", 48, kCentre, {0.f, 30.f}, {900.f, 120.f});
     engine::Button& stay = b.Button(l, "NoButton", "NO", {0.5f, 0.f}, {230.f, 50.f}, kGreen,
                                     &play::UIManager::ClosePopUp, {400.f, 120.f});
-    b.Button(l, "YesButton", "YES", {0.5f, 0.f}, {-230.f, 50.f}, kRed, &play::UIManager::GoToMainMenu,
-             {400.f, 120.f});
+    engine::Button& yes = b.Button(l, "YesButton", "YES", {0.5f, 0.f}, {-230.f, 50.f}, kRed,
+                                   &play::UIManager::GoToMainMenu, {400.f, 120.f});
     leave.SetActive(false);
     ui.popUpMessageWindow = &leave;
-    b.Primary(leave, stay);  // the confirmation sits on top of the pause menu
-    b.Primary(pause, resume);
+    // Escape on the pause menu is the back key's own resume (UIManager); on the confirmation, NO.
+    b.Keys(kConfirmationKeys, leave, {&yes, &stay}, 1, b.Call(&play::UIManager::ClosePopUp));
+    b.Keys(kPauseKeys, pause, {&resume, &restart, &menu});
 }
 
 void BuildFailed(Builder& b, play::UIManager& ui, engine::Transform& root) {
     GameObject& failed =
-        b.Window("LevelFailed", root, {900.f, 760.f}, "LEVEL FAILED", Color{1.f, 0.5f, 0.45f, 1.f});
+        b.Window("LevelFailed", root, {900.f, 640.f}, "LEVEL FAILED", Color{1.f, 0.5f, 0.45f, 1.f});
     engine::Transform& f = failed.transform();
-    b.Label(f, "FailedInfo", "Watch a video to go on from your last checkpoint", 40, kCentre, {0.f, 150.f},
-            {820.f, 80.f});
-    engine::Button& revive = b.Button(f, "ReviveButton", "REVIVE  (video)", kCentre, {0.f, 20.f}, kGreen,
+    b.Label(f, "FailedInfo", "Watch a video to go on from your last checkpoint", 34, kCentre, {0.f, 125.f},
+            {860.f, 60.f});
+    engine::Button& revive = b.Button(f, "ReviveButton", "REVIVE  (video)", kCentre, {0.f, 5.f}, kGreen,
                                       &play::UIManager::WatchRewardToRevive, {620.f, 150.f});
-    b.Button(f, "FailedRetryButton", "RETRY", {0.5f, 0.f}, {-170.f, 60.f}, kBlue,
-             &play::UIManager::RestartCurrentScene, {300.f, 110.f});
-    b.Button(f, "FailedMenuButton", "MENU", {0.5f, 0.f}, {170.f, 60.f}, kGrey, &play::UIManager::GoToMainMenu,
-             {300.f, 110.f});
+    engine::Button& retry = b.Button(f, "FailedRetryButton", "RETRY", {0.5f, 0.f}, {-170.f, 60.f}, kBlue,
+                                     &play::UIManager::RestartCurrentScene, {300.f, 110.f});
+    engine::Button& menu = b.Button(f, "FailedMenuButton", "MENU", {0.5f, 0.f}, {170.f, 60.f}, kGrey,
+                                    &play::UIManager::GoToMainMenu, {300.f, 110.f});
     failed.SetActive(false);
     ui.LevelFailed = &failed;
-    b.Primary(failed, revive);
+    // A fallen runner waits for a choice: Escape does nothing here.
+    b.Keys(kFailedKeys, failed, {&revive, &retry, &menu});
 }
 
 void BuildEndWindow(Builder& b, engine::Engine& e, play::UIManager& ui, engine::Transform& root) {
-    GameObject& end = b.Window("EndGameWindow", root, {1000.f, 820.f}, "RACE OVER", kGold);
+    // Taller, and higher to stay clear of the banner: the HUD's counters have left by now.
+    GameObject& end = b.Window("EndGameWindow", root, {1000.f, 820.f}, "RACE OVER", kGold, 50.f);
     engine::Transform& w = end.transform();
     ui.endPlayerPosition = &b.Label(w, "EndPosition", "1st", 150, kCentre, {0.f, 170.f}, {600.f, 180.f});
     ui.infoTextWindow = &b.Label(w, "InfoText", "Finish 1st to unlock the next level", 40, kCentre,
@@ -293,14 +346,14 @@ void BuildEndWindow(Builder& b, engine::Engine& e, play::UIManager& ui, engine::
                                     &play::UIManager::NextPressed, {400.f, 130.f});
     engine::Button& retry = b.Button(w, "RetryButton", "RETRY", {0.5f, 0.f}, {-230.f, 60.f}, kBlue,
                                      &play::UIManager::RestartCurrentScene, {400.f, 130.f});
-    b.Button(w, "EndMenuButton", "MENU", {0.5f, 0.f}, {230.f, 60.f}, kGrey, &play::UIManager::GoToMainMenu,
-             {400.f, 130.f});
+    engine::Button& menu = b.Button(w, "EndMenuButton", "MENU", {0.5f, 0.f}, {230.f, 60.f}, kGrey,
+                                    &play::UIManager::GoToMainMenu, {400.f, 130.f});
     end.SetActive(false);
     ui.endGameWindow = &end;
     ui.nextButton = &next.gameObject();
     ui.retryButton = &retry.gameObject();
-    b.Primary(end, next);
-    b.Primary(end, retry);
+    // NEXT and RETRY share a place and only one shows; the back key does nothing after the finish.
+    b.Keys(kEndKeys, end, {&next, &retry, &menu});
 
     // The coin burst flies from the middle of the screen to the gold counter.
     GameObject& burst = e.CreateObject("CoinExplosion");
@@ -329,35 +382,40 @@ void BuildZonePopUps(Builder& b, play::UIManager& ui, engine::Transform& root) {
     engine::Button& take =
         b.Button(c, "WatchCharacterButton", "WATCH VIDEO", {0.5f, 0.f}, {-230.f, 60.f}, kGreen,
                  &play::UIManager::WatchRewardVideoToSelectCharacter, {420.f, 130.f});
-    b.Button(c, "SkipCharacterButton", "NO THANKS", {0.5f, 0.f}, {230.f, 60.f}, kGrey,
-             &play::UIManager::NotSelectTheCharacter, {420.f, 130.f});
+    engine::Button& skipCharacter =
+        b.Button(c, "SkipCharacterButton", "NO THANKS", {0.5f, 0.f}, {230.f, 60.f}, kGrey,
+                 &play::UIManager::NotSelectTheCharacter, {420.f, 130.f});
     character.SetActive(false);
     ui.CharacterSelectionPopUp = &character;
-    b.Primary(character, take);
+    b.Keys(kPopUpKeys, character, {&take, &skipCharacter}, 0,
+           b.Call(&play::UIManager::NotSelectTheCharacter));
 
-    GameObject& env = b.Window("EnvSelectionPopUp", root, {1200.f, 700.f}, "CHANGE THE SCENERY?");
+    GameObject& env = b.Window("EnvSelectionPopUp", root, {1200.f, 640.f}, "CHANGE THE SCENERY?");
     engine::Transform& v = env.transform();
     b.Label(v, "EnvInfo", "Watch a video to race the next rooftop or roam the open world", 40, kCentre,
-            {0.f, 120.f}, {1120.f, 80.f});
-    b.Button(v, "RooftopButton", "ROOFTOPS", kCentre, {-280.f, -20.f}, kBlue,
-             b.With(&play::UIManager::WatchRewardVideoToSelectEnv, 0), {480.f, 130.f});
-    b.Button(v, "OpenWorldButton", "OPEN WORLD", kCentre, {280.f, -20.f}, kGreen,
-             b.With(&play::UIManager::WatchRewardVideoToSelectEnv, 1), {480.f, 130.f});
+            {0.f, 110.f}, {1120.f, 70.f});
+    engine::Button& rooftops =
+        b.Button(v, "RooftopButton", "ROOFTOPS", kCentre, {-280.f, -20.f}, kBlue,
+                 b.With(&play::UIManager::WatchRewardVideoToSelectEnv, 0), {480.f, 130.f});
+    engine::Button& openWorld =
+        b.Button(v, "OpenWorldButton", "OPEN WORLD", kCentre, {280.f, -20.f}, kGreen,
+                 b.With(&play::UIManager::WatchRewardVideoToSelectEnv, 1), {480.f, 130.f});
     engine::Button& skip = b.Button(v, "SkipEnvButton", "NO THANKS", {0.5f, 0.f}, {0.f, 50.f}, kGrey,
                                     &play::UIManager::NotSelectTheEnv, {420.f, 110.f});
     env.SetActive(false);
     ui.EnvSelectionPopUp = &env;
-    b.Primary(env, skip);
+    b.Keys(kPopUpKeys, env, {&rooftops, &openWorld, &skip}, 2, b.Call(&play::UIManager::NotSelectTheEnv));
 
     GameObject& world = b.Window("ShowPopUpEnvSelection", root, {1200.f, 560.f}, "CHOOSE A WORLD");
     engine::Transform& ww = world.transform();
     engine::Button& bricks = b.Button(ww, "BricksButton", "BRICKS", kCentre, {-280.f, -40.f}, kRed,
                                       b.With(&play::UIManager::SelectOpenWorldEnv, 0), {480.f, 150.f});
-    b.Button(ww, "IndustrialButton", "INDUSTRIAL", kCentre, {280.f, -40.f}, kGrey,
-             b.With(&play::UIManager::SelectOpenWorldEnv, 1), {480.f, 150.f});
+    engine::Button& industrial =
+        b.Button(ww, "IndustrialButton", "INDUSTRIAL", kCentre, {280.f, -40.f}, kGrey,
+                 b.With(&play::UIManager::SelectOpenWorldEnv, 1), {480.f, 150.f});
     world.SetActive(false);
     ui.ShowPopUpEnvSelection = &world;
-    b.Primary(world, bricks);
+    b.Keys(kPopUpKeys, world, {&bricks, &industrial});
 
     // The celebration of a switch or a won challenge: hides itself after a while.
     engine::Image& party = b.Panel(root, "ConfettiPanel", {0.5f, 1.f}, {0.f, -170.f}, {760.f, 130.f},
@@ -372,11 +430,12 @@ void BuildZonePopUps(Builder& b, play::UIManager& ui, engine::Transform& root) {
                                   kGreen, &play::UIManager::SelectLevelinOpenWorld, {420.f, 130.f});
     invite.SetActive(false);
     ui.levelSelectionPopUp = &invite;
-    b.Primary(invite, go);
+    b.Keys(kPopUpKeys, invite, {&go});
 }
 
 void BuildLoading(Builder& b, play::UIManager& ui, engine::Transform& root) {
-    GameObject& fake = b.FullScreen("FakeLoading", root, Color{0.03f, 0.05f, 0.1f, 0.92f});
+    // Opaque: a pop-up under the ad break must not print through its text.
+    GameObject& fake = b.FullScreen("FakeLoading", root, Color{0.03f, 0.05f, 0.1f, 1.f});
     b.Label(fake.transform(), "FakeLoadingText", "Loading...", 90, kCentre, {0.f, 0.f}, {1200.f, 140.f});
     fake.SetActive(false);
     ui.FakeLoading = &fake;
@@ -412,12 +471,25 @@ LevelInterface BuildLevelInterface(engine::Engine& e, const LevelInterfaceOption
     screens.AddComponent<engine::Canvas>().sortingOrder = 5;
     engine::Transform& root = screens.transform();
     BuildStartScreen(b, e, ui, root, options);
+    GameObject& shade = b.FullScreen("WindowShade", root, kWindowShade);
+    shade.SetActive(false);
     engine::Transform& windows = engine::SafeArea::Create(e, root, "Windows").transform();
     BuildZonePopUps(b, ui, windows);
     BuildPause(b, ui, windows);
     BuildFailed(b, ui, windows);
     BuildEndWindow(b, e, ui, windows);
+    auto& shading = screens.AddComponent<WindowShade>();
+    shading.shade = &shade;
+    // Not the end window: the gold it counts up flies to the counter, which stays bright.
+    for (const engine::Handle<GameObject>& w :
+         {ui.pauseMenu, ui.popUpMessageWindow, ui.LevelFailed, ui.CharacterSelectionPopUp,
+          ui.EnvSelectionPopUp, ui.ShowPopUpEnvSelection, ui.levelSelectionPopUp})
+        shading.windows.push_back(w);
     BuildLoading(b, ui, root);
+    // The ad break and the loading screen take the keys from the screens under them.
+    b.Keys(kLoadingKeys, *ui.FakeLoading, {});
+    b.Keys(kLoadingKeys, *ui.LoadingScreen, {});
+    screens.AddComponent<menus::MenuKeyboard>().pages = b.TakeKeys();
     return out;
 }
 

@@ -3,8 +3,8 @@
 // (rank, progress, gold with its coin, pause, zipline and jump buttons, the joysticks), the start
 // screen, the pause menu and the leave confirmation, the level-failed panel with its revive, the
 // end window, the ad break and loading screens and the zones' pop-ups. Every button works with a
-// mouse or a finger; Enter or Space presses the primary button of the screen on top and Escape is
-// the back key.
+// mouse or a finger and with the keys: on the screen on top the arrows move the focus bar, Enter
+// or Space presses, Escape backs out of a pop-up and otherwise is the back key (pause, resume).
 #include <string>
 
 #include "engine/core/Engine.h"

@@ -51,7 +51,7 @@ Course Level1Course() {
     Course c;
     c.name = "Level1";
     c.speed = 7.f;
-    c.opponents = {{7.0f}, {6.2f}, {7.4f}, {6.0f}, {6.8f}};
+    c.opponents = {{6.4f}, {5.6f}, {6.8f}, {5.4f}, {6.2f}};
     c.roofs = {
         {.length = 34.f,
          .features = {HintAt(2, 8.f), At(K::Hurdle, 14.f), HintAt(0, 24.f), CoinsAt(17.f, 4)}},
@@ -83,7 +83,7 @@ Course Level2Course() {
     Course c;
     c.name = "Level2";
     c.speed = 7.f;
-    c.opponents = Field(c.speed, {0.2f, -0.7f, 0.5f, -0.3f, -1.0f});
+    c.opponents = Field(c.speed - 1.65f, {0.2f, -0.7f, 0.5f, -0.3f, -1.0f});
     c.look = {.skyTop = {0.35f, 0.55f, 0.85f, 1.f},
               .skyHorizon = {0.95f, 0.85f, 0.72f, 1.f},
               .ambient = {0.55f, 0.52f, 0.5f, 1.f},
@@ -114,7 +114,7 @@ Course Level3Course() {
     Course c;
     c.name = "Level3";
     c.speed = 7.2f;
-    c.opponents = Field(c.speed + 1.0f, {-0.4f, 0.6f, -0.9f, 0.1f, -0.2f});
+    c.opponents = Field(c.speed + 0.10f, {-0.4f, 0.6f, -0.9f, 0.1f, -0.2f});
     c.look = {.skyTop = {0.45f, 0.6f, 0.8f, 1.f},
               .skyHorizon = {0.88f, 0.9f, 0.88f, 1.f},
               .ambient = {0.6f, 0.6f, 0.6f, 1.f},
@@ -147,7 +147,7 @@ Course Level4Course() {
     Course c;
     c.name = "Level4";
     c.speed = 7.4f;
-    c.opponents = Field(c.speed + 0.5f, {0.4f, -0.6f, 0.f, -1.1f, 0.7f});
+    c.opponents = Field(c.speed + 0.45f, {0.4f, -0.6f, 0.f, -1.1f, 0.7f});
     c.look = {.skyTop = {0.3f, 0.38f, 0.7f, 1.f},
               .skyHorizon = {1.f, 0.7f, 0.42f, 1.f},
               .ambient = {0.6f, 0.48f, 0.4f, 1.f},
@@ -165,7 +165,7 @@ Course Level4Course() {
         {.length = 32.f,
          .gapBefore = 5.f,
          .features = {Cp(), At(K::Vault, 10.f), HintAt(4, 20.f), At(K::SlowMotion, 30.f), WallRunOf(7.f)}},
-        {.length = 30.f, .gapBefore = 7.f, .features = {Cp(), At(K::Glass, 14.f), At(K::SideBooster, 22.f)}},
+        {.length = 30.f, .gapBefore = 7.f, .features = {Cp(), At(K::Glass, 14.f)}},
         {.length = 28.f,
          .gapBefore = 3.f,
          .rise = 3.f,
@@ -182,7 +182,7 @@ Course Level5Course() {
     Course c;
     c.name = "Level5";
     c.speed = 7.6f;
-    c.opponents = Field(c.speed + 1.2f, {-0.3f, 0.3f, -0.8f, 0.6f, -0.1f});
+    c.opponents = Field(c.speed + 0.60f, {-0.3f, 0.3f, -0.8f, 0.6f, -0.1f});
     c.look = {.skyTop = {0.2f, 0.2f, 0.48f, 1.f},
               .skyHorizon = {0.85f, 0.5f, 0.55f, 1.f},
               .ambient = {0.45f, 0.4f, 0.5f, 1.f},
@@ -218,7 +218,7 @@ Course Level6Course() {
     Course c;
     c.name = "Level6";
     c.speed = 7.8f;
-    c.opponents = Field(c.speed + 1.3f, {0.5f, -0.5f, 0.2f, -0.9f, 0.f});
+    c.opponents = Field(c.speed - 0.20f, {0.5f, -0.5f, 0.2f, -0.9f, 0.f});
     c.look = {.skyTop = {0.03f, 0.04f, 0.12f, 1.f},
               .skyHorizon = {0.16f, 0.18f, 0.32f, 1.f},
               .ambient = {0.3f, 0.32f, 0.45f, 1.f},
@@ -255,7 +255,7 @@ Course Level7Course() {
     Course c;
     c.name = "Level7";
     c.speed = 8.f;
-    c.opponents = Field(c.speed + 1.2f, {-0.2f, 0.4f, -0.7f, 0.1f, -0.4f});
+    c.opponents = Field(c.speed + 0.95f, {-0.2f, 0.4f, -0.7f, 0.1f, -0.4f});
     c.look = {.skyTop = {0.4f, 0.44f, 0.5f, 1.f},
               .skyHorizon = {0.62f, 0.65f, 0.68f, 1.f},
               .ambient = {0.5f, 0.52f, 0.56f, 1.f},
@@ -278,7 +278,7 @@ Course Level7Course() {
          .features = {Cp(), CoinsAt(6.f, 4), At(K::Booster, 23.f)}},
         {.length = 30.f,
          .gapBefore = 9.f,
-         .features = {Cp(), At(K::LongSlide, 8.f, 10.f), At(K::Glass, 24.f)}},
+         .features = {Cp(), At(K::LongSlide, 12.f, 8.f), At(K::Glass, 24.f)}},
         {.length = 32.f, .gapBefore = 6.f, .features = {Cp(), At(K::SlowMotion, 30.f), WallRunOf(6.f)}},
         {.length = 30.f, .gapBefore = 8.f, .features = {Cp(), At(K::Hurdle, 10.f), At(K::SideBooster, 18.f)}},
         {.length = 36.f, .gapBefore = 6.f, .features = {Cp(), CoinsAt(8.f, 5), At(K::Finish, 28.f)}},
@@ -292,7 +292,7 @@ Course Level8Course() {
     Course c;
     c.name = "Level8";
     c.speed = 8.2f;
-    c.opponents = Field(c.speed + 1.6f, {0.6f, -0.3f, 0.9f, 0.2f, -0.6f});
+    c.opponents = Field(c.speed + 1.60f, {0.6f, -0.3f, 0.9f, 0.2f, -0.6f});
     c.look = {.skyTop = {0.45f, 0.45f, 0.75f, 1.f},
               .skyHorizon = {1.f, 0.75f, 0.75f, 1.f},
               .ambient = {0.58f, 0.5f, 0.56f, 1.f},
@@ -327,7 +327,7 @@ Course Level9Course() {
     Course c;
     c.name = "Level9";
     c.speed = 8.4f;
-    c.opponents = Field(c.speed + 1.2f, {0.2f, 0.8f, -0.3f, 1.0f, -0.5f});
+    c.opponents = Field(c.speed + 0.10f, {0.2f, 0.8f, -0.3f, 1.0f, -0.5f});
     c.look = {.skyTop = {0.18f, 0.24f, 0.24f, 1.f},
               .skyHorizon = {0.45f, 0.52f, 0.48f, 1.f},
               .ambient = {0.4f, 0.46f, 0.44f, 1.f},
@@ -369,7 +369,7 @@ Course Level10Course() {
     Course c;
     c.name = "Level10";
     c.speed = 8.6f;
-    c.opponents = Field(c.speed + 1.8f, {0.9f, 0.3f, 1.1f, -0.4f, 0.5f});
+    c.opponents = Field(c.speed + 1.60f, {0.9f, 0.3f, 1.1f, -0.4f, 0.5f});
     c.look = {.skyTop = {0.05f, 0.02f, 0.1f, 1.f},
               .skyHorizon = {0.3f, 0.12f, 0.32f, 1.f},
               .ambient = {0.36f, 0.3f, 0.45f, 1.f},
@@ -394,7 +394,7 @@ Course Level10Course() {
          .features = {Cp(), At(K::Glass, 14.f), At(K::SlowMotion, 28.f), WallRunOf(5.f)}},
         {.length = 40.f,
          .gapBefore = 8.f,
-         .features = {Cp(), At(K::LongSlide, 6.f, 10.f), At(K::Zipline, 26.f, 24.f)}},
+         .features = {Cp(), At(K::LongSlide, 12.f, 8.f), At(K::Zipline, 26.f, 24.f)}},
         {.length = 30.f,
          .gapBefore = 6.f,
          .features = {At(K::Checkpoint, 12.f), At(K::Glass, 18.f), At(K::Booster, 27.f)}},
@@ -409,28 +409,57 @@ Course Level10Course() {
     return c;
 }
 
+// A speed strip on every roof after the start roof that has none and room for one, unless the next
+// roof stands higher: a runner that comes at a wall faster meets it lower in its jump and has to
+// climb, which costs the speed again. The strips lie in a lane off the centre line (see the race
+// builder), so they are the line a better player takes. The spot is the first one from 8 m in
+// that keeps clear of the roof's moves, slides, zipline and flag.
+Course WithSpeedStrips(Course c) {
+    constexpr float kClear = 3.5f, kFrom = 8.f, kToEnd = 6.f, kStep = 2.f;
+    for (size_t k = 1; k < c.roofs.size(); ++k) {
+        Roof& roof = c.roofs[k];
+        bool has = false;
+        for (const Feature& f : roof.features) has |= f.kind == K::SideBooster;
+        bool wallAhead = k + 1 < c.roofs.size() && c.roofs[k + 1].rise > kStepHeight;
+        if (has || wallAhead) continue;
+        for (float at = kFrom; at <= roof.length - kToEnd; at += kStep) {
+            bool clear = true;
+            for (const Feature& f : roof.features) {
+                if (f.kind == K::Coins || f.kind == K::Hint || f.kind == K::WallRun) continue;
+                float from = f.at, to = f.at;
+                if (f.kind == K::LongSlide || f.kind == K::Zipline) to += f.length;
+                if (at > from - kClear && at < to + kClear) clear = false;
+            }
+            if (!clear) continue;
+            roof.features.push_back(At(K::SideBooster, at));
+            break;
+        }
+    }
+    return c;
+}
+
 }  // namespace
 
 Course LevelCourse(int level) {
     switch (level) {
         case 2:
-            return Level2Course();
+            return WithSpeedStrips(Level2Course());
         case 3:
-            return Level3Course();
+            return WithSpeedStrips(Level3Course());
         case 4:
-            return Level4Course();
+            return WithSpeedStrips(Level4Course());
         case 5:
-            return Level5Course();
+            return WithSpeedStrips(Level5Course());
         case 6:
-            return Level6Course();
+            return WithSpeedStrips(Level6Course());
         case 7:
-            return Level7Course();
+            return WithSpeedStrips(Level7Course());
         case 8:
-            return Level8Course();
+            return WithSpeedStrips(Level8Course());
         case 9:
-            return Level9Course();
+            return WithSpeedStrips(Level9Course());
         case 10:
-            return Level10Course();
+            return WithSpeedStrips(Level10Course());
         default:
             return Level1Course();
     }

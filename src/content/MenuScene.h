@@ -5,17 +5,14 @@
 // rotating 3D preview and roster strip, the shop, the unlock confirmation and messages, and the
 // loading screen with its bar and MREC slot. Run as the first scene, it brings the ads package.
 #include <string>
-#include <string_view>
 
 #include "engine/core/Engine.h"
 
 namespace content {
 
-// A setting: the page the privacy-policy button opens.
-inline constexpr std::string_view kPrivacyPolicyUrl = "https://example.com/privacy-policy";
-
 void BuildMainMenu(engine::Engine& engine);
-// The menu with one of its screens opened ("levels", "characters", "shop", "loading"): the named
+// The menu with one of its screens opened ("levels", "levels-locked" (level 3's locked tile
+// tapped), "characters", "shop", "loading"): the named
 // scenes "menu-<screen>" for pictures and for trying a screen directly.
 void BuildMenuScreen(engine::Engine& engine, const std::string& screen);
 

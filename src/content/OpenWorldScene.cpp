@@ -1,36 +1,35 @@
 #include "content/OpenWorldScene.h"
 
+#include <cctype>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include <fmt/format.h>
 
+#include "content/AdBreakUi.h"
+#include "content/ChallengeStartView.h"
 #include "content/CharacterModels.h"
 #include "content/ContentTextures.h"
 #include "content/CourseBuilder.h"
-#include "content/JoystickRig.h"
+#include "content/LevelAds.h"
+#include "content/LevelInterface.h"
+#include "content/OpenWorldScenePanels.h"
 #include "content/RoofsZoneStandIn.h"
 #include "content/RunnerRig.h"
 #include "content/ScenePieces.h"
-#include "content/SoundBank.h"
-#include "engine/physics/BoxCollider.h"
 #include "engine/present/AudioSource.h"
-#include "engine/present/Button.h"
-#include "engine/present/Canvas.h"
-#include "engine/present/EventSystem.h"
-#include "engine/present/Image.h"
 #include "engine/present/Light.h"
 #include "engine/present/ParticleSystem.h"
-#include "engine/present/RectTransform.h"
 #include "engine/present/RenderSettings.h"
 #include "engine/present/Text.h"
 #include "engine/render/Camera.h"
 #include "gameplay/CameraRotate.h"
-#include "gameplay/FloatingJoystickAuto.h"
-#include "gameplay/FloatingJoystickManual.h"
 #include "gameplay/PlayerScript.h"
+#include "menus/NotShowAdsTimer.h"
 #include "play/CheckPointTrigger.h"
+#include "play/DisableAfterSomeTime.h"
 #include "play/GameManager.h"
 #include "play/LevelPopupTimer.h"
 #include "play/LevelStats.h"
@@ -46,9 +45,10 @@ using engine::Vec3;
 
 namespace {
 
-constexpr float kStreetHalf = 6.f;         // half the street's width
-constexpr float kSecondsPerMetre = 0.45f;  // a challenge's time: its path at a brisk walk, plus a margin
-constexpr float kTimeMargin = 15.f;
+std::string ToUpper(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
 
 struct Theme {
     const char* name;
@@ -86,23 +86,6 @@ const Theme kIndustrial{"industrial",
                         30.f,
                         240.f};
 
-// Each challenge: a walk from crossing to crossing, one axis at a time. The first crossing is the
-// start, every later one a checkpoint.
-struct Crossing {
-    int i, j;
-};
-const std::vector<std::vector<Crossing>> kChallenges = {
-    {{0, -2}, {0, -1}, {0, 0}, {1, 0}, {1, 1}},
-    {{-2, -2}, {-2, -1}, {-1, -1}, {-1, 0}, {-2, 0}, {-2, 1}},
-    {{2, -2}, {2, 0}, {1, 0}, {1, 2}, {0, 2}, {0, 1}},
-    {{-1, 2}, {-2, 2}, {-2, 1}, {0, 1}, {0, -1}, {2, -1}},
-    {{0, 0}, {0, -2}, {-2, -2}, {-2, 2}, {2, 2}, {2, 0}},
-};
-
-Vec3 At(Crossing c) {
-    return {static_cast<float>(c.i) * kBlockPitch, 0.f, static_cast<float>(c.j) * kBlockPitch};
-}
-
 class WorldRandom {
 public:
     explicit WorldRandom(uint64_t seed) : state_(seed) {}
@@ -114,37 +97,6 @@ public:
 private:
     uint64_t state_;
 };
-
-engine::RectTransform& Rect(engine::Engine& e, const char* name, engine::Transform& parent, Vec2 anchor,
-                            Vec2 position, Vec2 size) {
-    return AnchoredRect(e, name, parent, anchor, position, size);
-}
-
-engine::Text& Label(engine::Engine& e, engine::Transform& parent, const char* name, std::string text,
-                    int size, Vec2 anchor, Vec2 position, Vec2 box) {
-    auto& t = Rect(e, name, parent, anchor, position, box).gameObject().AddComponent<engine::Text>();
-    t.text = std::move(text);
-    t.fontSize = size;
-    t.color = Color::White();
-    t.alignment = engine::TextAnchor::MiddleCenter;
-    t.raycastTarget = false;
-    return t;
-}
-
-engine::Image& Panel(engine::Engine& e, engine::Transform& parent, const char* name, Vec2 anchor,
-                     Vec2 position, Vec2 size, Color color) {
-    auto& image = Rect(e, name, parent, anchor, position, size).gameObject().AddComponent<engine::Image>();
-    image.color = color;
-    image.sprite.name = "panel_rounded";
-    return image;
-}
-
-engine::Button& PanelButton(engine::Engine& e, engine::Transform& parent, const char* name, const char* text,
-                            Vec2 anchor, Vec2 position, Vec2 size, Color color) {
-    engine::Image& image = Panel(e, parent, name, anchor, position, size, color);
-    Label(e, image.transform(), "Label", text, 44, {0.5f, 0.5f}, {0.f, 0.f}, size);
-    return image.gameObject().AddComponent<engine::Button>();
-}
 
 class WorldBuilder {
 public:
@@ -168,10 +120,10 @@ public:
 private:
     // The block between crossings (i, j) and (i + 1, j + 1): one or two buildings, solid.
     void Block(int i, int j) {
-        float x0 = static_cast<float>(i) * kBlockPitch + kStreetHalf,
-              x1 = x0 + kBlockPitch - 2.f * kStreetHalf;
-        float z0 = static_cast<float>(j) * kBlockPitch + kStreetHalf,
-              z1 = z0 + kBlockPitch - 2.f * kStreetHalf;
+        float x0 = static_cast<float>(i) * kBlockPitch + kStreetHalfWidth,
+              x1 = x0 + kBlockPitch - 2.f * kStreetHalfWidth;
+        float z0 = static_cast<float>(j) * kBlockPitch + kStreetHalfWidth,
+              z1 = z0 + kBlockPitch - 2.f * kStreetHalfWidth;
         bool split = random_.Range(0.f, 1.f) < 0.5f;
         if (split) {
             float mid = (z0 + z1) / 2.f;
@@ -211,7 +163,7 @@ private:
         for (int k = 0; k < 24; ++k) {
             float along = random_.Range(-kBlockPitch * kGridReach, kBlockPitch * kGridReach);
             int line = static_cast<int>(random_.Range(-kGridReach, kGridReach + 0.99f));
-            float off = (random_.Range(0.f, 1.f) < 0.5f ? -1.f : 1.f) * (kStreetHalf - 1.2f);
+            float off = (random_.Range(0.f, 1.f) < 0.5f ? -1.f : 1.f) * (kStreetHalfWidth - 1.2f);
             float size = random_.Range(0.8f, 1.4f);
             bool alongX = k % 2 == 0;
             Vec3 at = alongX ? Vec3(along, size / 2.f, static_cast<float>(line) * kBlockPitch + off)
@@ -235,14 +187,16 @@ private:
 };
 
 // A challenge level object (inactive until selected) with its start marker and checkpoint chain.
-GameObject& Challenge(engine::Engine& e, CourseBuilder& b, int index, const std::vector<Crossing>& path,
-                      const Theme& theme, engine::Text* timerText) {
+GameObject& Challenge(engine::Engine& e, int index, const ChallengePlan& plan, const Theme& theme,
+                      engine::Text* timerText) {
+    const std::vector<Crossing>& path = plan.path;
     GameObject& level = e.CreateObject(fmt::format("ChallengeLevel{}", index));
     auto& stats = level.AddComponent<play::LevelStats>();
     auto& countdown = level.AddComponent<play::LevelTimer>();
     countdown.timerText = timerText;
+    countdown.levelTime = plan.seconds;
     GameObject& start = e.CreateObject("Start", &level.transform());
-    Vec3 from = At(path.front()), towards = At(path[1]);
+    Vec3 from = CrossingPosition(path.front()), towards = CrossingPosition(path[1]);
     start.transform().SetPositionAndRotation(
         from + Vec3(0.f, kRunnerHeight / 2.f, 0.f),
         engine::math::Euler(0.f, std::atan2(towards.x - from.x, towards.z - from.z) * engine::math::kRad2Deg,
@@ -251,11 +205,9 @@ GameObject& Challenge(engine::Engine& e, CourseBuilder& b, int index, const std:
     stats.totalCheckPointCounter = static_cast<int>(path.size()) - 1;
 
     CourseBuilder inLevel(e, &level.transform());
-    float metres = 0.f;
     play::CheckPointTrigger* previous = nullptr;
     for (size_t k = 1; k < path.size(); ++k) {
-        Vec3 p = At(path[k]);
-        metres += engine::math::Distance(p, At(path[k - 1]));
+        Vec3 p = CrossingPosition(path[k]);
         GameObject& cp = inLevel.Volume("CheckPoint", p + Vec3(0.f, 2.f, 0.f), {5.f, 4.f, 5.f});
         auto& trigger = cp.AddComponent<play::CheckPointTrigger>();
         CourseBuilder beacon(e, &cp.transform());
@@ -265,10 +217,10 @@ GameObject& Challenge(engine::Engine& e, CourseBuilder& b, int index, const std:
                       engine::MeshKind::Cylinder);
         if (previous) previous->nextCheckPointObject = &cp;
         if (k > 1) cp.SetActive(false);
+        stats.checkPoints.emplace_back(&cp);  // a replay shows the chain from its first again
         previous = &trigger;
     }
-    countdown.levelTime = std::round(metres * kSecondsPerMetre + kTimeMargin);
-    (void)b;
+    level.AddComponent<ChallengeStartView>();
     level.SetActive(false);
     return level;
 }
@@ -276,7 +228,7 @@ GameObject& Challenge(engine::Engine& e, CourseBuilder& b, int index, const std:
 void Coins(CourseBuilder& b, const engine::Handle<engine::AudioSource>& sound) {
     for (int line = -kGridReach; line <= kGridReach; ++line)
         for (float along = -70.f; along <= 70.f; along += 20.f) {
-            float x = static_cast<float>(line) * kBlockPitch + 2.5f;
+            float x = static_cast<float>(line) * kBlockPitch;  // on the street's middle, where runners walk
             b.Coin({x, 0.9f, along + 10.f}, sound);
         }
 }
@@ -292,6 +244,7 @@ void BuildOpenWorld(engine::Engine& e, OpenWorld world) {
     settings.fogStartDistance = theme.fogStart;
     settings.fogEndDistance = theme.fogEnd;
 
+    AddSoundManager(e);
     WorldBuilder(e, theme, world).Build();
     GameObject& extras = e.CreateObject("Extras");
     CourseBuilder b(e, &extras.transform());
@@ -303,88 +256,33 @@ void BuildOpenWorld(engine::Engine& e, OpenWorld world) {
     gameplay::PlayerScript& player = BuildPlayerRunner(
         e, kOpenWorldSpawn, {.testManual = true, .placeholderModel = false, .parent = &runners.transform()});
 
-    // The interface: the manual joystick, the jump button, the challenge timer and progress, the
-    // invitation, the win and failure panels.
-    e.CreateObject("EventSystem").AddComponent<engine::EventSystem>();
-    GameObject& canvasObject = e.CreateObject("Canvas");
-    canvasObject.AddComponent<engine::Canvas>();
-    auto& ui = canvasObject.AddComponent<play::UIManager>();
-    engine::Transform& canvas = canvasObject.transform();
-    Joysticks sticks = BuildJoysticks(e, canvasObject, /*manual=*/true);
-    ui.AutoJoyStick = sticks.autoStick;
-    ui.ManualJoystick = sticks.manualStick;
-    engine::Button& jump = PanelButton(e, canvas, "JumpButton", "JUMP", {1.f, 0.f}, {-60.f, 60.f},
-                                       {220.f, 130.f}, Color{0.98f, 0.45f, 0.16f, 1.f});
-    engine::Handle<gameplay::PlayerScript> jumper(&player);
-    jump.onClick.AddListener([jumper] {
-        if (jumper) jumper->StartCoroutine(jumper->JumpOpenWorld());
-    });
-
-    engine::Image& timerPanel =
-        Panel(e, canvas, "ShowTimer", {0.5f, 1.f}, {0.f, -30.f}, {420.f, 120.f}, Color{0.f, 0.f, 0.f, 0.5f});
-    engine::Text& timerText =
-        Label(e, timerPanel.transform(), "Timer", "00:00:00", 48, {0.5f, 1.f}, {0.f, -5.f}, {420.f, 60.f});
-    ui.checkPointReamaing = &Label(e, timerPanel.transform(), "CheckPoints", "Progress : 0 / 0", 34,
-                                   {0.5f, 0.f}, {0.f, 5.f}, {420.f, 50.f});
-    timerPanel.gameObject().SetActive(false);
-    ui.ShowTimer = &timerPanel.gameObject();
-    Label(e, canvas, "WorldName", theme.name, 40, {0.f, 1.f}, {30.f, -30.f}, {300.f, 60.f});
-
-    engine::Image& popup = Panel(e, canvas, "LevelPopup", {0.5f, 0.5f}, {0.f, 60.f}, {720.f, 320.f},
-                                 Color{0.05f, 0.1f, 0.2f, 0.85f});
-    Label(e, popup.transform(), "Invite", "A CHALLENGE IS WAITING", 52, {0.5f, 1.f}, {0.f, -30.f},
-          {720.f, 90.f});
-    engine::Button& play = PanelButton(e, popup.transform(), "PlayButton", "PLAY", {0.5f, 0.f},
-                                       {-150.f, 40.f}, {240.f, 110.f}, Color{0.2f, 0.75f, 0.35f, 1.f});
-    engine::Button& later = PanelButton(e, popup.transform(), "LaterButton", "LATER", {0.5f, 0.f},
-                                        {150.f, 40.f}, {240.f, 110.f}, Color{0.5f, 0.5f, 0.55f, 1.f});
-
-    engine::Image& failed = Panel(e, canvas, "LevelFailed", {0.5f, 0.5f}, {0.f, 0.f}, {700.f, 300.f},
-                                  Color{0.5f, 0.08f, 0.08f, 0.85f});
-    Label(e, failed.transform(), "FailedText", "TIME IS UP", 72, {0.5f, 0.5f}, {0.f, 0.f}, {700.f, 300.f});
-    failed.gameObject().SetActive(false);
-    ui.LevelFailed = &failed.gameObject();
-    engine::Image& won = Panel(e, canvas, "EndGameWindow", {0.5f, 0.5f}, {0.f, 0.f}, {700.f, 300.f},
-                               Color{0.1f, 0.35f, 0.15f, 0.85f});
-    Label(e, won.transform(), "WonText", "LEVEL COMPLETE", 72, {0.5f, 0.5f}, {0.f, 0.f}, {700.f, 300.f});
-    won.gameObject().SetActive(false);
-    ui.endGameWindow = &won.gameObject();
+    // The level's interface as on the roofs (start screen, HUD with gold, pause and jump, pause menu,
+    // ad breaks), with the open world's own panels.
+    LevelInterface hud = BuildLevelInterface(e, {.caption = ToUpper(theme.name), .openWorld = true});
+    play::UIManager& ui = *hud.ui;
     GameObject& confettiHolder = e.CreateObject("ChallengeConfetti", &player.transform());
     confettiHolder.transform().SetLocalPosition({0.f, 1.5f, 0.f});
     Confetti(e, confettiHolder.transform());
+    // Hidden again after a while, so that the next won challenge bursts anew.
+    confettiHolder.AddComponent<play::DisableAfterSomeTime>().confetiPanel = true;
     confettiHolder.SetActive(false);
     ui.Show_Confettiparticle = &confettiHolder;
+    // A timed ad break would put a runner in the middle of a challenge back at its start.
+    if (ui.ShowTimer) ui.ShowTimer->AddComponent<menus::NotShowAdsTimer>();
 
     GameObject& game = e.CreateObject("GameManager");
     auto& gameManager = game.AddComponent<play::GameManager>();
     gameManager.allPlayersTransform = &runners;
     gameManager.availableModels = CharacterModels();
     gameManager.lightAmount = theme.sunIntensity;
-    for (size_t k = 0; k < kChallenges.size(); ++k)
-        gameManager.levels.emplace_back(
-            &Challenge(e, b, static_cast<int>(k), kChallenges[k], theme, &timerText));
+    const std::vector<ChallengePlan>& plans = OpenWorldChallenges(world);
+    for (size_t k = 0; k < plans.size(); ++k)
+        gameManager.levels.emplace_back(&Challenge(e, static_cast<int>(k), plans[k], theme, hud.timerText));
 
     auto& invitation = game.AddComponent<play::LevelPopupTimer>();
-    invitation.levelPopup = &popup.gameObject();
-    engine::Handle<play::LevelPopupTimer> invite(&invitation);
-    engine::Handle<engine::GameObject> popupObject(&popup.gameObject());
-    engine::Handle<play::GameManager> controller(&gameManager);
-    engine::Handle<engine::Text> progress = ui.checkPointReamaing;
-    play.onClick.AddListener([popupObject, controller, progress] {
-        if (popupObject) popupObject->SetActive(false);
-        if (!controller) return;
-        controller->SelectLevel();
-        // The chosen level's checkpoint progress, as the checkpoints write it.
-        auto i = static_cast<size_t>(controller->i);
-        if (progress && i < controller->levels.size() && controller->levels[i])
-            if (auto* stats = controller->levels[i]->GetComponent<play::LevelStats>())
-                progress->text = fmt::format("Progress : {} / {}", stats->checkPointCounterRemaining,
-                                             stats->totalCheckPointCounter);
-    });
-    later.onClick.AddListener([invite, popupObject] {
-        if (popupObject) popupObject->SetActive(false);
-        if (invite) invite->ClosePopUp();
-    });
+    FitInterfaceToOpenWorld(e, hud, invitation);
+    EnsureLevelAds(e);
+    BuildAdBreaks(e);
 
     // The way back to the roofs: a glowing gate at the south end of the main street.
     GameObject& zone = b.Volume("EnvironmentZone", kOpenWorldSpawn + Vec3(0.f, 2.f, -8.f), {8.f, 4.f, 2.f});

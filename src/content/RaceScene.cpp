@@ -151,7 +151,9 @@ private:
                 PostPair(x, z, top, kBarClearance + 0.3f);
                 break;
             case FeatureKind::LongSlide:
-                Obstacle("LongSlideVolume", Type::LongSlide, x, z, top, 1.f);
+                // Ahead of the canopy as the slide bar's volume is: a runner faster than the
+                // course's speed reaches the canopy before a slide started at its edge lowers it.
+                Obstacle("LongSlideVolume", Type::LongSlide, x, z - 1.f, top, 1.f);
                 b_.Box("Canopy", {x, top + kBarClearance + 0.1f, z + f.length / 2.f}, {w, 0.2f, f.length},
                        kBar);
                 PostPair(x, z, top, kBarClearance);
@@ -164,8 +166,14 @@ private:
                 break;
             }
             case FeatureKind::SideBooster: {
-                Obstacle("SideBoosterVolume", Type::SideBooster, x, z, top, 1.f);
-                GameObject& strip = b_.Visual("SpeedStrip", {x, top + 0.02f, z}, {w, 0.04f, 2.f}, kPad);
+                // A lane to one side of the centre line, the sides taking turns along the course:
+                // the speed is for the runner who steers onto it.
+                float lane = x + (strips_++ % 2 == 0 ? 1.f : -1.f) * w * kStripOffset;
+                GameObject& v =
+                    b_.Volume("SideBoosterVolume", {lane, top + 1.f, z}, {w * kStripWidth, 2.f, 1.f});
+                v.AddComponent<gameplay::Obstacles>().obstaclesType = Type::SideBooster;
+                GameObject& strip =
+                    b_.Visual("SpeedStrip", {lane, top + 0.02f, z}, {w * kStripWidth, 0.04f, 2.f}, kPad);
                 Scroll(strip, {0.f, -0.03f});
                 break;
             }
@@ -348,6 +356,10 @@ private:
     CourseBuilder b_;
     std::vector<Placed> placed_;
     float width_ = 0.f;  // of the roof whose pieces are being placed
+    int strips_ = 0;     // speed strips placed so far
+    // A speed strip: a lane of this share of the roof's width, its centre this share off the centre
+    // line.
+    static constexpr float kStripWidth = 0.34f, kStripOffset = 0.3f;
 };
 
 // The runner's own bursts sit at its chest.

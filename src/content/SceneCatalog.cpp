@@ -40,9 +40,11 @@ void RegisterScenes(engine::Engine& engine, const CatalogOptions& options) {
     engine.RegisterScene(-1, "arena", [manual](engine::Engine& e) { BuildArena(e, manual); });
     engine.RegisterScene(-1, kAdsLabScene, BuildAdsLab);
     engine.RegisterScene(-1, "promo", promotion::BuildPromoScene);
-    for (const char* screen : {"levels", "characters", "shop", "loading"})
+    for (const char* screen : {"levels", "levels-locked", "characters", "shop", "loading"})
         engine.RegisterScene(-1, fmt::format("menu-{}", screen),
                              [screen](engine::Engine& e) { BuildMenuScreen(e, screen); });
+    // The character window's unlock confirmation, open on the Baseball.
+    engine.RegisterScene(-1, "menu-unlock", [](engine::Engine& e) { BuildMenuScreen(e, "unlock"); });
 }
 
 void RegisterPrefabs(engine::Engine& engine) {

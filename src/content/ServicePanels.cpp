@@ -2,6 +2,7 @@
 
 #include "content/SplashUi.h"
 #include "engine/present/SafeArea.h"
+#include "menus/MenuKeyboard.h"
 #include "services/NoInternetPanel.h"
 #include "services/SplashPolicyPanel.h"
 
@@ -12,18 +13,21 @@ using engine::Color;
 using namespace splashui;
 
 constexpr Color kDim{0.02f, 0.03f, 0.06f, 0.72f};
-constexpr Color kCard{0.09f, 0.12f, 0.2f, 0.97f};
+constexpr Color kCard{0.09f, 0.12f, 0.2f, 1.f};  // opaque: nothing behind reads through the text
 constexpr Color kGold{1.f, 0.84f, 0.25f, 1.f};
 constexpr Color kBody{0.9f, 0.93f, 1.f, 1.f};
 constexpr Color kAccept{0.16f, 0.62f, 0.32f, 1.f};
 constexpr Color kSecondary{0.2f, 0.34f, 0.62f, 1.f};
+// The popups' keys come before a scene's own (MenuKeyboard layer).
+constexpr int kServicePanelKeys = 10;
 
 engine::GameObject& PolicyPanel(engine::Engine& e, engine::Transform* parent) {
     engine::GameObject& root = CanvasObject(e, "PolicyPanel (Landscape)", 20, parent);
     Fill(e, "Dim", root.transform(), kDim);
     engine::Transform& safe = engine::SafeArea::Create(e, root.transform()).transform();
     engine::Transform& card =
-        Panel(e, "Card", safe, {0.5f, 0.5f}, {0.f, 0.f}, {1240.f, 680.f}, kCard).transform();
+        // Wide enough to hide the splash's title behind it when a notch moves the card aside.
+        Panel(e, "Card", safe, {0.5f, 0.5f}, {0.f, 0.f}, {1360.f, 680.f}, kCard).transform();
     Label(e, "Title", card, "Privacy Policy", 64, kGold, {0.5f, 1.f}, {0.f, -80.f}, {1100.f, 80.f});
     const char* lines[] = {
         "Parkour Rooftops is free to play and shows ads.",
@@ -45,6 +49,19 @@ engine::GameObject& PolicyPanel(engine::Engine& e, engine::Transform* parent) {
     panel.m_AcceptBtn = &accept;
     panel.m_PolicyBtn = &policy;
     panel.m_Canvas = root.GetComponent<engine::Canvas>();
+    // Keys: the focus starts on Accept (Enter accepts); the arrows reach the policy's page. There
+    // is no backing out of the first start's question.
+    menus::MenuKeyboard::Page page;
+    page.name = "PrivacyPolicy";
+    engine::Handle<engine::Canvas> canvas = panel.m_Canvas;
+    page.isOpen = [canvas] {
+        return canvas && canvas->enabled() && canvas->gameObject().activeInHierarchy();
+    };
+    page.buttons = {&policy, &accept};
+    page.firstFocus = 1;
+    auto& keys = root.AddComponent<menus::MenuKeyboard>();
+    keys.layer = kServicePanelKeys;
+    keys.pages.push_back(std::move(page));
     return root;
 }
 
@@ -67,6 +84,15 @@ engine::GameObject& InternetPanel(engine::Engine& e, engine::Transform* parent) 
     retry.onClick.AddListener([p] {
         if (coinlume::NoInternetPanel* panel = p.get()) panel->Panel_RetryBtn();
     });
+    // Over any scene's screens, the popup takes the keys while it shows.
+    menus::MenuKeyboard::Page page;
+    page.name = "NoInternet";
+    engine::Handle<engine::GameObject> shown(&root);
+    page.isOpen = [shown] { return shown && shown->activeInHierarchy(); };
+    page.buttons = {&retry};
+    auto& keys = root.AddComponent<menus::MenuKeyboard>();
+    keys.layer = kServicePanelKeys;
+    keys.pages.push_back(std::move(page));
     root.SetActive(true);
     return root;
 }

@@ -267,7 +267,9 @@ std::vector<Recipe> Recipes() {
          }},
         {&SoundClips::boost, "boost", 0.6f, [] { return Finish(Boost(), 0.43f); }},
         {&SoundClips::glass, "glass", 0.7f, [] { return Finish(Glass(), 0.7f); }},
-        {&SoundClips::levelEnd, "level_end", 2.2f, [] { return Finish(Fanfare(), 0.56f); }},
+        // A little under the others: on a won race it plays over the reward's count-up, and the
+        // music must stay audible under both.
+        {&SoundClips::levelEnd, "level_end", 2.2f, [] { return Finish(Fanfare(), 0.5f); }},
         {&SoundClips::levelFailed, "level_failed", 2.f, [] { return Finish(Failed(), 0.49f); }},
         {&SoundClips::checkpoint, "checkpoint", 0.09f * 3 + 0.3f,
          [] {

@@ -1,6 +1,6 @@
 #pragma once
-// Small builders for the splash scene and its popups: rectangles, panels, labels and buttons on a
-// 1920x1080 canvas.
+// Small builders for the splash scene and its popups: rectangles, panels, labels and buttons (with
+// the keys' focus mark) on a 1920x1080 canvas.
 #include <functional>
 #include <string>
 
@@ -64,6 +64,11 @@ inline engine::Button& Button(engine::Engine& e, std::string name, engine::Trans
     auto& button = image.gameObject().AddComponent<engine::Button>();
     Label(e, "Label", image.transform(), std::move(label), 40, engine::Color::White(), {0.5f, 0.5f},
           {0.f, 0.f}, size);
+    // The keys' focus mark, a bar under the button (a MenuKeyboard shows it).
+    engine::Image& focus = Panel(e, "Focus", image.transform(), {0.5f, 0.f}, {0.f, -16.f}, {size.x, 12.f},
+                                 engine::Color{1.f, 0.84f, 0.25f, 1.f}, "");
+    focus.raycastTarget = false;
+    focus.gameObject().SetActive(false);
     return button;
 }
 

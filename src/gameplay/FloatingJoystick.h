@@ -1,7 +1,8 @@
 #pragma once
 // The floating layer over either joystick family: the joystick moves to where the finger goes
 // down, shows while touched (images at alpha 60/255) and hides when released (alpha 0). The first
-// touch ever stores "JoystickTut" and ends any slow motion of the tutorial.
+// touch ever stores "JoystickTut" and ends any slow motion of the tutorial. Steering with the keys
+// shows it the same way, at the spot of the last touch (or a thumb's reach from the corner).
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/prefs/PreferenceStore.h"
@@ -28,12 +29,8 @@ public:
         if (!this->Accepts(eventData) || !this->usable()) return;
         if (this->background)
             this->background->anchoredPosition = this->ScreenPointToAnchoredPosition(eventData.position);
-        ApplyAlpha(kTouchedAlpha);
-        engine::PreferenceStore& prefs = this->engine().prefs();
-        if (!prefs.HasKey(play::keys::JoystickTut)) {
-            prefs.SetInt(play::keys::JoystickTut, 1);
-            this->engine().SetTimeScale(1.f);
-        }
+        Touched();
+        touchedOnce_ = true;
         Base::OnPointerDown(eventData);
     }
 
@@ -43,7 +40,31 @@ public:
         Base::OnPointerUp(eventData);
     }
 
+protected:
+    void OnKeyboardSteering(bool steering) override {
+        if (!steering) {
+            ApplyAlpha(0.f);
+            return;
+        }
+        if (!touchedOnce_ && this->background)
+            this->background->anchoredPosition = this->background->sizeDelta * kKeyboardSpot;
+        Touched();
+    }
+
 private:
+    // Where the keys show a joystick that no finger has placed: this many background sizes in from
+    // the lower-left corner of its area.
+    static constexpr float kKeyboardSpot = 0.9f;
+
+    // Shown as touched; the first touch ever ends the tutorial's slow motion.
+    void Touched() {
+        ApplyAlpha(kTouchedAlpha);
+        engine::PreferenceStore& prefs = this->engine().prefs();
+        if (!prefs.HasKey(play::keys::JoystickTut)) {
+            prefs.SetInt(play::keys::JoystickTut, 1);
+            this->engine().SetTimeScale(1.f);
+        }
+    }
     engine::Image* HandleImage() const {
         return this->handle ? this->handle->gameObject().template GetComponent<engine::Image>() : nullptr;
     }
@@ -58,6 +79,7 @@ private:
     }
 
     engine::Color handleBgColor = engine::Color::White();
+    bool touchedOnce_ = false;
 };
 
 }  // namespace gameplay

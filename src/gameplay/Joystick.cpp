@@ -2,8 +2,10 @@
 
 #include <cmath>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/platform/KeyboardJoystickTarget.h"
 #include "engine/present/Canvas.h"
 #include "engine/present/RectTransform.h"
 
@@ -34,10 +36,34 @@ void Joystick::Start() {
     baseRect = gameObject().GetComponent<engine::RectTransform>();
     canvas = gameObject().GetComponentInParent<engine::Canvas>();
     if (!canvas) engine::Log::Error("The Joystick is not placed inside a canvas");
+    keyboard_ = gameObject().GetComponent<engine::KeyboardJoystickTarget>();
+}
+
+void Joystick::Update() {
+    if (!keyboard_ || !keyboard_->enabled() || touched_ || !usable() || !background) return;
+    Vec2 keys = engine::KeyboardJoystickTarget::HeldDirection(engine().input());
+    bool steering = keys != Vec2(0.f);
+    if (!steering && !keySteering_) return;
+    if (steering != keySteering_) {
+        keySteering_ = steering;
+        OnKeyboardSteering(steering);
+    }
+    // The same deflection as a finger at the rim (or beyond it) in the keys' direction.
+    ApplyDeflection(keys, background->ComputeFrame().size / 2.f);
+}
+
+void Joystick::OnDisable() {
+    touched_ = keySteering_ = false;
+    owner_ = -1;
+    input = Vec2(0.f);
+    if (handle) handle->anchoredPosition = Vec2(0.f);
 }
 
 void Joystick::OnPointerDown(const engine::PointerEventData& eventData) {
     if (!Accepts(eventData)) return;
+    if (firstTouchOnly_) owner_ = eventData.pointerId;
+    touched_ = true;
+    keySteering_ = false;
     OnDrag(eventData);
 }
 
@@ -52,7 +78,11 @@ void Joystick::OnDrag(const engine::PointerEventData& eventData) {
     engine::RectTransform::Frame frame = background->ComputeFrame();
     Vec2 position = frame.origin;
     Vec2 radius = frame.size / 2.f;
-    input = (eventData.position - position) / (radius * canvas->rootCanvas().scaleFactor());
+    ApplyDeflection((eventData.position - position) / (radius * canvas->rootCanvas().scaleFactor()), radius);
+}
+
+void Joystick::ApplyDeflection(Vec2 raw, Vec2 radius) {
+    input = raw;
     FormatInput();
     float magnitude = glm::length(input);
     Vec2 normalised = magnitude > math::kEpsilonNormal ? input / magnitude : Vec2(0.f);
@@ -62,6 +92,8 @@ void Joystick::OnDrag(const engine::PointerEventData& eventData) {
 
 void Joystick::OnPointerUp(const engine::PointerEventData& eventData) {
     if (!Accepts(eventData)) return;
+    owner_ = -1;
+    touched_ = false;
     input = Vec2(0.f);
     if (handle) handle->anchoredPosition = Vec2(0.f);
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The auto-mode joystick: only the first touch (pointer 0) counts, and readings are snapped when
+// The auto-mode joystick: only the first touch on it counts (until it lifts), and readings are snapped when
 // snapX / snapY is set.
 #include "gameplay/Joystick.h"
 

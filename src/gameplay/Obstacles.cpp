@@ -21,6 +21,8 @@ constexpr SpeedUp kBase{0.7f, 0.5f, 0.06f};
 constexpr SpeedUp kAirBoost{2.f, 10.f, 0.12f};
 constexpr SpeedUp kFastBoost{3.f, 5.f, 0.12f};
 constexpr float kFastBoostAbove = 2.8f;  // above default + this (after the base step): the fast boost
+// A speed strip lies in a lane off the centre line: the runner who steers onto it gets this on top.
+constexpr SpeedUp kStrip{0.8f, 0.f, 0.04f};
 constexpr SpeedUp kEnemyStep{0.5f, 0.5f, 0.04f};
 constexpr SpeedUp kEnemyAirBoost{2.f, 10.f, 0.1f};
 constexpr float kEnemyBoosterSpeed = 1.f;
@@ -71,6 +73,7 @@ void Obstacles::PlayerEnters(PlayerScript& runner) {
             StartCoroutine(runner.PerformSlide());
             break;
         case ObstaclesTypes::SideBooster:
+            if (allowed) Apply(runner, kStrip);
             break;
         case ObstaclesTypes::Vaultable:
             StartCoroutine(runner.Vault());

@@ -1,6 +1,7 @@
 #pragma once
 // A course volume that starts a parkour move and speeds the runner up: hurdles (jump over), bars
-// (slide under), boosters (jump with a boost), side boosters (speed only), long slides and vault
+// (slide under), boosters (jump with a boost), side boosters (speed strips: speed only, and more
+// of it than the others' step, for the runner who steers onto their lane), long slides and vault
 // blocks. The player's runner gets effects, a sound and a capped speed-up; opponents get their own
 // uncapped table and no effects. The moves run on this volume's component.
 #include "engine/core/Component.h"

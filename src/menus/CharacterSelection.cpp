@@ -7,6 +7,7 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/present/Image.h"
 #include "engine/present/Text.h"
+#include "menus/CharacterOwnership.h"
 #include "monetization/AdsManager.h"
 #include "play/ProgressKeys.h"
 
@@ -21,22 +22,46 @@ void Show(const engine::Handle<engine::GameObject>& o, bool shown) {
 }  // namespace
 
 void CharacterSelection::Start() {
-    if (!playerSelection.empty()) engine().prefs().SetInt(playerSelection.front().playerName, kOwned);
+    if (Valid(startingEntry))
+        engine().prefs().SetInt(playerSelection[static_cast<size_t>(startingEntry)].playerName, kOwned);
+    else if (!playerSelection.empty())
+        engine::Log::Warning("CharacterSelection: no starting entry {}", startingEntry);
+    started_ = true;
     UpdatePriceTextAndLockStatus();
     // The screen may have been shown an entry before it first started: its buttons follow the
     // owned states just read.
     CheckBuyStatus(a);
 }
 
+void CharacterSelection::OnEnable() {
+    if (!started_) return;  // Start reads them
+    UpdatePriceTextAndLockStatus();
+    CheckBuyStatus(a);
+}
+
+std::string_view CharacterSelection::ShopKey(int model) const {
+    return Valid(model) ? std::string_view(playerSelection[static_cast<size_t>(model)].playerName)
+                        : std::string_view();
+}
+
 void CharacterSelection::UpdatePriceTextAndLockStatus() {
     const engine::PreferenceStore& prefs = engine().prefs();
-    for (PlayerSelection& entry : playerSelection)
-        entry.isLock = play::ReadCount(prefs, entry.playerName, 0) != kOwned;
+    for (size_t k = 0; k < playerSelection.size(); ++k)
+        playerSelection[k].isLock =
+            !IsCharacterOwned(prefs, static_cast<int>(k), playerSelection[k].playerName);
     for (PlayerSelection& entry : playerSelection) {
         if (entry.priceText)
             entry.priceText->text = entry.isLock ? fmt::format("{}", entry.price) : kPurchased;
         Show(entry.tickImg, !entry.isLock);
+        Show(entry.lockImg, entry.isLock);
     }
+    if (Valid(a)) ShowEntryInfo(playerSelection[static_cast<size_t>(a)]);
+}
+
+void CharacterSelection::ShowEntryInfo(const PlayerSelection& entry) {
+    if (selectedPlayerPrice)
+        selectedPlayerPrice->text = entry.isLock ? fmt::format("{}", entry.price) : std::string(kPurchased);
+    if (buyPriceText) buyPriceText->text = fmt::format("{}", entry.price);
 }
 
 void CharacterSelection::SelectPlayer(int i) {
@@ -52,6 +77,7 @@ void CharacterSelection::SelectPlayer(int i) {
     Show(entry.selectedImg, true);
     if (SelectedPlayerImage) SelectedPlayerImage->sprite = entry.playerSprite;
     if (SelectedPlayerName) SelectedPlayerName->text = entry.playerName;
+    ShowEntryInfo(entry);
     CheckBuyStatus(i);
 }
 
@@ -83,7 +109,9 @@ void CharacterSelection::MarkOwned(PlayerSelection& entry) {
     Show(confettiParticles, true);
     if (entry.priceText) entry.priceText->text = kPurchased;
     Show(entry.tickImg, true);
+    Show(entry.lockImg, false);
     entry.isLock = false;
+    ShowEntryInfo(entry);
 }
 
 void CharacterSelection::RewardThePlayer() {

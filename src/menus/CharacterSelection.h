@@ -1,7 +1,8 @@
 #pragma once
 // The character shop: a list of characters, each with a model, a portrait, a price and an owned
 // mark. A locked character is bought with gold or earned with a rewarded video; an owned one can be
-// confirmed as the player's character ("ChoosenCharacter" = its index). Main thread.
+// confirmed as the player's character ("ChoosenCharacter" = its index). A character unlocked in the
+// character window's roster is owned here too (CharacterOwnership). Main thread.
 #include <string_view>
 #include <vector>
 
@@ -29,8 +30,14 @@ public:
     engine::Handle<engine::GameObject> insufficientPanel;
     engine::Handle<engine::GameObject> confettiParticles;
     engine::Handle<engine::GameObject> rewardNotAvailable;
+    // The entry owned from the first start: the starting character's (its key is set at every start).
+    int startingEntry = 0;
+    // The price of the entry on show, or "Purchased"; the price on the buy button. May be absent.
+    engine::Handle<engine::Text> selectedPlayerPrice, buyPriceText;
 
     void Start() override;
+    // The screen opened again: characters unlocked elsewhere meanwhile show as owned.
+    void OnEnable() override;
 
     void SelectPlayer(int i);
     void ShowRewardVideo();
@@ -41,11 +48,15 @@ public:
     void UpdatePriceTextAndLockStatus();
 
     int shownEntry() const { return a; }
+    // The shop's key of character `model` (its entry's name); empty when it has none.
+    std::string_view ShopKey(int model) const;
 
 private:
     bool Valid(int i) const { return i >= 0 && i < static_cast<int>(playerSelection.size()); }
     void MarkOwned(PlayerSelection& entry);
+    void ShowEntryInfo(const PlayerSelection& entry);
     int a = 0;  // the entry on show
+    bool started_ = false;
 };
 
 }  // namespace menus

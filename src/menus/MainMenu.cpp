@@ -7,6 +7,8 @@
 #include "engine/present/Animator.h"
 #include "engine/present/Text.h"
 #include "menus/ChangeAnimator.h"
+#include "menus/CharacterOwnership.h"
+#include "menus/CharacterSelection.h"
 #include "menus/SoundManager.h"
 #include "play/ProgressKeys.h"
 
@@ -74,13 +76,39 @@ engine::Routine MainMenu::InitializeUI() {
             co_await engine::NextFrame{};
             if (!self) co_return;
         }
-        ChangeAnimator* entry = allModels[k].get();
-        if (!entry) continue;
-        if (play::IsRosterUnlocked(engine().prefs(), entry->gameObject().name))
-            entry->AlreadyUnlocked();
-        else
-            entry->LockThisCharacter();
+        ShowLockState(k);
     }
+}
+
+bool MainMenu::Owns(int v) const {
+    std::string_view shopKey = characterShop ? characterShop->ShopKey(v) : std::string_view();
+    return IsCharacterOwned(engine().prefs(), v, shopKey);
+}
+
+void MainMenu::ShowLockState(size_t k) {
+    ChangeAnimator* entry = k < allModels.size() ? allModels[k].get() : nullptr;
+    if (!entry) return;
+    // The entry's own key (its object name), or the shop's record of the same character.
+    std::string_view shopKey =
+        characterShop ? characterShop->ShopKey(static_cast<int>(k)) : std::string_view();
+    bool owned = play::IsRosterUnlocked(engine().prefs(), entry->gameObject().name) ||
+                 IsCharacterOwned(engine().prefs(), static_cast<int>(k), shopKey);
+    if (owned)
+        entry->AlreadyUnlocked();
+    else
+        entry->LockThisCharacter();
+}
+
+int MainMenu::CostOf(int v) const {
+    if (v < 0 || v >= static_cast<int>(allModels.size()) || !allModels[static_cast<size_t>(v)]) return 0;
+    return allModels[static_cast<size_t>(v)]->GetCostToUnlock();
+}
+
+void MainMenu::ShowPreviewInfo(int v) {
+    bool known = v >= 0 && v < static_cast<int>(modelNames.size());
+    if (previewName) previewName->text = known ? modelNames[static_cast<size_t>(v)] : std::string();
+    if (previewPrice) previewPrice->text = Owns(v) ? std::string(kOwned) : fmt::format("{}", CostOf(v));
+    if (unlockButtonPrice) unlockButtonPrice->text = fmt::format("{}", CostOf(v));
 }
 
 void MainMenu::ButtonSound() {
@@ -116,7 +144,10 @@ void MainMenu::EnableCharacterSelectionWindow() {
     if (mainMenuWindow) mainMenuWindow->SetTrigger("MoveOut");
     if (CharacterSelectionWindow) CharacterSelectionWindow->SetTrigger("MoveIn");
     characterWindowOpen = true;
-    ShowPreview(play::ReadChosenCharacter(engine().prefs()));
+    // A character bought in the shop since the menu started shows unlocked here.
+    for (size_t k = 0; k < allModels.size(); ++k) ShowLockState(k);
+    ShowChosenCharacter();
+    ShowUnlockButton(false);
 }
 
 void MainMenu::GoBackToMainMenu() {
@@ -124,6 +155,14 @@ void MainMenu::GoBackToMainMenu() {
     if (mainMenuWindow) mainMenuWindow->SetTrigger("MoveIn");
     if (CharacterSelectionWindow) CharacterSelectionWindow->SetTrigger("MoveOut");
     characterWindowOpen = false;
+    ShowChosenCharacter();
+}
+
+void MainMenu::ShowChosenCharacter() {
+    int chosen = play::ReadChosenCharacter(engine().prefs());
+    currentlySelectedModel = static_cast<ModelIDs>(chosen);
+    ShowPreview(chosen);
+    ShowPreviewInfo(chosen);
 }
 
 engine::Routine MainMenu::DisableWindow(engine::Handle<engine::GameObject> window, float delay) {
@@ -139,15 +178,14 @@ void MainMenu::ChangeTo(ModelIDs v) {
     ShowPreview(v);
     engine::PreferenceStore& prefs = engine().prefs();
     std::string_view key = play::keys::Roster[static_cast<size_t>(v)];
-    if (!prefs.HasKey(key)) {
-        prefs.SetString(key, play::keys::Locked);
-        ShowUnlockButton(true);
-    } else if (play::IsRosterUnlocked(prefs, key)) {
+    if (!prefs.HasKey(key)) prefs.SetString(key, play::keys::Locked);
+    if (Owns(v)) {
         prefs.SetInt(play::keys::ChoosenCharacter, v);
         ShowUnlockButton(false);
     } else {
         ShowUnlockButton(true);
     }
+    ShowPreviewInfo(v);
 }
 
 void MainMenu::ToggleAcknowledgement() {
@@ -165,6 +203,14 @@ void MainMenu::ToggleAcknowledgement() {
     size_t v = static_cast<size_t>(currentlySelectedModel);
     std::string_view name = v < modelNames.size() ? std::string_view(modelNames[v]) : std::string_view();
     if (unlockInfo) unlockInfo->text = fmt::format("Unlock {}?", name);
+    // The price and the balance before the answer, so that a player short of gold sees it now.
+    int cost = CostOf(currentlySelectedModel);
+    int gold = play::ReadGold(engine().prefs());
+    if (unlockCostInfo) unlockCostInfo->text = fmt::format("{}", cost);
+    if (unlockBalanceInfo) {
+        unlockBalanceInfo->text = fmt::format("You have {} gold", gold);
+        unlockBalanceInfo->color = gold >= cost ? kBalanceColor : kShortColor;
+    }
 }
 
 void MainMenu::OpenMessage(engine::GameObject& message) {
@@ -181,8 +227,9 @@ void MainMenu::Unlock() {
     if (v < 0 || v >= kModelCount || v >= static_cast<int>(allModels.size())) return;
     engine::PreferenceStore& prefs = engine().prefs();
     std::string_view key = play::keys::Roster[static_cast<size_t>(v)];
-    // The confirmation stays clickable while it closes: a second yes must not charge again.
-    if (play::IsRosterUnlocked(prefs, key)) {
+    // The confirmation stays clickable while it closes: a second yes must not charge again; nor is
+    // a character the shop already gave sold here.
+    if (Owns(v)) {
         engine::Log::Info("MainMenu: {} is already unlocked", key);
         return;
     }
@@ -194,6 +241,7 @@ void MainMenu::Unlock() {
         if (entry) entry->UnlockThisCharacter();
         RemoveGold(cost);
         prefs.SetInt(play::keys::ChoosenCharacter, v);
+        ShowPreviewInfo(v);
         if (popUpMessage2Text) popUpMessage2Text->text = std::string(kUnlockMessages[static_cast<size_t>(v)]);
         if (popUpMessage2) OpenMessage(*popUpMessage2);
     } else {

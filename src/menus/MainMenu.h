@@ -14,6 +14,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Routine.h"
+#include "engine/present/Color.h"
 
 namespace engine {
 class Animator;
@@ -23,6 +24,7 @@ class Text;
 namespace menus {
 
 class ChangeAnimator;
+class CharacterSelection;
 
 class MainMenu : public engine::Component {
 public:
@@ -70,6 +72,15 @@ public:
     engine::Handle<engine::Text> popUpMessage2Text;
     engine::Handle<engine::Text> coinInfo;
     std::string privacyPolicyUrl;  // a setting: the page PP() opens
+    // The shop, whose records of owned characters count here too (may be absent).
+    engine::Handle<CharacterSelection> characterShop;
+    // The price on the unlock button; in the confirmation, the price and the player's balance; under
+    // the preview, the previewed runner's name and its price or "OWNED". Each may be absent.
+    engine::Handle<engine::Text> unlockButtonPrice, unlockCostInfo, unlockBalanceInfo;
+    engine::Handle<engine::Text> previewName, previewPrice;
+    static constexpr std::string_view kOwned = "OWNED";
+    static constexpr engine::Color kBalanceColor{0.85f, 0.9f, 1.f, 1.f};  // the balance covers the price
+    static constexpr engine::Color kShortColor{1.f, 0.45f, 0.4f, 1.f};    // it does not
 
     // --- State ---
     ModelIDs currentlySelectedModel = repairer;
@@ -105,6 +116,11 @@ public:
     void AddGold(int amount);
     void RemoveGold(int amount);
     void PP();
+    // Puts the chosen character ("ChoosenCharacter") back on the stage: the home screen shows the
+    // player's own runner, whatever was previewed or bought before.
+    void ShowChosenCharacter();
+    // Owned when the roster's record or the shop's says so.
+    bool Owns(int v) const;
     engine::Routine InitializeUI();
     engine::Routine DisableWindow(engine::Handle<engine::GameObject> window, float delay = kCloseAnimation);
 
@@ -116,6 +132,9 @@ public:
 private:
     void ButtonSound();
     void ShowPreview(int index);
+    void ShowLockState(size_t k);
+    void ShowPreviewInfo(int v);
+    int CostOf(int v) const;
     void RefreshCoins();
     void ShowUnlockButton(bool shown);
     void OpenMessage(engine::GameObject& message);

@@ -29,6 +29,8 @@ void MenuKeyboard::Move(Page& page, int step) {
     // Skips buttons that cannot be pressed (locked levels, hidden buttons); stays put when none can.
     for (int k = 1, at = page.focus; k <= n; ++k) {
         at += step;
+        // Down from a grid's last full row goes on to the row under it (the buttons after a grid).
+        if (at >= n && step > 1 && page.focus / step < (n - 1) / step) at = (page.focus / step + 1) * step;
         if (at < 0 || at >= n) return;
         if (Usable(page.buttons[static_cast<size_t>(at)].get())) {
             page.focus = at;
@@ -37,9 +39,24 @@ void MenuKeyboard::Move(Page& page, int step) {
     }
 }
 
+bool MenuKeyboard::Covered() const {
+    return engine().FindObjectOfType<MenuKeyboard>(
+               [this](const MenuKeyboard& k) { return k.layer > layer && k.TopPage(); }) != nullptr;
+}
+
 void MenuKeyboard::Update() {
     engine::Input& input = engine().input();
+    for (Page& page : pages) {
+        bool open = page.isOpen && page.isOpen();
+        if (open && !page.wasOpen) page.focus = page.firstFocus;
+        page.wasOpen = open;
+    }
     Page* top = const_cast<Page*>(TopPage());
+    using engine::Key;
+    bool anyKey = input.GetKeyDown(Key::Left) || input.GetKeyDown(Key::Right) || input.GetKeyDown(Key::Up) ||
+                  input.GetKeyDown(Key::Down) || input.GetKeyDown(Key::Submit) ||
+                  input.GetKeyDown(Key::Jump) || input.GetKeyDown(Key::Back);
+    if (top && anyKey && Covered()) top = nullptr;  // looked up only when a key went down
     if (top) {
         if (!top->buttons.empty() && !Usable(Focused())) {
             top->focus = -1;
@@ -49,7 +66,7 @@ void MenuKeyboard::Update() {
         if (input.GetKeyDown(engine::Key::Right)) Move(*top, 1);
         if (input.GetKeyDown(engine::Key::Up)) Move(*top, -top->columns);
         if (input.GetKeyDown(engine::Key::Down)) Move(*top, top->columns);
-        if (input.GetKeyDown(engine::Key::Submit))
+        if (input.GetKeyDown(engine::Key::Submit) || input.GetKeyDown(engine::Key::Jump))
             if (engine::Button* b = Focused(); Usable(b)) b->Press();
         if (input.GetKeyDown(engine::Key::Back) && top->back) top->back();
     }

@@ -20,8 +20,9 @@ struct PlayerSelection {
     engine::Handle<engine::GameObject> selectedImg;  // highlight in the list
     engine::Handle<engine::GameObject> tickImg;      // owned mark
     int price = 0;
-    engine::Handle<engine::Text> priceText;  // the price, or "Purchased" once owned
-    bool isLock = true;                      // derived from the stored key
+    engine::Handle<engine::Text> priceText;      // the price, or "Purchased" once owned
+    bool isLock = true;                          // derived from the stored keys
+    engine::Handle<engine::GameObject> lockImg;  // padlock shown while locked (may be empty)
 };
 
 }  // namespace menus

@@ -1,5 +1,7 @@
 #include "monetization/AdNetworkAdmob.h"
 
+#include <fmt/format.h>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "monetization/AdConstants.h"
@@ -57,7 +59,34 @@ const gma::AdRequest& AdNetworkAdmob::FullScreenRequest() {
     // The consent may have changed since the last request; the one-character value fits in place.
     fullScreenRequest_.Extras[kNonPersonalized].assign(1,
                                                        AdmobConsentController::isPersonalized() ? '0' : '1');
+    NoteRequestConsent(fullScreenRequest_);
     return fullScreenRequest_;
+}
+
+void AdNetworkAdmob::NoteRequestConsent(const gma::AdRequest& request) {
+    auto it = request.Extras.find(kNonPersonalized);
+    if (it == request.Extras.end() || it->second.empty() || it->second[0] == lastNpa_) return;
+    lastNpa_ = it->second[0];
+    DebugAds::Log(DebugTag::Admob, lastNpa_ == '1' ? "Ad requests are non-personalized (npa=1)"
+                                                   : "Ad requests are personalized (npa=0)");
+}
+
+namespace {
+const char* FullScreenName(FullScreenKind kind) {
+    switch (kind) {
+        case FullScreenKind::Interstitial:
+            return "Interstitial";
+        case FullScreenKind::Rewarded:
+            return "Rewarded";
+        case FullScreenKind::AppOpen:
+            return "AppOpen";
+    }
+    return "FullScreen";
+}
+}  // namespace
+
+void AdNetworkAdmob::OnFullScreenLoadFailed(FullScreenKind kind, const std::string& message) {
+    DebugAds::Log(DebugTag::Admob, fmt::format("{} failed to load: {}", FullScreenName(kind), message));
 }
 
 std::string_view AdNetworkAdmob::UnitFor(Format format) const {
@@ -180,6 +209,7 @@ void AdNetworkAdmob::RequestBanner() {
     };
 
     gma::AdRequest request = CreateAdRequest();
+    NoteRequestConsent(request);
     if (IsLoadingCollapsible) {
         manager->UseAdmobCollapsible = false;  // one collapsible request per switch-on
         bool top = gma::ToString(position).find("Top") != std::string_view::npos;
@@ -267,7 +297,9 @@ void AdNetworkAdmob::RequestMREC() {
         ThreadDispatcher::EnqueueFor(self, [view](AdNetworkAdmob& a) { a.OnMrecLoaded(view); });
     };
     // MREC revenue is not reported.
-    mrecView->LoadAd(CreateAdRequest());
+    gma::AdRequest request = CreateAdRequest();
+    NoteRequestConsent(request);
+    mrecView->LoadAd(request);
 }
 
 void AdNetworkAdmob::OnMrecLoaded(const ViewRef& view) {
@@ -315,7 +347,13 @@ void AdNetworkAdmob::RequestInterstitial() {
     gma::InterstitialAd::Load(Sdk(), interAdUnitId, FullScreenRequest(),
                               [self = Self()](const std::shared_ptr<gma::InterstitialAd>& ad,
                                               const std::optional<gma::LoadAdError>& error) {
-                                  if (error || !ad) return;  // the next check asks again
+                                  if (error || !ad) {  // the next check asks again
+                                      std::string message = error ? error->GetMessage() : "no ad";
+                                      ThreadDispatcher::EnqueueFor(self, [message](AdNetworkAdmob& a) {
+                                          a.OnFullScreenLoadFailed(FullScreenKind::Interstitial, message);
+                                      });
+                                      return;
+                                  }
                                   ThreadDispatcher::EnqueueFor(
                                       self, [ad](AdNetworkAdmob& a) { a.OnInterstitialLoaded(ad); });
                               });
@@ -367,7 +405,13 @@ void AdNetworkAdmob::RequestRewardedAd() {
     gma::RewardedAd::Load(Sdk(), rewardAdUnitId, FullScreenRequest(),
                           [self = Self()](const std::shared_ptr<gma::RewardedAd>& ad,
                                           const std::optional<gma::LoadAdError>& error) {
-                              if (error || !ad) return;
+                              if (error || !ad) {
+                                  std::string message = error ? error->GetMessage() : "no ad";
+                                  ThreadDispatcher::EnqueueFor(self, [message](AdNetworkAdmob& a) {
+                                      a.OnFullScreenLoadFailed(FullScreenKind::Rewarded, message);
+                                  });
+                                  return;
+                              }
                               ThreadDispatcher::EnqueueFor(
                                   self, [ad](AdNetworkAdmob& a) { a.OnRewardedLoaded(ad); });
                           });
@@ -403,8 +447,11 @@ void AdNetworkAdmob::RequestAppOpenAd() {
                          [self = Self()](const std::shared_ptr<gma::AppOpenAd>& ad,
                                          const std::optional<gma::LoadAdError>& error) {
                              bool failed = error.has_value() || !ad;
-                             ThreadDispatcher::EnqueueFor(
-                                 self, [ad, failed](AdNetworkAdmob& a) { a.AppOpenResponse(ad, failed); });
+                             std::string message = failed ? (error ? error->GetMessage() : "no ad") : "";
+                             ThreadDispatcher::EnqueueFor(self, [ad, failed, message](AdNetworkAdmob& a) {
+                                 if (failed) a.OnFullScreenLoadFailed(FullScreenKind::AppOpen, message);
+                                 a.AppOpenResponse(ad, failed);
+                             });
                          });
 }
 

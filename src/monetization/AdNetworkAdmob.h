@@ -96,12 +96,17 @@ private:
     std::string_view UnitFor(AnalyticsManager::AdFormatX format) const;
     // The full-screen formats' request, CreateAdRequest's kept and brought up to date in place.
     const gma::AdRequest& FullScreenRequest();
+    // Logs when the requests' "npa" changes, so a log shows from when on ads went out personalized.
+    void NoteRequestConsent(const gma::AdRequest& request);
+    // Main thread: a full-screen load that came back without an ad.
+    void OnFullScreenLoadFailed(FullScreenKind kind, const std::string& message);
     gma::MobileAds& Sdk();
     engine::Handle<AdNetworkAdmob> Self() { return engine::Handle<AdNetworkAdmob>(this); }
 
     bool initializeCalled_ = false;
     std::string appOpenAdUnitId_;
     gma::AdRequest fullScreenRequest_;
+    char lastNpa_ = 0;  // '0' or '1' of the last request; 0 before the first
 };
 
 }  // namespace coinlume

@@ -2,6 +2,8 @@
 // half is in AdsManagerFullScreen.cpp.
 #include "monetization/AdsManager.h"
 
+#include <fmt/format.h>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "monetization/AdNetworkAdmob.h"
@@ -95,7 +97,11 @@ void AdsManager::Initialize() {
     // while the consent form holds the time scale at 0.
     MethodInvoker::InvokeDelayed(
         [self] {
-            if (AdsManager* m = self.get()) m->OnConsentReceived("Consent Skipped");
+            AdsManager* m = self.get();
+            if (!m) return;
+            if (!m->recevied.load())
+                if (AdmobConsentController* consent = m->AdmobConsent.get()) consent->OnConsentTimedOut();
+            m->OnConsentReceived("Consent Skipped");
         },
         kConsentTimeout, false);
 }
@@ -150,6 +156,22 @@ void AdsManager::MaxStartStep() {
     };
     if (AdNetworkAppLovin* m = max()) {
         m->Initialize();
+        // AdMob starts from MAX's completion; a MAX that never completes must not keep AdMob (and
+        // with it every ad of the session) from starting.
+        engine::Handle<AdsManager> self(this);
+        MethodInvoker::InvokeDelayed(
+            [self] {
+                AdsManager* mgr = self.get();
+                if (!mgr || mgr->admobStartRun_) return;
+                AdNetworkAppLovin* applovin = mgr->max();
+                if (applovin && applovin->isInitialized) return;  // its own 3 s start step is on the way
+                DebugAds::LogWarning(DebugTag::Applovin,
+                                     fmt::format("MAX did not finish initializing within {:.0f} s of real "
+                                                 "time; AdMob starts without it",
+                                                 mgr->MaxStartTimeLimit));
+                mgr->InitializeAdmob();
+            },
+            MaxStartTimeLimit, true);
     } else {
         DebugAds::LogError(DebugTag::Applovin, "No MAX adapter; starting AdMob alone");
         InitializeAdmob();
@@ -157,6 +179,9 @@ void AdsManager::MaxStartStep() {
 }
 
 void AdsManager::InitializeAdmob() {
+    // Reached from MAX's completion or from its time limit: the first one starts AdMob.
+    if (admobStartRun_) return;
+    admobStartRun_ = true;
     if (!UseAdmobSDK) {
         InterstitialID.clear();
         RewardedID.clear();
@@ -344,13 +369,16 @@ void AdsManager::TakeBannerSnapshot() {
 void AdsManager::HoldBanners(BannerHold owner) {
     TakeBannerSnapshot();
     bannerHolds_ |= static_cast<unsigned>(owner);
+    if (owner == BannerHold::Popup) popupJoinedHold_ = true;
     HideBanner();
     HideRectBanners();
 }
 
 bool AdsManager::ReleaseBanners(BannerHold owner) {
     bannerHolds_ &= ~static_cast<unsigned>(owner);
-    return !BannersHeld();
+    if (BannersHeld()) return false;
+    popupJoinedHold_ = false;
+    return true;
 }
 
 void AdsManager::HideAllBanners() {
@@ -372,10 +400,19 @@ void AdsManager::OnAppOpenClosed() {
             if (!m) return;
             // A later app-open ad that is on screen now ends the hold with its own close.
             if (m->IsAppOpenShowing()) return;
-            // An MREC is not brought back after an app-open ad.
-            m->mrecStatus_ = false;
-            m->MrecWasActive = false;
-            if (m->ReleaseBanners(BannerHold::AppOpen) && m->BannerWasActive) m->ShowAdaptiveBanner();
+            // The popup still holds the snapshot: its close restores every banner kind it holds, the
+            // MREC included.
+            bool popupTookPart = m->BannersHeldBy(BannerHold::Popup) || m->popupJoinedHold_;
+            if (!m->ReleaseBanners(BannerHold::AppOpen)) return;
+            if (m->BannerWasActive) m->ShowAdaptiveBanner();
+            // An MREC is not brought back after an app-open ad alone; one the popup held too comes
+            // back with the last hold.
+            if (popupTookPart && m->MrecWasActive) {
+                m->ShowRectBanner();
+            } else {
+                m->mrecStatus_ = false;
+                m->MrecWasActive = false;
+            }
         },
         1.f, true);
 }

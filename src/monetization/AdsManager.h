@@ -84,6 +84,9 @@ public:
     // A full-screen ad that reports neither its end nor a display failure within this many seconds of
     // real time is taken as ended, so that screens waiting on isAdShowing go on.
     float FullScreenTimeLimit = 120.f;
+    // Seconds of real time after MAX's start within which it must report itself initialized; after
+    // that AdMob starts without it.
+    float MaxStartTimeLimit = 10.f;
     // The remotely tuned fields (ShowAllAds, UseAdmobSDK, NextInterstitialDelay, ...) come from
     // AdsManagerSettings.
 
@@ -175,6 +178,12 @@ public:
     void ExtendRewardedTime();
     void ExtendAppOpenTime();
     void ExtendOtherAdFormatsTime();
+    // Placements held back since the manager started, by the rule that held them (the session
+    // simulator's summary reads them).
+    struct HeldBack {
+        int pacingGate = 0, masterSwitch = 0, consent = 0, connectivity = 0, onScreen = 0;
+    } heldBack;
+
     bool ReadyForNextInterstitial() const;
     bool ReadyForNextRewarded() const;
     void VisitPrivacyPolicy() override;
@@ -220,6 +229,8 @@ protected:
 
 private:
     void MaxStartStep();
+    // True (with a log line naming `entry`) while a full-screen ad of either network is on screen.
+    bool RefusedForFullScreen(const char* entry) const;
     // Ends the full-screen ads that have been on screen longer than FullScreenTimeLimit.
     void CheckFullScreenTimeLimit();
     void TakeBannerSnapshot();
@@ -233,6 +244,10 @@ private:
 
     bool duplicate_ = false;
     unsigned bannerHolds_ = 0;  // BannerHold bits
+    // The popup held the banners at some point since the first hold of the current snapshot: the
+    // snapshot's MREC comes back when the last hold ends, even when that is an app-open ad's.
+    bool popupJoinedHold_ = false;
+    bool admobStartRun_ = false;  // the AdMob start step has run (it runs once)
     // Real time at which each network's full-screen show started, per kind; negative: none showing.
     std::array<std::array<float, 3>, 2> fullScreenSince_{{{-1.f, -1.f, -1.f}, {-1.f, -1.f, -1.f}}};
     std::uint64_t rewardRequest_ = 0;

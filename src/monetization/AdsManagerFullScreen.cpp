@@ -90,9 +90,28 @@ void AdsManager::CheckFullScreenTimeLimit() {
 
 // --- Interstitials -------------------------------------------------------------------------
 
+// One full-screen ad at a time, whatever its network, format or entry: while one is on screen a new
+// show is refused as pacing refuses it. Two SDKs know nothing of each other's ads, so neither would
+// refuse it itself.
+bool AdsManager::RefusedForFullScreen(const char* entry) const {
+    if (!IsFullScreenShowing()) return false;
+    engine::Log::Info("{}: another full-screen ad is on screen — ad skipped.", entry);
+    return true;
+}
+
 void AdsManager::ShowAdmobInterstitial() {
-    if (!ShowAllAds) return;
-    if (!ReadyForNextInterstitial()) return;
+    if (!ShowAllAds) {
+        ++heldBack.masterSwitch;
+        return;
+    }
+    if (!ReadyForNextInterstitial()) {
+        ++heldBack.pacingGate;
+        return;
+    }
+    if (RefusedForFullScreen("ShowAdmobInterstitial")) {
+        ++heldBack.onScreen;
+        return;
+    }
     if (AdNetworkAppLovin* m = max(); m && m->HasInterstitial(true)) {
         MarkFullScreenShow();
         isAdShowing = true;
@@ -107,7 +126,14 @@ void AdsManager::ShowAdmobInterstitial() {
 
 void AdsManager::ShowAdmobInterstitial(const std::string& placementName, bool staticAd) {
     AnalyticsManager::PlacementName = placementName;
-    if (!ReadyForNextInterstitial()) return;
+    if (!ReadyForNextInterstitial()) {
+        ++heldBack.pacingGate;
+        return;
+    }
+    if (RefusedForFullScreen("ShowAdmobInterstitial")) {
+        ++heldBack.onScreen;
+        return;
+    }
     if (AdNetworkAppLovin* m = max(); !staticAd && m && m->HasInterstitial(true)) {
         MarkFullScreenShow();
         m->ShowInterstitial();
@@ -122,6 +148,11 @@ void AdsManager::ShowAdmobInterstitial(const std::string& placementName, bool st
 void AdsManager::ShowAdmobInterstitialHalf() {
     if (!HalfADCLOSE) {
         engine::Log::Info("ShowAdmobInterstitialHalf: HalfADCLOSE is false — ad skipped.");
+        return;
+    }
+    // Refused before the banners go: nothing of this call happens.
+    if (RefusedForFullScreen("ShowAdmobInterstitialHalf")) {
+        ++heldBack.onScreen;
         return;
     }
     AdNetworkAppLovin* m = max();
@@ -162,20 +193,38 @@ bool AdsManager::HasInterstitial() const {
 
 bool AdsManager::ShowRewardedAD(UserReward reward, const std::string& placementName) {
     if (!AdConstants::InternetAvailable()) {
+        ++heldBack.connectivity;
         MobileToast::Show("Sorry, No Internet Connection!", true);
         return false;
     }
-    if (!ReadyForNextRewarded()) return false;
+    if (!ReadyForNextRewarded()) {
+        ++heldBack.pacingGate;
+        return false;
+    }
+    if (IsFullScreenShowing()) {  // as a tap refused by the 1.5 s gap: no toast
+        ++heldBack.onScreen;
+        return false;
+    }
     AnalyticsManager::PlacementName = placementName;
     return ShowRewardedAD(std::move(reward));
 }
 
 bool AdsManager::ShowRewardedAD(UserReward reward) {
     if (!AdConstants::InternetAvailable()) {
+        ++heldBack.connectivity;
         MobileToast::Show("Sorry, No Internet Connection!", true);
         return false;
     }
-    if (!ReadyForNextRewarded()) return false;  // a second tap within 1.5 s
+    if (!ReadyForNextRewarded()) {  // a second tap within 1.5 s
+        ++heldBack.pacingGate;
+        return false;
+    }
+    // While another full-screen ad is on screen the request is refused as the gap refuses it: false,
+    // no toast, nothing stored.
+    if (RefusedForFullScreen("ShowRewardedAD")) {
+        ++heldBack.onScreen;
+        return false;
+    }
     // Each request has its own serial: the adapters pay a reward only to the request whose video it
     // was, so a late event of an earlier video never pays this one.
     // A video already watched keeps its reward for its own late event instead of losing it here.
@@ -237,15 +286,22 @@ void AdsManager::InvokeReward(std::uint64_t request) {
 // --- App-open ads --------------------------------------------------------------------------
 
 void AdsManager::ShowAppOpenAd() {
-    if (!(GameTime() > AppOpenTimer)) return;
+    if (!(GameTime() > AppOpenTimer)) {
+        ++heldBack.pacingGate;
+        return;
+    }
     engine::Handle<AdsManager> self(this);
     ThreadDispatcher::Enqueue([self] {
         AdsManager* mgr = self.get();
         if (!mgr) return;
         // Both tested when the step runs: a record that turned the switch off, or an ad shown, since
         // the request came (two requests in one drain) count.
-        if (!mgr->ShowAllAds) return;
+        if (!mgr->ShowAllAds) {
+            ++mgr->heldBack.masterSwitch;
+            return;
+        }
         if (mgr->IsFullScreenShowing()) {
+            ++mgr->heldBack.onScreen;
             engine::Log::Info("App-open ad not shown: another full-screen ad is on screen");
             return;
         }
@@ -272,7 +328,10 @@ void AdsManager::SetAppOpenAutoShow(bool value) {
         return;
     }
     AdmobConsentController* consent = AdmobConsent.get();
-    if (!consent || !consent->hasUserConsent()) return;
+    if (!consent || !consent->hasUserConsent()) {
+        ++heldBack.consent;
+        return;
+    }
     if (UseAdmobAppopen) {
         if (a) a->ShowAppOpenOnLoad = true;
     } else if (m) {

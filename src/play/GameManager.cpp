@@ -1,5 +1,7 @@
 #include "play/GameManager.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
@@ -99,6 +101,12 @@ void GameManager::DressPlayer(int index, bool switching) {
     }
     engine::GameObject* model = MakeModel(index, player->transform(), switching);
     if (!model) return;
+    int previous = playerModel;
+    playerModel = index;
+    // An opponent in the outfit the player takes on gets the one the player leaves.
+    for (size_t k = 0; switching && k < enemyModels.size(); ++k)
+        if (enemyModels[k] == index)
+            DressEnemy(k, previous >= 0 && previous != index ? previous : UnwornModel());
     spawnedModel = model;
     player->playerAnimator = model->GetComponentInChildren<engine::Animator>();
     player->playerBody = model;
@@ -108,22 +116,61 @@ void GameManager::DressPlayer(int index, bool switching) {
 
 void GameManager::DressEnemies() {
     enemies.clear();
+    enemyModels.clear();
     if (!allPlayersTransform) return;
     for (engine::Transform* child : allPlayersTransform->transform().children()) {
         auto* enemy = child->gameObject().GetComponent<gameplay::Enemy>();
         if (!enemy) continue;
         enemies.emplace_back(enemy);
         enemy->canMove = false;
-        int pick = availableModels.empty()
-                       ? 0
-                       : engine().random().Range(0, static_cast<int>(availableModels.size()));
-        engine::GameObject* model = MakeModel(pick, *child, false);
-        if (!model) continue;
-        enemy->playerBody = model;
-        enemy->playerAnimator = model->GetComponentInChildren<engine::Animator>();
-        model->transform().SetLocalScale(engine::Vec3(kEnemyModelScale));
+        // Each opponent in a character of its own, never the player's: the player must see at a
+        // glance which runner is theirs.
+        int pick = UnwornModel();
+        if (pick < 0) {
+            int models = static_cast<int>(availableModels.size());
+            engine::Log::Warning("GameManager: {} runners but {} characters; opponents' outfits repeat",
+                                 allPlayersTransform->transform().children().size() + 1, models);
+            pick = models > 1 ? engine().random().Range(0, models - 1) : 0;
+            if (playerModel >= 0 && pick >= playerModel && models > 1) ++pick;
+        }
+        enemyModels.push_back(-1);
+        DressEnemy(enemies.size() - 1, pick);
     }
     if (enemiesAnimatorSpeed.size() < enemies.size()) enemiesAnimatorSpeed.resize(enemies.size(), 1.f);
+}
+
+int GameManager::UnwornModel() {
+    auto worn = [this](int m) {
+        return m == playerModel || std::find(enemyModels.begin(), enemyModels.end(), m) != enemyModels.end();
+    };
+    int models = static_cast<int>(availableModels.size());
+    int unworn = 0;
+    for (int m = 0; m < models; ++m) unworn += worn(m) ? 0 : 1;
+    if (unworn == 0) return -1;
+    int pick = engine().random().Range(0, unworn);
+    for (int m = 0; m < models; ++m)
+        if (!worn(m) && pick-- == 0) return m;
+    return -1;
+}
+
+void GameManager::DressEnemy(size_t k, int index) {
+    if (k >= enemies.size() || !enemies[k]) return;
+    gameplay::Enemy& enemy = *enemies[k];
+    bool changing = k < enemyModels.size() && enemyModels[k] >= 0;  // else the first dressing
+    if (k < enemyModels.size()) enemyModels[k] = index;
+    if (index < 0) return;
+    engine::GameObject* model = MakeModel(index, enemy.transform(), false);
+    if (!model) return;
+    if (changing && enemy.playerBody) engine().Destroy(*enemy.playerBody);
+    enemy.playerBody = model;
+    enemy.playerAnimator = model->GetComponentInChildren<engine::Animator>();
+    model->transform().SetLocalScale(engine::Vec3(kEnemyModelScale));
+    // A change of outfit mid-race, behind a pop-up: the new model runs as the old one did once the
+    // race resumes (the resume gives back the saved speed).
+    if (enemy.playerAnimator && gameStarted) {
+        enemy.playerAnimator->SetBool(anim::CanRun, true);
+        if (gamePaused) enemy.playerAnimator->speed = 0.f;
+    }
 }
 
 void GameManager::SpwanPlayer(int index) {
@@ -223,6 +270,7 @@ void GameManager::SelectLevel() {
     if (i < 0 || i >= static_cast<int>(levels.size())) i = 0;
     engine().SetTimeScale(1.f);
     isLevelSelected = true;
+    failedLevel = -1;
     if (levels.empty() || !levels[static_cast<size_t>(i)]) return;
     engine::GameObject& level = *levels[static_cast<size_t>(i)];
     auto* stats = level.GetComponent<LevelStats>();
@@ -232,15 +280,34 @@ void GameManager::SelectLevel() {
         const engine::Transform& at = stats->playerTransform->transform();
         player->transform().SetPositionAndRotation(at.position(), at.rotation());
     }
+    engine::Log::Info("GameManager: challenge level {} selected", i);
     level.SetActive(true);
     if (UIManager* ui = UIManager::Instance) {
         if (ui->levelSelectionPopUp) ui->levelSelectionPopUp->SetActive(false);
-        if (ui->ShowTimer) ui->ShowTimer->SetActive(true);
-        if (ui->checkPointReamaing && stats)
-            ui->checkPointReamaing->text = fmt::format(
-                "Progress : {} / {}", stats->checkPointCounterRemaining, stats->totalCheckPointCounter);
+        ShowLevelHud(*ui, stats);
     }
     if (menus::SoundManager::Instance) menus::SoundManager::Instance->PlayButtonPressedSound();
+}
+
+void GameManager::ShowLevelHud(UIManager& ui, const LevelStats* stats) {
+    if (ui.ShowTimer) ui.ShowTimer->SetActive(true);
+    if (ui.checkPointReamaing && stats)
+        ui.checkPointReamaing->text = fmt::format("Progress : {} / {}", stats->checkPointCounterRemaining,
+                                                  stats->totalCheckPointCounter);
+}
+
+bool GameManager::ContinueFailedLevel() {
+    if (failedLevel < 0 || failedLevel >= static_cast<int>(levels.size()) ||
+        !levels[static_cast<size_t>(failedLevel)])
+        return false;
+    i = failedLevel;
+    failedLevel = -1;
+    isLevelSelected = true;
+    engine::GameObject& level = *levels[static_cast<size_t>(i)];
+    engine::Log::Info("GameManager: challenge level {} goes on", i);
+    level.SetActive(true);  // its countdown starts again in full
+    if (UIManager* ui = UIManager::Instance) ShowLevelHud(*ui, level.GetComponent<LevelStats>());
+    return true;
 }
 
 void LightSettings::Start() {

@@ -31,6 +31,9 @@ class ChangeAnimator;
 
 namespace play {
 
+class LevelStats;
+class UIManager;
+
 class GameManager : public engine::Component {
 public:
     static constexpr float kModelAnimatorSpeed = 1.2f;
@@ -60,8 +63,13 @@ public:
     engine::Handle<engine::GameObject> spawnedModel;
     float playerAnimatorSpeed = 0.f;
     engine::Handle<menus::ChangeAnimator> changeAnimatorScript;  // the player's model component
-    int i = 0;                                                   // open world: the current challenge level
-    bool isLevelSelected = false;                                // open world: a challenge level is under way
+    // The character each runner wears (model indexes): the player's, and the opponents' in the order
+    // of `enemies`. No two runners of a race wear the same one.
+    int playerModel = -1;
+    std::vector<int> enemyModels;
+    int i = 0;                     // open world: the current challenge level
+    bool isLevelSelected = false;  // open world: a challenge level is under way
+    int failedLevel = -1;  // open world: the level whose countdown ran out last; -1 once another is selected
 
     // The in-game advertising SDK, handed the main camera at every level start.
     sdk::ingame::InGameAdsClient inGameAds;
@@ -69,6 +77,10 @@ public:
     // --- Operations ---
     void SpwanPlayer(int index);
     void SelectLevel();
+    // Open world: the level that ran out of time goes on where the runner stands, with its
+    // checkpoints reached so far and its full time again (the revive of the time-up panel).
+    // False when no level has failed since the last selection.
+    bool ContinueFailedLevel();
     void StartGame();
     void PauseGame();
     void ResumeGame();
@@ -88,9 +100,16 @@ private:
     engine::GameObject* MakeModel(int index, engine::Transform& parent, bool switching);
     void DressPlayer(int index, bool switching);
     void DressEnemies();
+    // Puts model `index` on opponent `k`, in place of the one it wears if it wears one.
+    void DressEnemy(size_t k, int index);
+    // A character that no runner wears, drawn from the level's random stream; -1 when every one is
+    // worn (a field larger than the roster).
+    int UnwornModel();
     // The models the course's character zones offer, built at the start out of the scene, so that
     // taking an offer mid-race shows a model instead of building one.
     void StageOfferedModels();
+    // The challenge's countdown and checkpoint progress on the in-level UI.
+    static void ShowLevelHud(UIManager& ui, const LevelStats* stats);
 
     struct StagedModel {
         int index;

@@ -1,6 +1,8 @@
 #pragma once
 // Invites the player to a challenge level while roaming the open world: every popupInterval seconds
-// with no level under way the invitation opens, in slow motion behind it.
+// of roaming (the race started, nothing paused, no screen of the level shown, no level under way)
+// the invitation opens, in slow motion behind it. Its controls, taken or declined, restart the
+// interval.
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"

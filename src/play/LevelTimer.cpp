@@ -52,6 +52,7 @@ void LevelTimer::Fail() {
     if (game->i >= 0 && game->i < static_cast<int>(game->levels.size()))
         if (engine::GameObject* level = game->levels[static_cast<size_t>(game->i)].get())
             level->SetActive(false);
+    game->failedLevel = game->i;  // what the time-up panel's retry and revive go back to
     if (game->i > 0) --game->i;
 }
 

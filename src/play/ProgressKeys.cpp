@@ -85,7 +85,8 @@ LevelAdvance AdvanceLevelProgression(engine::PreferenceStore& prefs) {
 }
 
 int AddToGold(engine::PreferenceStore& prefs, int amount) {
-    long long gold = static_cast<long long>(prefs.GetInt(keys::Gold, defaults::Gold)) + amount;
+    // A stored balance below 0 counts as 0, as ReadGold reads it: a reward never pays off a debt.
+    long long gold = static_cast<long long>(ReadGold(prefs)) + amount;
     gold = std::clamp<long long>(gold, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
     prefs.SetInt(keys::Gold, static_cast<int>(gold));
     return static_cast<int>(gold);

@@ -123,29 +123,34 @@ void UIManager::TextDisableInScene() {
 }
 
 void UIManager::playerJump() {
-    if (player) player->StartCoroutine(player->JumpOpenWorld());
+    // A runner held by the start screen, a pause or a pop-up stays on the ground.
+    if (player && player->canMove) player->StartCoroutine(player->JumpOpenWorld());
 }
 
 // --- Back key, pause and resume -------------------------------------------------------------
 
 bool UIManager::AnyBlockingPanel() const {
-    // A fallen runner or an open pop-up is frozen on purpose: the back key must not let it go.
+    // A fallen runner or an open pop-up is frozen on purpose: the back key must not let it go. The
+    // leave confirmation over the pause menu takes the back key itself (back to the pause menu), and
+    // so does an open world's invitation (declined).
     return Shown(LevelFailed) || Shown(CharacterSelectionPopUp) || Shown(EnvSelectionPopUp) ||
-           Shown(ShowPopUpEnvSelection) || Shown(LoadingScreen) || leaving_;
+           Shown(ShowPopUpEnvSelection) || Shown(popUpMessageWindow) || Shown(levelSelectionPopUp) ||
+           Shown(LoadingScreen) || leaving_;
+}
+
+bool UIManager::ScreenShown() const {
+    return AnyBlockingPanel() || Shown(pauseMenu) || Shown(popUpMessageWindow) || Shown(endGameWindow) ||
+           Shown(levelSelectionPopUp) || Shown(FakeLoading);
 }
 
 void UIManager::Update() {
     engine::Input& input = engine().input();
+    // The screens' own keys (focus, Enter, Escape on a pop-up) are the scene's keyboard layer's.
     if (input.GetKeyDown(engine::Key::Back)) TogglePause();
-    if (input.GetKeyDown(engine::Key::Submit) || input.GetKeyDown(engine::Key::Jump)) PressPrimaryButton();
-}
-
-void UIManager::PressPrimaryButton() {
-    for (PrimaryButton& p : primaryButtons) {
-        if (!Shown(p.screen) || !p.button || !p.button->gameObject().activeInHierarchy()) continue;
-        p.button->Press();
-        return;
-    }
+    // Space jumps a runner that walks by hand, as the jump button does, while no screen is up (a
+    // screen's keyboard layer takes Space as Enter then).
+    if (input.GetKeyDown(engine::Key::Jump) && !ScreenShown() && player && !player->autoMoveMode())
+        playerJump();
 }
 
 void UIManager::TogglePause() {
@@ -205,6 +210,8 @@ void UIManager::ShowInter() {
 }
 
 void UIManager::SelectLevelinOpenWorld() {
+    // One ad break at a time: a second press (Enter behind the overlay) would select twice.
+    if (Shown(FakeLoading)) return;
     StartCoroutine(FakeLoadingTimer());
 }
 
@@ -305,6 +312,7 @@ engine::Routine UIManager::LoadNewSceneWithProgress() {
 void UIManager::NextPressed() {
     GameManager* game = GameManager::Instance;
     if (game && !game->levels.empty()) {
+        if (Shown(FakeLoading)) return;  // the next level is already on its way
         // The open world's end window leads to its next challenge level, never to a rooftop scene.
         if (Shown(endGameWindow)) DisableWindow(*endGameWindow);
         SettleReward();
@@ -312,6 +320,24 @@ void UIManager::NextPressed() {
         return;
     }
     LoadLevel();
+}
+
+void UIManager::RetryOpenWorldLevel() {
+    GameManager* game = GameManager::Instance;
+    // Once: the ad break's overlay is up until the level starts again.
+    if (!game || !Shown(LevelFailed) || Shown(FakeLoading)) return;
+    ButtonSound();
+    if (game->failedLevel >= 0) game->i = game->failedLevel;
+    engine::Log::Info("UIManager: challenge level {} again", game->i);
+    DisableWindow(*LevelFailed);
+    SelectLevelinOpenWorld();
+}
+
+void UIManager::BackToRoaming() {
+    ButtonSound();
+    if (Shown(endGameWindow)) DisableWindow(*endGameWindow);
+    if (Shown(LevelFailed)) DisableWindow(*LevelFailed);
+    SettleReward();
 }
 
 void UIManager::LoadLevel() {
@@ -453,6 +479,8 @@ void UIManager::RevivePlayer() {
         if (player->playerRigidbody) player->playerRigidbody->SetVelocity(engine::Vec3(0.f));
     }
     if (fell) ResumeGame();
+    // After an open-world timeout the failed level goes on where the runner stands.
+    if (!fell && game) game->ContinueFailedLevel();
     notShowInt = false;
     if (menus::SoundManager::Instance) menus::SoundManager::Instance->PlayReviveSound();
     if (player) player->ResetMovementValues();

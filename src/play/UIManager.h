@@ -82,13 +82,6 @@ public:
     engine::Handle<engine::GameObject> levelSelectionPopUp, ShowTimer;
     engine::Handle<engine::GameObject> levelCaption;  // hidden 1.5 s after the start, if set
 
-    // Enter or Space presses the first of these whose screen is shown (the screen's primary button).
-    struct PrimaryButton {
-        engine::Handle<engine::GameObject> screen;
-        engine::Handle<engine::Button> button;
-    };
-    std::vector<PrimaryButton> primaryButtons;
-
     // --- State ---
     engine::Handle<gameplay::PlayerScript> player;
     engine::Handle<engine::GameObject> PlayerOnRoad;  // the zone that opened the current pop-up
@@ -128,6 +121,14 @@ public:
     void TogglePause();
     // The end window's next: the open world's own level selection there, LoadLevel on the rooftops.
     void NextPressed();
+    // The open world's time-up panel: the level that ran out of time again from its start, through
+    // the ad break.
+    void RetryOpenWorldLevel();
+    // The open world's won and time-up panels: closed, the runner roams on and invitations come again.
+    void BackToRoaming();
+    // A screen of the level is up (start screen aside): the pause menu, a pop-up, a panel, the end
+    // window, the ad break or the loading screen. The open world's invitations wait meanwhile.
+    bool ScreenShown() const;
 
     void DisableWindow(engine::GameObject& window);
     engine::Routine FakeLoadingTimer();
@@ -165,7 +166,6 @@ private:
     // One load per level: a second press of next, retry or menu while a load runs does nothing.
     bool BeginLeaving(const char* what);
     void RefreshCheckpointText();
-    void PressPrimaryButton();
 
     int goldAtStart_ = 0;
     int goldEarned_ = 0;

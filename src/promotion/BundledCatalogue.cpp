@@ -61,7 +61,9 @@ void FillBundledCatalogue(engine::Engine& engine, AdManager& manager) {
         t.images.clear();
         for (const BundledGame& game : kGames) {
             std::string path = fmt::format("{}/promo/{}_{}.png", dir, game.file, t.suffix);
-            DownloadResult image = dir.empty() ? DownloadResult{} : LoadImageFile(path, downloader.limits);
+            DownloadResult image = dir.empty()
+                                       ? DownloadResult{}
+                                       : LoadImageFile(path, downloader.limits, &downloader.imageBudget);
             if (!dir.empty() && !image.ok)
                 engine::Log::Warning("promotion: bundled image {}: {}", path, image.error);
             t.imageLinks.push_back("file://" + path);

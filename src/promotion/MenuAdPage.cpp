@@ -44,7 +44,7 @@ engine::Routine MenuAdPage::Show(bool landscape, float delay) {
 }
 
 bool MenuAdPage::TakeEntry(const std::vector<engine::Sprite>& images, const std::vector<std::string>& links) {
-    int index = PickEntry(engine().random(), images, links);
+    int index = PickEntry(PromoRandom(engine()), images, links);
     if (index < 0) {
         engine::Log::Warning("promotion: the panel has no entry with an image and a link to show");
         return false;

@@ -1,8 +1,5 @@
 #include "promotion/PromoDownloader.h"
 
-#ifndef __EMSCRIPTEN__
-#include <curl/curl.h>
-#endif
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -10,9 +7,13 @@
 #include <cstring>
 #include <fstream>
 #include <mutex>
+#include <vector>
 
 #include "engine/core/Log.h"
-#include "promotion/StbImage.h"
+#ifndef __EMSCRIPTEN__
+#include "promotion/CurlLibrary.h"
+#endif
+#include "promotion/ImageDecoder.h"
 
 namespace promotion {
 namespace {
@@ -54,7 +55,46 @@ int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     auto& t = *static_cast<Transfer*>(user);
     return t.cancel && t.cancel->load(std::memory_order_relaxed) ? 1 : 0;
 }
+
+// curl_easy_perform, but through a multi handle polled every kCancelPollMs, so that a request to a
+// server that never answers ends as soon as the engine stops (the easy interface looks at its
+// progress callback only about once a second while nothing arrives).
+constexpr int kCancelPollMs = 50;
+
+CURLcode Perform(CURL* curl, const std::atomic<bool>* cancel) {
+    CURLM* multi = curl_multi_init();
+    if (!multi) return CURLE_OUT_OF_MEMORY;
+    CURLcode code = CURLE_OK;
+    if (curl_multi_add_handle(multi, curl) != CURLM_OK) {
+        curl_multi_cleanup(multi);
+        return CURLE_FAILED_INIT;
+    }
+    for (int running = 1;;) {
+        if (curl_multi_perform(multi, &running) != CURLM_OK) {
+            code = CURLE_FAILED_INIT;
+            break;
+        }
+        if (!running) {
+            int left = 0;
+            while (CURLMsg* msg = curl_multi_info_read(multi, &left))
+                if (msg->msg == CURLMSG_DONE) code = msg->data.result;
+            break;
+        }
+        if (cancel && cancel->load(std::memory_order_relaxed)) {
+            code = CURLE_ABORTED_BY_CALLBACK;
+            break;
+        }
+        curl_multi_poll(multi, nullptr, 0, kCancelPollMs, nullptr);
+    }
+    curl_multi_remove_handle(multi, curl);
+    curl_multi_cleanup(multi);
+    return code;
+}
 #endif
+
+bool IsFileUrl(std::string_view url) {
+    return StartsWithNoCase(url, "file://");
+}
 
 DownloadResult Failure(std::string why) {
     DownloadResult r;
@@ -88,36 +128,38 @@ std::string ResolveLink(const std::string& base, const std::string& link) {
 }
 #endif
 
-DownloadResult DecodeImage(std::string_view bytes, const DownloadLimits& limits) {
-    if (bytes.size() > static_cast<size_t>(INT32_MAX)) return Failure("too large to decode");
+DownloadResult DecodeImage(std::string_view bytes, const DownloadLimits& limits, PromoImageBudget* budget) {
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
-    int length = static_cast<int>(bytes.size());
-    int width = 0, height = 0, channels = 0;
-    const char* failure = "";
-    if (!stb::Info(data, length, width, height, channels, failure))
+    image::Header header;
+    std::string failure;
+    if (!image::ReadHeader(data, bytes.size(), header, failure))
         return Failure(fmt::format("not a usable PNG or JPEG image ({})", failure));
     // The header is checked before decoding: a small file may claim an enormous picture.
+    const int width = header.width, height = header.height;
     if (width <= 0 || height <= 0 || width > limits.maxImageSide || height > limits.maxImageSide ||
         static_cast<long long>(width) * height > limits.maxImagePixels)
         return Failure(fmt::format("{}x{} pixels is more than an image may have", width, height));
-    unsigned char* pixels = stb::LoadRgba(data, length, width, height, failure);
-    if (!pixels) return Failure(fmt::format("undecodable image ({})", failure));
+    const size_t row = static_cast<size_t>(width) * 4;
+    if (budget && !budget->Reserve(row * static_cast<size_t>(height)))
+        return Failure(fmt::format("the images' memory budget of {} MB is spent", budget->total() >> 20));
+    std::vector<unsigned char> pixels;
+    if (!image::DecodeRgba(data, bytes.size(), header, pixels, failure))
+        return Failure(fmt::format("undecodable image ({})", failure));
     DownloadResult r;
     r.ok = true;
     r.pixels.width = width;
     r.pixels.height = height;
     r.pixels.repeat = false;
-    size_t row = static_cast<size_t>(width) * 4;
-    r.pixels.rgba.resize(row * static_cast<size_t>(height));
-    // stb gives rows top-down; textures keep them bottom-up.
+    r.pixels.rgba.resize(pixels.size());
+    // The decoders give rows top-down; textures keep them bottom-up.
     for (int y = 0; y < height; ++y)
         std::memcpy(&r.pixels.rgba[static_cast<size_t>(height - 1 - y) * row],
-                    pixels + static_cast<size_t>(y) * row, row);
-    stb::Free(pixels);
+                    &pixels[static_cast<size_t>(y) * row], row);
     return r;
 }
 
-DownloadResult LoadImageFile(const std::string& path, const DownloadLimits& limits) {
+DownloadResult LoadImageFile(const std::string& path, const DownloadLimits& limits,
+                             PromoImageBudget* budget) {
     std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) return Failure(fmt::format("cannot open {}", path));
     auto size = static_cast<long long>(in.tellg());
@@ -126,12 +168,12 @@ DownloadResult LoadImageFile(const std::string& path, const DownloadLimits& limi
     std::string bytes(static_cast<size_t>(size), '\0');
     in.seekg(0);
     if (!in.read(bytes.data(), size)) return Failure(fmt::format("cannot read {}", path));
-    return DecodeImage(bytes, limits);
+    return DecodeImage(bytes, limits, budget);
 }
 
 #ifndef __EMSCRIPTEN__
 DownloadResult Fetch(const std::string& url, DownloadKind kind, bool allowFile, const DownloadLimits& limits,
-                     const std::atomic<bool>* cancel) {
+                     const std::atomic<bool>* cancel, PromoImageBudget* budget) {
     if (!IsDownloadableUrl(url, allowFile))
         return Failure(allowFile ? "only http, https and file URLs are fetched"
                                  : "only http and https URLs are fetched");
@@ -158,7 +200,7 @@ DownloadResult Fetch(const std::string& url, DownloadKind kind, bool allowFile, 
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &t);
-    CURLcode code = curl_easy_perform(curl);
+    CURLcode code = Perform(curl, cancel);
     long status = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     curl_easy_cleanup(curl);
@@ -167,7 +209,7 @@ DownloadResult Fetch(const std::string& url, DownloadKind kind, bool allowFile, 
         return Failure(fmt::format("larger than {} bytes", t.cap));
     if (code == CURLE_HTTP_RETURNED_ERROR) return Failure(fmt::format("HTTP {}", status));
     if (code != CURLE_OK) return Failure(curl_easy_strerror(code));
-    if (kind == DownloadKind::Image) return DecodeImage(t.body, limits);
+    if (kind == DownloadKind::Image) return DecodeImage(t.body, limits, budget);
     DownloadResult r;
     r.ok = true;
     r.body = std::move(t.body);
@@ -192,48 +234,66 @@ PromoDownloader::PromoDownloader(engine::Engine& engine) : engine_(engine) {
 
 PromoDownloader::~PromoDownloader() {
     engine_.RemoveRealtimeService(this);
-    {
-        std::lock_guard lock(mutex_);
-        stopping_.store(true);
+    stopping_.store(true);
+    for (Lane* lane : {&files_, &web_}) {
+        { std::lock_guard lock(lane->mutex); }  // a worker between its check and its wait sees the flag
+        lane->wake.notify_all();
     }
-    wake_.notify_all();
-    if (worker_.joinable()) worker_.join();
+    for (Lane* lane : {&files_, &web_})
+        if (lane->worker.joinable()) lane->worker.join();
 }
 
 std::shared_ptr<Download> PromoDownloader::Request(std::string url, DownloadKind kind, bool allowFile) {
     auto download = std::make_shared<Download>();
+    Lane& lane = IsFileUrl(url) ? files_ : web_;
     {
-        std::lock_guard lock(mutex_);
-        jobs_.push_back({std::move(url), kind, allowFile, limits, download});
-        if (!worker_.joinable()) worker_ = std::thread([this] { Work(); });
+        std::lock_guard lock(lane.mutex);
+        lane.jobs.push_back({std::move(url), kind, allowFile, limits, download});
+        if (!lane.worker.joinable()) lane.worker = std::thread([this, &lane] { Work(lane); });
     }
-    wake_.notify_one();
+    lane.wake.notify_one();
+    inFlight_.push_back(download);
     return download;
 }
 
-void PromoDownloader::Work() {
-    std::unique_lock lock(mutex_);
+void PromoDownloader::Work(Lane& lane) {
+    std::unique_lock lock(lane.mutex);
     for (;;) {
-        wake_.wait(lock, [this] { return stopping_.load() || !jobs_.empty(); });
+        lane.wake.wait(lock, [&] { return stopping_.load() || !lane.jobs.empty(); });
         if (stopping_.load()) return;
-        Job job = std::move(jobs_.front());
-        jobs_.pop_front();
-        busy_ = true;
+        Job job = std::move(lane.jobs.front());
+        lane.jobs.pop_front();
+        lane.busy = true;
         lock.unlock();
-        DownloadResult result = Fetch(job.url, job.kind, job.allowFile, job.limits, &stopping_);
+        DownloadResult result = Fetch(job.url, job.kind, job.allowFile, job.limits, &stopping_, &imageBudget);
         job.download->result_ = std::move(result);
-        job.download->done_.store(true, std::memory_order_release);
+        job.download->finished_.store(true, std::memory_order_release);
         job = {};
         lock.lock();
-        busy_ = false;
-        idle_.notify_all();
+        lane.busy = false;
+        lane.idle.notify_all();
     }
 }
 
 void PromoDownloader::SettleUntil(double /*realtime*/) {
-    std::unique_lock lock(mutex_);
-    if (!worker_.joinable()) return;
-    idle_.wait(lock, [this] { return (jobs_.empty() && !busy_) || stopping_.load(); });
+    // Only the file lane: its reads end by themselves, and waiting for them keeps a headless run
+    // that reads a local feed the same from run to run. The web lane is never waited for.
+    std::unique_lock lock(files_.mutex);
+    if (!files_.worker.joinable()) return;
+    files_.idle.wait(lock, [this] { return (files_.jobs.empty() && !files_.busy) || stopping_.load(); });
+}
+
+void PromoDownloader::FrameEnd() {
+    for (size_t i = 0; i < inFlight_.size();) {
+        Download& d = *inFlight_[i];
+        if (!d.finished_.load(std::memory_order_acquire)) {
+            ++i;
+            continue;
+        }
+        d.done_ = true;
+        inFlight_[i] = std::move(inFlight_.back());
+        inFlight_.pop_back();
+    }
 }
 
 engine::Sprite PromoDownloader::AddTexture(engine::TexturePixels pixels) {

@@ -6,6 +6,22 @@
 #include "engine/core/Log.h"
 
 namespace promotion {
+namespace {
+
+struct PromoRandomStream : engine::EngineSystem {
+    explicit PromoRandomStream(uint64_t seed) : random(seed ^ 0x70726f6d6f74696full) {}
+    engine::Random random;
+};
+
+}  // namespace
+
+engine::Random& PromoRandom(engine::Engine& engine) {
+    if (auto* stream = engine.GetSystem<PromoRandomStream>()) return stream->random;
+    auto owned = std::make_unique<PromoRandomStream>(engine.options().seed);
+    engine::Random& random = owned->random;
+    engine.AddSystem(std::move(owned));
+    return random;
+}
 
 int PickEntry(engine::Random& random, const std::vector<engine::Sprite>& images,
               const std::vector<std::string>& links) {

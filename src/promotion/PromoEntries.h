@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/present/Sprite.h"
 
@@ -11,6 +12,11 @@ namespace promotion {
 // A random entry among those that have both an image and a target link: with more images than
 // links (or images that failed to download) an index past either list is never drawn. -1 when
 // no entry qualifies.
+// The promotion surfaces' own random stream, seeded from the run's seed. Apart from the game's,
+// so that when a downloaded set arrives (which depends on a server) never shifts what the game
+// draws next.
+engine::Random& PromoRandom(engine::Engine& engine);
+
 int PickEntry(engine::Random& random, const std::vector<engine::Sprite>& images,
               const std::vector<std::string>& links);
 

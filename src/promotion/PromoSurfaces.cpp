@@ -29,6 +29,7 @@ using engine::Transform;
 using engine::Vec2;
 
 constexpr int kPanelSlots = 3;
+constexpr int kListColumns = 4, kListRows = 2;
 
 GameObject& Rect(engine::Engine& e, std::string name, Transform& parent, Vec2 anchor, Vec2 position,
                  Vec2 size) {
@@ -92,6 +93,48 @@ void BuildMenuAdPage(engine::Engine& e) {
     page.SetActive(true);
 }
 
+// Slots of a games panel: icon buttons in rows, each opening its game's link through the panel.
+void AddSlots(engine::Engine& e, MoreGamesPanel& panel, Transform& parent, int columns, int rows, float size,
+              float step, float top) {
+    engine::Handle<MoreGamesPanel> panelHandle(&panel);
+    for (int i = 0; i < columns * rows; ++i) {
+        float x = (static_cast<float>(i % columns) - static_cast<float>(columns - 1) * 0.5f) * step;
+        float y = top - static_cast<float>(i / columns) * step;
+        GameObject& slot =
+            Rect(e, "Game" + std::to_string(i + 1), parent, {0.5f, 0.5f}, {x, y}, {size, size});
+        auto& image = AddImage(slot, Color::White());
+        slot.AddComponent<engine::Button>().onClick.AddListener([panelHandle, i] {
+            if (panelHandle) panelHandle->OpenSlot(static_cast<size_t>(i));
+        });
+        panel.slots.push_back({engine::Handle<GameObject>(&slot), engine::Handle<engine::Image>(&image), {}});
+    }
+}
+
+// The whole list of the maker's games that SEE ALL opens, on a canvas of its own above the scene's
+// (below the big promotion panel): every game of the icon set, and a close button.
+GameObject& BuildMoreGamesList(engine::Engine& e) {
+    GameObject& canvasObject = e.CreateObject("MoreGamesListCanvas");
+    canvasObject.AddComponent<engine::Canvas>().sortingOrder = 40;
+    GameObject& page = Stretched(e, kMoreGamesListName, canvasObject.transform());
+    page.SetActive(false);
+    AddImage(page, {0.02f, 0.03f, 0.06f, 0.85f});  // takes the taps around the window
+    Transform& safe = engine::SafeArea::Create(e, page.transform()).transform();
+    GameObject& window = Rect(e, "MoreGamesWindow", safe, {0.5f, 0.5f}, {0.f, 0.f}, {1160.f, 760.f});
+    AddImage(window, {0.05f, 0.08f, 0.16f, 1.f}, "panel_rounded");
+    Label(e, window.transform(), "MORE GAMES", 64, {0.5f, 1.f}, {0.f, -40.f}, {900.f, 90.f});
+    auto& list = window.AddComponent<MoreGamesPanel>();
+    window.AddComponent<CP_AD>();
+    AddSlots(e, list, window.transform(), kListColumns, kListRows, 220.f, 260.f, 120.f);
+    GameObject& close = Rect(e, "CloseList", window.transform(), {0.5f, 0.f}, {0.f, 40.f}, {300.f, 90.f});
+    AddImage(close, {0.34f, 0.37f, 0.44f, 1.f}, "panel_rounded");
+    engine::Handle<GameObject> pageHandle(&page);
+    close.AddComponent<engine::Button>().onClick.AddListener([pageHandle] {
+        if (pageHandle) pageHandle->SetActive(false);
+    });
+    Label(e, close.transform(), "CLOSE", 40, {0.5f, 0.5f}, {0.f, 0.f}, {300.f, 90.f});
+    return page;
+}
+
 }  // namespace
 
 AdManager& EnsureAdManager(engine::Engine& e) {
@@ -119,21 +162,12 @@ GameObject& BuildMoreGamesPanel(engine::Engine& e, Transform& parent) {
     Label(e, root.transform(), "MORE GAMES", 40, {0.5f, 1.f}, {0.f, -16.f}, {520.f, 56.f});
     auto& panel = root.AddComponent<MoreGamesPanel>();
     root.AddComponent<CP_AD>();
-    engine::Handle<MoreGamesPanel> panelHandle(&panel);
-    for (int i = 0; i < kPanelSlots; ++i) {
-        float x = (static_cast<float>(i) - (kPanelSlots - 1) * 0.5f) * 172.f;
-        GameObject& slot =
-            Rect(e, "Game" + std::to_string(i + 1), root.transform(), {0.5f, 0.5f}, {x, 6.f}, {150.f, 150.f});
-        auto& image = AddImage(slot, Color::White());
-        slot.AddComponent<engine::Button>().onClick.AddListener([panelHandle, i] {
-            if (panelHandle) panelHandle->OpenSlot(static_cast<size_t>(i));
-        });
-        panel.slots.push_back({engine::Handle<GameObject>(&slot), engine::Handle<engine::Image>(&image), {}});
-    }
+    AddSlots(e, panel, root.transform(), kPanelSlots, 1, 150.f, 172.f, 6.f);
+    engine::Handle<GameObject> list(&BuildMoreGamesList(e));
     GameObject& all = Rect(e, "SeeAll", root.transform(), {0.5f, 0.f}, {0.f, 18.f}, {300.f, 64.f});
     AddImage(all, {0.98f, 0.45f, 0.16f, 1.f}, "panel_rounded");
-    all.AddComponent<engine::Button>().onClick.AddListener([] {
-        if (AdManager::instance) AdManager::instance->showadPromo();
+    all.AddComponent<engine::Button>().onClick.AddListener([list] {
+        if (list) list->SetActive(true);
     });
     Label(e, all.transform(), "SEE ALL", 30, {0.5f, 0.5f}, {0.f, 0.f}, {300.f, 64.f});
     return root;

@@ -12,10 +12,14 @@ class AdManager;
 // bundled catalogue.
 AdManager& EnsureAdManager(engine::Engine& engine);
 
+// The name of the whole list of games that the more-games panel's SEE ALL opens.
+inline constexpr const char* kMoreGamesListName = "MoreGamesList";
+
 // Fills `parent` (an empty UI rectangle such as the menu's "MoreGamesPanel") with the more-games
-// panel, and adds what the panel needs: the big promotion panel on a canvas of its own above the
-// menu (once per scene), and the feed loader that replaces the bundled catalogue when a feed is
-// set (once per run).
+// panel (three games and SEE ALL, which opens the whole list on a canvas of its own), and adds
+// what the panel needs: the big promotion panel on a canvas of its own above the menu (once per
+// scene), and the feed loader that replaces the bundled catalogue when a feed is set (once per
+// run).
 engine::GameObject& BuildMoreGamesPanel(engine::Engine& engine, engine::Transform& parent);
 
 // A promoted game's icon button under a UI parent (anchored and sized in the parent's units).

@@ -20,7 +20,7 @@ void ShowInGameIcon::OnEnable() {
         gameObject().SetActive(false);
         return;
     }
-    int index = PickEntry(engine().random(), manager->Iconlist, manager->IconToList);
+    int index = PickEntry(PromoRandom(engine()), manager->Iconlist, manager->IconToList);
     if (index < 0) {
         // The set is marked ready yet has no usable entry (every download failed, say).
         engine::Log::Warning("promotion: no icon with an image and a link to show");

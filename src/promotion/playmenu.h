@@ -9,8 +9,8 @@ namespace promotion {
 
 class playmenu : public engine::Component {
 public:
-    // Scene value: the privacy document's address.
-    std::string privacyUrl = "https://example.com/privacy-policy.txt";
+    // Scene value: the privacy document's address (the game's scenes give it the studio's one).
+    std::string privacyUrl;
 
     void play();
     void PP();

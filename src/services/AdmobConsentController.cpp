@@ -12,6 +12,7 @@
 #include "monetization/ThreadDispatcher.h"
 #include "sdk/gma/SharedPreferences.h"
 #include "sdk/gma/UserMessagingPlatform.h"
+#include "sdk/max/MaxSdk.h"
 #include "services/FirebaseAnalytics.h"
 #include "services/TimeScaleHolds.h"
 
@@ -42,7 +43,20 @@ bool AdmobConsentController::hasUserConsent() const {
     return Prefs().GetInt(kInitializeAdsKey, 0) == 1;
 }
 bool AdmobConsentController::isPersonalized() {
-    return Prefs().GetInt(kPersonalizedKey, 1) == 1;
+    engine::PreferenceStore& prefs = Prefs();
+    if (prefs.HasKey(kPersonalizedKey)) return prefs.GetInt(kPersonalizedKey, 1) == 1;
+    // Nothing stored yet. Where the consent service says consent is required, or has not answered,
+    // personalized ads would need the very consent that is still missing: requests go out
+    // non-personalized until an answer is stored. Everywhere else the stored default (personalized)
+    // stands.
+    return !ConsentAwaited();
+}
+
+bool AdmobConsentController::ConsentAwaited() {
+    auto* host = engine::Engine::Current().GetSystem<AdSdkHost>();
+    if (!host) return false;  // no consent service on this engine: nobody is asked
+    ump::ConsentStatus status = host->ump().GetConsentStatus();
+    return status == ump::ConsentStatus::Required || status == ump::ConsentStatus::Unknown;
 }
 bool AdmobConsentController::isEurArea() {
     return Prefs().GetInt(kEurAreaKey, 0) == 1;
@@ -73,6 +87,8 @@ void AdmobConsentController::GatherConsent(bool debugConsent, bool targetUnderAg
         SetStoredFlag(kInitializeAdsKey, true);
     };
     flowRunning_ = true;
+    timedOut_ = false;
+    formHoldTaken_ = false;
     ump::ConsentRequestParameters parameters;
     parameters.TagForUnderAgeOfConsent = targetUnderAge;
     if (debugConsent) {
@@ -115,7 +131,33 @@ void AdmobConsentController::OnFormDismissed(const std::optional<std::string>& e
         return;
     }
     CheckPurposeConsent();
+    // The networks started without this answer (the fallback ran first): they hear it now.
+    if (timedOut_) PushConsentToNetworks();
     Complete("Consent Obtained Successfully");
+}
+
+void AdmobConsentController::OnConsentTimedOut() {
+    if (!flowRunning_ || timedOut_) return;
+    timedOut_ = true;
+    // The form may never come: the next loss of focus is then an ad's, and must not stop the game's
+    // time. A form that does come late still holds time while it shows (OnApplicationFocus).
+    consentFlag_ = false;
+    DebugAds::Log(DebugTag::Consent,
+                  isPersonalized() ? "The consent flow has not answered; the ad networks start without it"
+                                   : "The consent flow has not answered; the ad networks start with "
+                                     "non-personalized ads until it does");
+}
+
+void AdmobConsentController::PushConsentToNetworks() {
+    FirebaseAnalytics::UpdateConsentStatus();
+    bool personalized = isPersonalized();
+    applovin::MaxSdk& max = AdSdkHost::Of(engine()).max();
+    max.SetDoNotSell(!personalized);
+    max.SetHasUserConsent(personalized);
+    DebugAds::Log(DebugTag::Applovin,
+                  engine::format::Positional("DoNotSell : {0}", personalized ? "False" : "True"));
+    DebugAds::Log(DebugTag::Applovin,
+                  engine::format::Positional("HasUserConsent : {0}", personalized ? "True" : "False"));
 }
 
 void AdmobConsentController::Complete(const std::string& message) {
@@ -130,8 +172,14 @@ void AdmobConsentController::Complete(const std::string& message) {
 }
 
 void AdmobConsentController::OnApplicationFocus(bool focused) {
-    if (!consentFlag_ || focused) return;
+    if (focused || formHoldTaken_) return;
+    // Before the fallback the flag marks a requested form; after it, a form that comes late.
+    if (!consentFlag_ && !(timedOut_ && flowRunning_)) return;
+    // Only the form's own loss of focus stops time: one that comes while no consent form is on
+    // screen belongs to something else (an ad) and would never be given back.
+    if (Sdk().formShowing() != ump::FormKind::Consent) return;
     consentFlag_ = false;
+    formHoldTaken_ = true;
     // The no-internet popup may stop time as well: the form's hold restores the scale found before
     // the first hold, and only once neither holds time any more.
     TimeScaleHolds::Of(engine()).Hold(TimeScaleHolds::Owner::ConsentForm);

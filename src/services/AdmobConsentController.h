@@ -36,8 +36,12 @@ public:
 
     // "UMP_initializeAds" is 1: a consent flow has completed on this device.
     bool hasUserConsent() const;
-    // "UMP_isPersonalized" is 1 (absent: 1). Main thread.
+    // "UMP_isPersonalized" is 1. Absent: true, except while the consent service says consent is
+    // required or has not answered yet (then nobody has agreed to personalized ads). Main thread.
     static bool isPersonalized();
+    // No answer can be taken as given: the consent service reports consent required, or has not
+    // answered. Main thread.
+    static bool ConsentAwaited();
     // "UMP_isEurArea" is 1 (absent: 0). Main thread.
     static bool isEurArea();
     // The consent SDK's privacy-options requirement status is "required".
@@ -55,6 +59,10 @@ public:
     // Equal lengths and every character equal.
     static bool CompareStringWithChars(std::string_view consent, std::span<const char> aquired);
 
+    // The ads manager's fallback has started the networks without an answer. The flow may still
+    // answer; its answer is then passed on to the networks.
+    void OnConsentTimedOut();
+
     void Awake() override;
     void OnApplicationFocus(bool focused) override;
 
@@ -64,12 +72,15 @@ private:
     void OnUpdateAnswered(const std::optional<std::string>& error);
     void OnFormDismissed(const std::optional<std::string>& error);
     void Complete(const std::string& message);
+    void PushConsentToNetworks();
     static void SetStoredFlag(std::string_view key, bool value);
     gma::ump::UserMessagingPlatform& Sdk();
 
     OnComplete m_OnComplete;
     bool consentFlag_ = false;
     bool flowRunning_ = false;
+    bool timedOut_ = false;       // the fallback ran before the flow completed
+    bool formHoldTaken_ = false;  // the form's loss of focus has stopped time (once per flow)
 };
 
 }  // namespace coinlume

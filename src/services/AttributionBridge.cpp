@@ -113,8 +113,9 @@ void AttributionBridge::trackAdImpression(const MaxAdInfo& adInfo) {
 
 void AttributionBridge::trackAdImpressionAdmob(const AdmobPaidValue& adInfo, std::string_view type) {
     if (!ReadyToReport()) return;
-    engine::Log::Info("AttributionBridge: AdMob impression {} {} {}", type, adInfo.Value,
-                      adInfo.CurrencyCode);
+    // In currency units, as MAX's line beside it (the paid value itself comes in micro-units).
+    engine::Log::Info("AttributionBridge: AdMob impression {} {} {}", type,
+                      static_cast<double>(adInfo.Value) / 1e6, adInfo.CurrencyCode);
     attribution::AdImpression impression;
     impression.adNetworkPlatform = "Admob";
     impression.mediationPlatform = "none";

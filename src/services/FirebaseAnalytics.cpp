@@ -1,6 +1,7 @@
 #include "services/FirebaseAnalytics.h"
 
 #include "engine/core/Format.h"
+#include "engine/core/Log.h"
 #include "monetization/DebugAds.h"
 #include "sdk/firebase/Analytics.h"
 #include "services/AttributionBridge.h"
@@ -77,6 +78,13 @@ void FirebaseAnalytics::SendRevenueAdmob(const AdmobPaidValue* admobAd, const Ad
 
 void FirebaseAnalytics::SendRevenueApplovin(const MaxAdInfo* maxAd, AnalyticsManager::AdFormatX format) {
     if (!maxAd) return;
+    // MAX reports -1 (or another negative figure) when it cannot estimate an impression's revenue: no
+    // payment to pass on, and a negative value would lower the revenue both services add up.
+    if (!(maxAd->Revenue >= 0.0)) {
+        engine::Log::Warning("MAX impression {} {} reports revenue {}; not reported", maxAd->AdFormat,
+                             maxAd->AdUnitIdentifier, maxAd->Revenue);
+        return;
+    }
     if (FirebaseInitializer::hasInitialized) {
         fa::LogEvent("ad_impression", {
                                           {"ad_platform", "AppLovin"},

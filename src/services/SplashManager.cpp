@@ -35,6 +35,8 @@ void SplashManager::Start() {
     }
     engine::GameObject* panel = engine().Instantiate(resourcePath);
     PolicyPanel = panel ? panel->GetComponentInChildren<SplashPolicyPanel>(true) : nullptr;
+    // The debugger comes with every first start, also one whose policy panel could not be made.
+    engine().CreateObject("MonetizationDebugger").AddComponent<MonetizationDebugger>();
     if (!PolicyPanel) {
         // Nothing starts without the player's acceptance; the log says why the splash waits.
         engine::Log::Error("SplashManager: no policy panel at \"{}\"", resourcePath);
@@ -48,7 +50,6 @@ void SplashManager::Start() {
         [self] {
             if (SplashManager* splash = self.get()) splash->VisitWebsite();
         });
-    engine().CreateObject("MonetizationDebugger").AddComponent<MonetizationDebugger>();
 }
 
 void SplashManager::Accept() {

@@ -1,6 +1,7 @@
 // A file named on the command line is what the person asked for: when it cannot be used the program
 // says so in one line naming the file and exits 2 before anything runs.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -61,6 +62,8 @@ TEST_F(CommandLineFiles, UnusableFilesEndTheRunWithOneLineNamingThem) {
         {"--ads-profile", Write("broken.json", "{\"gma\": {"), "not valid JSON"},
         {"--ads-profile", Write("huge.json", "{\"gma\": {\"seed\": 1e999}}"), "not valid JSON"},
         {"--ads-profile", Write("list.json", "[1, 2]"), "JSON object"},
+        {"--ads-profile", Write("large.json", "{\"gma\": \"" + std::string(17 << 20, 'x') + "\"}"),
+         "larger than"},
         {"--remote-config", Path("missing.json"), "cannot be opened"},
         {"--remote-config", Write("rc-broken.json", "{\"AdsSettings\": "), "not valid JSON"},
         {"--remote-config", Write("rc-nested.json", "{\"AdsSettings\": {\"ShowAllAds\": false}}"),
@@ -78,11 +81,16 @@ TEST_F(CommandLineFiles, UnusableFilesEndTheRunWithOneLineNamingThem) {
 }
 
 TEST_F(CommandLineFiles, UsableFilesRunEvenWithBadFields) {
-    std::string profile = Write("profile.json", "{\"gma\": {\"formats\": {\"banner\": {\"fillRate\": 7}}}}");
+    // An unknown key with an escape sequence in it: the warning shows it escaped, not to the terminal.
+    std::string profile =
+        Write("profile.json",
+              "{\"gma\": {\"formats\": {\"banner\": {\"fillRate\": 7}}}, \"\\u001b[2Jx\\u0007\": 1}");
     std::string remote = Write("remote.json", "{\"AdsSettings\": \"{\\\"ShowAllAds\\\": true}\"}");
-    Outcome out =
-        RunParkour(Common() + " --frames 2 --ads-profile " + profile + " --remote-config " + remote);
+    Outcome out = RunParkour("--headless --data-dir " + (dir_ / "data").string() +
+                             " --frames 2 --ads-profile " + profile + " --remote-config " + remote);
     EXPECT_EQ(out.exitCode, 0) << out.output;
+    EXPECT_NE(out.output.find("unknown key"), std::string::npos) << out.output;
+    EXPECT_EQ(out.output.find_first_of("\x1b\x07"), std::string::npos) << out.output;
 }
 
 }  // namespace
@@ -140,6 +148,81 @@ TEST_F(CommandLineFiles, SafeAreaTakesFourPixelCounts) {
         EXPECT_EQ(out.exitCode, 2) << bad << ": " << out.output;
         EXPECT_NE(out.output.find("--safe-area"), std::string::npos) << out.output;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A number or folder that cannot mean what was asked is refused before anything runs, in one
+// short line, with exit code 2: NaN would stall the frame loop, a wrapped seed would play another
+// session, a file as the data folder would play without saving.
+TEST_F(CommandLineFiles, BadNumbersAndFoldersAreRefusedInOneLine) {
+    const std::string file = Write("plain-file", "x");
+    struct Case {
+        std::string arguments;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"--frame-dt nan --scene ads-lab", "--frame-dt"},
+        {"--frame-dt inf", "--frame-dt"},
+        {"--seconds nan", "--seconds"},
+        {"--seconds inf", "--seconds"},
+        {"--seconds -1", "--seconds"},
+        {"--seconds 1e999", "--seconds"},
+        {"--frames -1", "--frames"},
+        {"--soak nan", "--soak"},
+        {"--seed -1", "--seed"},
+        {"--seed 99999999999999999999999", "--seed"},
+        {"--seed 12abc", "--seed"},
+        {"--player-fail nan --simulate-session 30 --session-report " + Path("r.html"), "--player-fail"},
+        {"--warn-banner-hidden nan --simulate-session 30 --session-report " + Path("r.html"),
+         "--warn-banner-hidden"},
+        {"--data-dir " + file, "--data-dir"},
+        {"--data-dir " + file + "/below", "--data-dir"},
+        {"--data-dir ''", "--data-dir"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        // The data folder comes last, so that a bad one given in the case is the one used.
+        Outcome out = RunParkour("--headless --quiet --frames 2 --data-dir " + (dir_ / "data").string() +
+                                 " " + c.arguments);
+        EXPECT_EQ(out.exitCode, 2) << out.output;
+        EXPECT_NE(out.output.find(c.says), std::string::npos) << out.output;
+        EXPECT_EQ(std::count(out.output.begin(), out.output.end(), '\n'), 1) << out.output;
+        EXPECT_LT(out.output.size(), 200u) << out.output;
+    }
+    EXPECT_EQ(RunParkour(Common() + " --frames 2 --seed 18446744073709551615 --seconds 0.5").exitCode, 0);
+}
+
+// The exit status tells the truth: progress the run made and could not store ends it non-zero, the
+// reason on the last line; a soak's unexplained error line does too, and a feed's notices do not.
+TEST_F(CommandLineFiles, AnExitStatusSaysWhatWasNotStored) {
+    // A newer version's store: read, never written.
+    const std::string data = Path("newer");
+    fs::create_directories(data);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((data + "/prefs.sqlite").c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(db,
+                     "CREATE TABLE prefs(ns TEXT NOT NULL, key TEXT NOT NULL, type INTEGER NOT NULL, value,"
+                     " since INTEGER NOT NULL, PRIMARY KEY (ns, key)) WITHOUT ROWID",
+                     nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    sqlite3_close(db);
+    Outcome out = RunParkour("--headless --scene 1 --frames 30 --data-dir " + data);
+    EXPECT_EQ(out.exitCode, 1) << out.output;
+    std::string last = out.output.substr(out.output.rfind('\n', out.output.size() - 2) + 1);
+    EXPECT_NE(last.find("progress since the last save was not stored"), std::string::npos) << out.output;
+    EXPECT_NE(last.find("newer version"), std::string::npos) << out.output;
+
+    // The same run on a store it can write ends well.
+    EXPECT_EQ(RunParkour(Common() + " --scene 1 --frames 30").exitCode, 0);
+
+    // The sample feed's reading is no error for the soak.
+    const std::string feed = std::string("file://") + PARKOUR_SOURCE_DIR + "/docs/promo-feed/feed.xml";
+    Outcome soak = RunParkour(Common() + " --soak 12 --seed 2 --promo-feed " + feed);
+    EXPECT_EQ(soak.exitCode, 0) << soak.output;
 }
 
 }  // namespace

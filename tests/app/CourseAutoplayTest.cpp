@@ -1,7 +1,9 @@
 // Every rooftop course played headless by the autoplay bot: the bot finishes, at least three of the
-// five opponents can finish (the field runs on after the bot's finish), and on no course is the bot
-// always first or always last. Both open worlds: the walker wins challenge level 0
-// by reaching every checkpoint of its chain before the countdown ends.
+// five opponents can finish (the field runs on after the bot's finish), the first two levels are
+// won by the default bot and the last is not, and the expert (skill 1, who takes the speed strips
+// off the centre line) is never slower than the default bot and wins the course on one of the two
+// seeds at least. Both open worlds: the walker wins challenge level 0 by reaching every checkpoint
+// of its chain before the countdown ends.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,20 +26,21 @@ struct CourseRun {
     std::string line;
     bool finished = false;
     int rank = 0, runners = 0;
+    double seconds = 0;
     content::FieldResult field;
 };
 
-CourseRun PlayCourse(int level, uint64_t seed) {
+CourseRun PlayCourse(int level, uint64_t seed, float skill = app::CourseSteering::kDefaultSkill) {
     engine::Engine e(engine::EngineOptions{.seed = seed});
     content::RegisterPrefabs(e);
     content::RegisterScenes(e);
     e.LoadSceneImmediate(play::scenes::LevelScene(level));
-    app::AutoplayBot bot(e, level);
+    app::AutoplayBot bot(e, level, 1, app::AutoplayBot::Hold::None, skill, seed);
     while (!bot.done() && e.time() < app::AutoplayBot::kTimeLimit + 10.0) {
         bot.BeforeFrame();
         if (!bot.done()) e.Tick();
     }
-    CourseRun run{level, bot.ResultLine(), bot.finished(), bot.rank(), bot.runners()};
+    CourseRun run{level, bot.ResultLine(), bot.finished(), bot.rank(), bot.runners(), bot.raceSeconds()};
     if (run.finished) run.field = content::RunFieldHome(e, 90.0);
     return run;
 }
@@ -45,18 +48,30 @@ CourseRun PlayCourse(int level, uint64_t seed) {
 class CourseAutoplayTest : public testing::TestWithParam<int> {};
 
 // Two seeds, which change the opponents' landing spots and so the race.
-TEST_P(CourseAutoplayTest, TheBotFinishesMostOfTheFieldFinishesAndTheBotIsNotAlwaysFirstOrLast) {
-    std::vector<int> ranks;
+TEST_P(CourseAutoplayTest, TheFieldFinishesTheFirstLevelsAreWonAndTheExpertWinsOnTheBetterLine) {
+    const int level = GetParam();
+    std::vector<int> ranks, expertRanks;
     for (uint64_t seed : {1u, 2u}) {
-        CourseRun run = PlayCourse(GetParam(), seed);
-        SCOPED_TRACE(run.line);
+        CourseRun run = PlayCourse(level, seed);
+        CourseRun expert = PlayCourse(level, seed, 1.f);
+        SCOPED_TRACE(run.line + " / expert: " + expert.line);
         EXPECT_TRUE(run.finished);
+        EXPECT_TRUE(expert.finished);
         EXPECT_EQ(run.runners, 6);
         EXPECT_EQ(run.field.opponents, 5);
         EXPECT_GE(run.field.finished(), 3) << run.field.finishedBefore << " before the bot";
+        EXPECT_LE(expert.seconds, run.seconds + 0.1) << "the expert's line is not slower";
         ranks.push_back(run.rank);
+        expertRanks.push_back(expert.rank);
     }
-    EXPECT_FALSE(std::all_of(ranks.begin(), ranks.end(), [](int r) { return r == 1; }));
+    auto first = [](int r) { return r == 1; };
+    if (level <= 2) {
+        EXPECT_TRUE(std::all_of(ranks.begin(), ranks.end(), first));
+    }
+    if (level == content::kCourseCount) {
+        EXPECT_FALSE(std::all_of(ranks.begin(), ranks.end(), first));
+    }
+    EXPECT_TRUE(std::any_of(expertRanks.begin(), expertRanks.end(), first));
     EXPECT_FALSE(std::all_of(ranks.begin(), ranks.end(), [](int r) { return r == 6; }));
 }
 

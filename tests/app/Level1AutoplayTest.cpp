@@ -1,4 +1,4 @@
-// Level 1 played headless by the autoplay bot, twice with the same seed.
+// Level 1 played headless by the autoplay bot, twice with the same seed: the bot wins it.
 #include <gtest/gtest.h>
 
 #include "app/AutoplayBot.h"
@@ -30,11 +30,12 @@ Outcome PlayLevel1(uint64_t seed) {
     return o;
 }
 
-TEST(Level1AutoplayTest, PlayerAndMostOpponentsFinishAndTheSameSeedGivesTheSameLine) {
+TEST(Level1AutoplayTest, TheBotWinsAndTheSameSeedGivesTheSameLine) {
     Outcome first = PlayLevel1(1);
     EXPECT_TRUE(first.finished) << first.line;
-    EXPECT_GE(first.opponentsFinished, 3) << first.line;
-    EXPECT_EQ(first.line.rfind("level 1: finished rank ", 0), 0u) << first.line;
+    // The first level is won by a player who steers well: the default bot finishes first.
+    EXPECT_EQ(first.opponentsFinished, 0) << first.line;
+    EXPECT_EQ(first.line.rfind("level 1: finished rank 1 of 6", 0), 0u) << first.line;
     Outcome second = PlayLevel1(1);
     EXPECT_EQ(second.line, first.line);
 }

@@ -165,6 +165,10 @@ TEST_F(LevelLoopTest, TheBackKeyPausesAndResumesThroughTheAdBreakButNeverFreesAF
 
 TEST_F(LevelLoopTest, AnInterstitialThatNeverClosesHoldsTheAdBreakOnlySoLong) {
     LoadLevel1(R"({"max":{"showDurationSeconds":100000},"gma":{"showDurationSeconds":100000}})");
+    // The wait's own bound, with the ad as an overlay over a running game (under a real full-screen
+    // ad the game is suspended until the person closes it: FullScreenAdRaceTest).
+    coinlume::AdSdkHost::Of(e).max().SetFullScreenSuspendsGame(false);
+    coinlume::AdSdkHost::Of(e).gma().SetFullScreenSuspendsGame(false);
     StartRace();
     e.RunSeconds(1.f);
     ui().TogglePause();

@@ -2,6 +2,8 @@
 // and starts the ads package on the SDK stand-ins.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -19,9 +21,11 @@
 #include "menus/LevelSelection.h"
 #include "menus/LoadiingScree.h"
 #include "menus/MainMenu.h"
+#include "menus/MenuKeyboard.h"
 #include "monetization/AdsPackageFixture.h"
 #include "monetization/PackageState.h"
 #include "play/ProgressKeys.h"
+#include "promotion/AdManager.h"
 
 namespace {
 
@@ -190,8 +194,10 @@ TEST_F(MenuSceneTest, TheShopSellsForGoldAndForAVideoWhichLeavesTheGold) {
 
     Tap("ShopButton");
     e.RunSeconds(0.5f);
-    EXPECT_EQ(shop.playerSelection[0].priceText->text, "Purchased");  // the first entry is always owned
-    Tap(shop.playerSelection[1].selectedImg->transform().parent()->gameObject());  // Baseball, 800
+    // The starting character is owned from the first start, and nothing else is.
+    EXPECT_EQ(shop.playerSelection[MainMenu::repairer].priceText->text, "Purchased");
+    EXPECT_EQ(shop.playerSelection[MainMenu::amazon].priceText->text, "1500");
+    Tap("Baseball Runner");  // 800
     EXPECT_TRUE(shop.buyBtn->activeSelf());
     EXPECT_FALSE(shop.selectedBtn->activeSelf());
     Tap(*shop.buyBtn);
@@ -200,7 +206,7 @@ TEST_F(MenuSceneTest, TheShopSellsForGoldAndForAVideoWhichLeavesTheGold) {
     EXPECT_EQ(prefs().GetInt(shop.playerSelection[1].playerName), 1);
     EXPECT_EQ(prefs().GetInt(keys::ChoosenCharacter), 1);
 
-    Tap(shop.playerSelection[5].selectedImg->transform().parent()->gameObject());  // 3000: too dear
+    Tap("Flaty Boss Runner");  // 3000: too dear
     Tap(*shop.buyBtn);
     EXPECT_TRUE(shop.insufficientPanel->activeSelf());
     EXPECT_EQ(prefs().GetInt(shop.playerSelection[5].playerName), 0);
@@ -311,6 +317,139 @@ TEST_F(MenuSceneTest, KeysMoveThroughTheScreensEnterChoosesEscapeBacksOut) {
     EXPECT_EQ(menu().currentlySelectedModel, MainMenu::baseball);
     press(engine::Key::Back);
     EXPECT_FALSE(menu().characterWindowOpen);
+}
+
+// The maker's other games by keys alone and by taps alone: past QUIT the focus reaches the panel's
+// games and SEE ALL, which opens the whole list; Escape (or CLOSE) closes it.
+TEST_F(MenuSceneTest, MoreGamesAndTheirWholeListByKeysOrByTaps) {
+    Open();
+    auto press = [&](engine::Key k, int times = 1) {
+        for (int i = 0; i < times; ++i) {
+            e.input().QueueKeyDown(k);
+            e.Tick();
+        }
+    };
+    auto listGame = [&](int n) -> engine::GameObject* {
+        engine::GameObject* window = Named("MoreGamesWindow");
+        if (!window) return nullptr;
+        for (engine::Transform* child : window->transform().children())
+            if (child->gameObject().name == "Game" + std::to_string(n)) return &child->gameObject();
+        return nullptr;
+    };
+    auto focusShown = [](engine::GameObject* o) {
+        if (o)
+            for (engine::Transform* child : o->transform().children())
+                if (child->gameObject().name == "Focus") return child->gameObject().activeSelf();
+        return false;
+    };
+    // Play, four more buttons, privacy, quit, three games: SEE ALL is the eleventh.
+    press(engine::Key::Down, 10);
+    EXPECT_TRUE(focusShown(Named("SeeAll")));
+    press(engine::Key::Submit);
+    ASSERT_NE(Named("MoreGamesWindow"), nullptr) << "SEE ALL opens the list";
+    EXPECT_TRUE(focusShown(listGame(1)));
+    press(engine::Key::Right, 2);
+    press(engine::Key::Submit);
+    ASSERT_EQ(e.application().openedUrls().size(), 1u);
+    press(engine::Key::Back);
+    EXPECT_EQ(Named("MoreGamesWindow"), nullptr);
+    EXPECT_TRUE(focusShown(Named("SeeAll"))) << "back where the list was opened";
+
+    Tap("SeeAll");
+    ASSERT_NE(listGame(3), nullptr);
+    Tap(*listGame(3));
+    EXPECT_EQ(e.application().openedUrls().size(), 2u);
+    EXPECT_EQ(e.application().openedUrls()[0], e.application().openedUrls()[1]) << "the same third game";
+    Tap("CloseList");
+    EXPECT_EQ(Named("MoreGamesWindow"), nullptr);
+
+    // The big promotion panel, when it comes up: its banner focused, Enter opens the game, Escape
+    // closes the panel.
+    ASSERT_NE(promotion::AdManager::instance, nullptr);
+    promotion::AdManager::instance->showadPromo();
+    e.RunSeconds(0.5f);
+    ASSERT_NE(Named("MenuAdPage"), nullptr);
+    EXPECT_TRUE(focusShown(Named("MenuAdImg")));
+    press(engine::Key::Submit);
+    EXPECT_EQ(e.application().openedUrls().size(), 3u);
+    press(engine::Key::Back);
+    EXPECT_EQ(Named("MenuAdPage"), nullptr);
+}
+
+// A locked tile answers a tap: a short shake and a line saying how to unlock it, then both settle;
+// nothing under the open grid (SEE ALL beside it on a wide screen) takes a tap.
+TEST_F(MenuSceneTest, ALockedTileShakesAndSaysHowToUnlockItAndTheGridCoversTheHomeScreen) {
+    Open();
+    engine::GameObject* seeAll = Named("SeeAll");
+    ASSERT_NE(seeAll, nullptr);
+    engine::Vec2 seeAllAt = seeAll->GetComponent<engine::RectTransform>()->GetWorldRect().center();
+    Tap("RooftopButton");
+    ASSERT_TRUE(Grid().activeSelf());
+    engine::GameObject* tile = Named("Level3");
+    ASSERT_NE(tile, nullptr);
+    auto* rect = tile->GetComponent<engine::RectTransform>();
+    engine::Vec2 home = rect->anchoredPosition;
+    auto* line = Named("LockedLine")->GetComponent<engine::Text>();
+    EXPECT_EQ(line->text, "");
+
+    Tap(*tile);
+    EXPECT_EQ(line->text, "Level 3 is locked: win level 2 first");
+    float moved = 0.f;
+    for (int frame = 0; frame < 10; ++frame) {
+        e.Tick();
+        moved = std::max(moved, std::abs(rect->anchoredPosition.x - home.x));
+    }
+    EXPECT_GT(moved, 5.f) << "the tile shakes";
+    EXPECT_FALSE(Named("LoadingScreen")) << "a locked level does not load";
+    e.RunSeconds(3.f);
+    EXPECT_EQ(rect->anchoredPosition, home);
+    EXPECT_EQ(line->text, "");
+
+    // SEE ALL under the grid's shade: dimmed and dead.
+    auto* shade = Grid().GetComponent<engine::Image>();
+    ASSERT_NE(shade, nullptr);
+    EXPECT_GE(shade->color.a, 0.5f);
+    e.input().QueuePointer({1, engine::PointerPhase::Down, seeAllAt});
+    e.input().QueuePointer({1, engine::PointerPhase::Up, seeAllAt});
+    e.RunFrames(2);
+    EXPECT_EQ(Named("MoreGamesWindow"), nullptr);
+    EXPECT_TRUE(Grid().activeSelf());
+}
+
+// The shop by keys alone: SHOP from the home screen, the arrows along the strip and down to its
+// buttons, Enter to show a runner and to buy it, Escape back home.
+TEST_F(MenuSceneTest, TheShopByKeysShowsBuysAndBacksOut) {
+    prefs().SetInt(keys::Gold, 800);
+    Open();
+    auto& shop = *e.FindObjectOfType<menus::CharacterSelection>(true);
+    auto press = [&](engine::Key k, int times = 1) {
+        for (int i = 0; i < times; ++i) {
+            e.input().QueueKeyDown(k);
+            e.Tick();
+        }
+    };
+    press(engine::Key::Down, 4);  // PLAY, ROOFTOP LEVELS, OPEN WORLD, CHARACTERS, SHOP
+    press(engine::Key::Submit);
+    e.RunSeconds(0.5f);
+    ASSERT_TRUE(shop.gameObject().activeInHierarchy());
+    press(engine::Key::Right);
+    press(engine::Key::Submit);  // the Baseball, 800
+    EXPECT_EQ(shop.shownEntry(), 1);
+    // From the grid down to the buttons under it, then along them to BUY.
+    auto& keyboard = *e.FindObjectOfType<menus::MenuKeyboard>();
+    auto focused = [&] { return keyboard.Focused() ? keyboard.Focused()->gameObject().name : std::string(); };
+    auto onButtons = [&] {
+        return focused() == "BuyButton" || focused() == "WatchVideoButton" || focused() == "SelectButton";
+    };
+    for (int i = 0; i < 8 && !onButtons(); ++i) press(engine::Key::Down);
+    for (int i = 0; i < 4 && focused() != "BuyButton"; ++i) press(engine::Key::Left);
+    ASSERT_EQ(focused(), "BuyButton");
+    press(engine::Key::Submit);
+    EXPECT_EQ(prefs().GetInt(keys::Gold, -1), 0);
+    EXPECT_EQ(prefs().GetInt(shop.playerSelection[1].playerName), 1);
+    press(engine::Key::Back);
+    EXPECT_FALSE(shop.gameObject().activeInHierarchy());
+    EXPECT_TRUE(Named("MainMenuWindow") != nullptr);
 }
 
 }  // namespace

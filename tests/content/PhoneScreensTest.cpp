@@ -1,7 +1,8 @@
 // Every screen of the game laid out on phones and a tablet with a notch on the left: each
 // interactive control a finger can reach (buttons, toggles, sliders, joystick areas) lies inside
-// the safe area and clear of every other one. Checked from the UI's rectangles and the event
-// system's hit order, the way a tap would find them.
+// the safe area and clear of every other one, and the captions of a screen run into neither each
+// other nor a control they are not on. Checked from the UI's rectangles and the event system's hit
+// order, the way a tap would find them.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -22,6 +23,7 @@
 #include "engine/present/RectTransform.h"
 #include "engine/present/SafeArea.h"
 #include "engine/present/Selectable.h"
+#include "engine/present/Text.h"
 #include "gameplay/Joystick.h"
 #include "menus/MainMenu.h"
 #include "monetization/AdsPackageFixture.h"
@@ -64,6 +66,20 @@ bool Overlap(const Rect& a, const Rect& b) {
     float w = std::min(a.max().x, b.max().x) - std::max(a.x, b.x);
     float h = std::min(a.max().y, b.max().y) - std::max(a.y, b.y);
     return w > kSlack && h > kSlack;
+}
+
+// Where a caption's letters lie: about 0.55 of the font size per letter across (at most the box)
+// and one font size high, placed in its box as it is aligned.
+Rect Ink(const engine::Text& t) {
+    const auto* rt = t.gameObject().GetComponent<engine::RectTransform>();
+    Rect box = rt->GetWorldRect();
+    float size = static_cast<float>(t.fontSize) * rt->ScreenScale().y;
+    float width = std::min(box.width, 0.55f * size * static_cast<float>(t.text.size()));
+    float height = std::min(box.height, size);
+    float x = box.x + (box.width - width) * 0.5f;
+    if (t.alignment == engine::TextAnchor::MiddleLeft) x = box.x;
+    if (t.alignment == engine::TextAnchor::MiddleRight) x = box.max().x - width;
+    return {x, box.y + (box.height - height) * 0.5f, width, height};
 }
 
 std::string Show(const Rect& r) {
@@ -157,6 +173,32 @@ protected:
         }
     }
 
+    // The captions shown under `root`: clear of each other and of every control they are not on.
+    void CheckTexts(const std::string& screen, const GameObject& root) {
+        std::string where = fmt::format("{} {}: ", GetParam().name, screen);
+        std::vector<const engine::Text*> texts;
+        for (const engine::Text* t : e.FindObjectsOfType<engine::Text>())
+            if (!t->text.empty() && t->color.a > 0.05f && IsWithin(t->gameObject(), root)) texts.push_back(t);
+        EXPECT_FALSE(texts.empty()) << where << "no caption";
+        std::vector<const engine::Selectable*> controls;
+        for (const engine::Selectable* c : e.FindObjectsOfType<engine::Selectable>())
+            if (IsWithin(c->gameObject(), root) && c->gameObject().name != "GameStartButton")
+                controls.push_back(c);
+        for (size_t i = 0; i < texts.size(); ++i) {
+            Rect a = Ink(*texts[i]);
+            for (size_t j = i + 1; j < texts.size(); ++j)
+                EXPECT_FALSE(Overlap(a, Ink(*texts[j])))
+                    << where << "\"" << texts[i]->text << "\" " << Show(a) << " runs into \""
+                    << texts[j]->text << "\" " << Show(Ink(*texts[j]));
+            for (const engine::Selectable* c : controls) {
+                if (IsWithin(texts[i]->gameObject(), c->gameObject())) continue;
+                Rect r = c->gameObject().GetComponent<engine::RectTransform>()->GetWorldRect();
+                EXPECT_FALSE(Overlap(a, r)) << where << "\"" << texts[i]->text << "\" " << Show(a)
+                                            << " lies on " << c->gameObject().name << " " << Show(r);
+            }
+        }
+    }
+
     void Set(const engine::Handle<GameObject>& o, bool active) {
         ASSERT_TRUE(o);
         o->SetActive(active);
@@ -182,6 +224,7 @@ protected:
                 const std::vector<std::string>& expected) {
         Set(o, true);
         Check(screen, expected);
+        CheckTexts(screen, *o);
         Set(o, false);
     }
 
@@ -193,8 +236,10 @@ TEST_P(PhoneScreensTest, LevelScreens) {
     e.LoadSceneImmediate(play::scenes::LevelScene(1));
     e.RunFrames(5);
     play::UIManager& ui = *play::UIManager::Instance;
-    Set(ui.StartBtn, true);  // shown after the first tap
+    CheckTexts("start screen", *Named("StartScreen"));
+    Press("GameStartButton");  // the first tap shows the steering hint and START
     Check("start screen", {"GameStartButton", "StartBtn"});
+    CheckTexts("start screen, tapped", *Named("StartScreen"));
 
     // In play (the runners held): the HUD with both of its situational buttons.
     Set("StartScreen", false);
@@ -205,6 +250,7 @@ TEST_P(PhoneScreensTest, LevelScreens) {
 
     Set(ui.pauseMenu, true);
     Check("pause", {"ResumeButton", "RestartButton", "MenuButton"});
+    CheckTexts("pause", *ui.pauseMenu);
     Window("leave confirmation", ui.popUpMessageWindow, {"YesButton", "NoButton"});
     Set(ui.pauseMenu, false);
     Window("failed panel", ui.LevelFailed, {"ReviveButton", "FailedRetryButton", "FailedMenuButton"});
@@ -229,6 +275,11 @@ TEST_P(PhoneScreensTest, MenuScreens) {
 
     Press("RooftopButton");
     Check("level grid", {"Level1", "Level10"});
+    engine::Vec2 locked = e.Find("Level10")->GetComponent<engine::RectTransform>()->GetWorldRect().center();
+    e.input().QueuePointer({1, engine::PointerPhase::Down, locked});
+    e.input().QueuePointer({1, engine::PointerPhase::Up, locked});
+    e.RunFrames(40);  // the shake is over, the line still shows
+    CheckTexts("level grid, a locked tile tapped", *Named("LevelGrid"));
     Set("LevelGrid", false);
     Press("OpenWorldButton");
     Check("open world", {"BricksButton", "IndustrialButton"});
@@ -249,6 +300,10 @@ TEST_P(PhoneScreensTest, MenuScreens) {
     Window("not enough gold", menu.popUpMessage, {});
     Window("promotion panel", engine::Handle<GameObject>(&promotion::MenuAdPage::instance->gameObject()),
            {"MenuAdImg", "Close"});
+    Press("SeeAll");
+    Check("all games", {"CloseList"});
+    CheckTexts("all games", *Named("MoreGamesList"));
+    Press("CloseList");
     GameObject* offline = e.Instantiate(content::kInternetPanelPath);
     ASSERT_NE(offline, nullptr);
     Check("no-internet popup", {"RetryButton"});
@@ -263,6 +318,7 @@ TEST_P(PhoneScreensTest, SplashScreens) {
     e.LoadSceneImmediate(0);
     e.RunFrames(5);
     Check("privacy policy", {"AcceptButton", "PolicyButton"});
+    CheckTexts("privacy policy", *e.Find("PolicyPanel (Landscape)"));
     Press("AcceptButton");
     Check("loading bar", {});
 }

@@ -83,7 +83,7 @@ TEST_F(PresentedFrameTest, ARaceFrameWithABannerAndThenAFullScreenAdAllocatesNot
     EXPECT_EQ(AllocationsOver(120), 0u) << "race frames";
 
     coinlume::AdsManager::instance->ShowAdmobInterstitial();
-    Present(60);
+    Present(150);  // past the close button's delay: the X comes 2 s into the ad
     ASSERT_TRUE(host.max().CurrentFullScreen() || host.gma().CurrentFullScreen()) << "no full-screen ad";
     EXPECT_EQ(AllocationsOver(120), 0u) << "frames under the full-screen ad";
 }

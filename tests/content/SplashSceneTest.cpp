@@ -16,6 +16,7 @@
 #include "engine/present/Canvas.h"
 #include "engine/present/EventSystem.h"
 #include "engine/present/Image.h"
+#include "engine/present/RectTransform.h"
 #include "engine/present/Text.h"
 #include "monetization/AdConstants.h"
 #include "monetization/PackageState.h"
@@ -115,6 +116,68 @@ TEST_F(SplashSceneTest, FirstStartWaitsAtThePolicyThenStartsThePackageAndHandsOv
     EXPECT_TRUE(log.Contains("Initializing Coinlume"));
     RunUntilScene(1, 8.0);
     EXPECT_EQ(second.activeScene().name, "MainMenu");
+}
+
+// The policy panel by keys alone or by taps alone: the focus starts on Accept, the arrows reach the
+// policy's page (the studio's address), Enter presses; Escape does not pass the question.
+TEST_F(SplashSceneTest, ThePolicyPanelTakesKeysAsWellAsTaps) {
+    struct Case {
+        const char* what;
+        std::vector<engine::Key> keys;  // pressed in turn, one frame each
+        std::vector<const char*> taps;  // buttons tapped in turn
+        bool opensPolicy, accepts;
+    };
+    const Case cases[] = {
+        {"Enter accepts", {engine::Key::Submit}, {}, false, true},
+        {"Escape stays", {engine::Key::Back, engine::Key::Jump}, {}, false, true},
+        {"the link by keys", {engine::Key::Left, engine::Key::Submit}, {}, true, false},
+        {"the link, then accept",
+         {engine::Key::Left, engine::Key::Submit, engine::Key::Right, engine::Key::Submit},
+         {},
+         true,
+         true},
+        {"taps", {}, {"PolicyButton", "AcceptButton"}, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        game.reset();  // saves its store: the fresh start comes after
+        RemovePrefs();
+        engine::Engine& e = Launch();
+        e.RunSeconds(1.f);
+        engine::GameObject* accept = e.Find("AcceptButton");
+        ASSERT_NE(accept, nullptr);
+        engine::Transform* mark = nullptr;
+        for (engine::Transform* child : accept->transform().children())
+            if (child->gameObject().name == "Focus") mark = child;
+        ASSERT_NE(mark, nullptr);
+        EXPECT_TRUE(mark->gameObject().activeSelf()) << "the focus shows on Accept";
+        if (c.keys.size() > 1 && c.keys[0] == engine::Key::Back) {
+            e.input().QueueKeyDown(engine::Key::Back);
+            e.Tick();
+            EXPECT_FALSE(coinlume::AdConstants::PolicyAccepted()) << "Escape passes nothing";
+            e.input().QueueKeyDown(engine::Key::Jump);  // Space presses as Enter does
+            e.Tick();
+        } else {
+            for (engine::Key k : c.keys) {
+                e.input().QueueKeyDown(k);
+                e.Tick();
+            }
+        }
+        for (const char* name : c.taps) {
+            engine::Vec2 at = e.Find(name)->GetComponent<engine::RectTransform>()->GetWorldRect().center();
+            e.input().QueuePointer({1, engine::PointerPhase::Down, at});
+            e.input().QueuePointer({1, engine::PointerPhase::Up, at});
+            e.Tick();
+        }
+        e.Tick();
+        bool opened = !e.application().openedUrls().empty();
+        EXPECT_EQ(opened, c.opensPolicy);
+        if (opened) {
+            EXPECT_EQ(e.application().openedUrls()[0], "https://parkourrooftops.games/privacy-policy");
+        }
+        EXPECT_EQ(coinlume::AdConstants::PolicyAccepted(), c.accepts);
+        EXPECT_EQ(!e.Find("PolicyPanel (Landscape)")->GetComponent<engine::Canvas>()->enabled(), c.accepts);
+    }
 }
 
 TEST(NetworkToggleKeyTest, TheKeyCutsAndRestoresTheSimulatedNetwork) {

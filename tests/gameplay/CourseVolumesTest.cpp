@@ -67,11 +67,12 @@ TEST(ObstaclesTest, SideBoosterPassesTheCapOnceThenOnlyPlaysEffects) {
     float base = r.defaultForwardMoveSpeed, jump = r.jumpStrength;
     r.forwardMoveSpeed = base + 3.9f;
     strip.OnTriggerEnter(w.Capsule(r));
-    EXPECT_NEAR(r.forwardMoveSpeed, base + 4.6f, 1e-4f);
+    // The base step and the strip's own: 0.7 + 0.8.
+    EXPECT_NEAR(r.forwardMoveSpeed, base + 5.4f, 1e-4f);
     EXPECT_NEAR(r.jumpStrength, jump + 0.5f, 1e-4f);
     int particles = r.speedEffect->main.maxParticles;
     strip.OnTriggerEnter(w.Capsule(r));
-    EXPECT_NEAR(r.forwardMoveSpeed, base + 4.6f, 1e-4f);
+    EXPECT_NEAR(r.forwardMoveSpeed, base + 5.4f, 1e-4f);
     EXPECT_EQ(r.speedEffect->main.maxParticles, particles + 50);
     EXPECT_TRUE(r.trailEffect->gameObject().activeSelf());
 }

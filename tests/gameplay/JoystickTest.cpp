@@ -3,7 +3,9 @@
 #include <cmath>
 #include <optional>
 
+#include "engine/core/Input.h"
 #include "engine/core/Log.h"
+#include "engine/platform/KeyboardJoystickTarget.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/present/UiFixture.h"
 #include "gameplay/FloatingJoystickAuto.h"
@@ -189,6 +191,28 @@ TEST(JoystickTest, ASecondFingerIsIgnoredByTheAutoJoystickAndTakesOverTheManualO
     EXPECT_EQ(manual.joystick->input, Vec2(0.f));
 }
 
+// On a phone every finger has a number of its own (the mouse is 0): the auto joystick follows
+// whichever touch reached it first, ignores the others while it is down, and takes the next one
+// after it lifts.
+TEST(JoystickTest, TheAutoJoystickFollowsTheFirstFingerWhateverItsNumber) {
+    Stage s;
+    Stage::Parts p = s.Make<gameplay::FloatingJoystickAuto>(s.canvas);
+    s.engine.Tick();
+    s.Drag(3, kTouch, {0.5f, 0});
+    EXPECT_NEAR(p.joystick->input.x, 0.5f, 1e-5f) << "a finger that is not pointer 0 steers";
+    s.Drag(0, {500, 300}, {0, 0.5f});  // the mouse, or a second finger, meanwhile
+    EXPECT_NEAR(p.joystick->input.x, 0.5f, 1e-5f);
+    EXPECT_NEAR(p.joystick->input.y, 0.f, 1e-5f);
+    s.Pointer(0, PointerPhase::Up, {500, 300});
+    s.engine.Tick();
+    EXPECT_NEAR(p.joystick->input.x, 0.5f, 1e-5f) << "the other touch's release is ignored";
+    s.Pointer(3, PointerPhase::Up, kTouch);
+    s.engine.Tick();
+    EXPECT_EQ(p.joystick->input, Vec2(0.f));
+    s.Drag(5, kTouch, {-0.5f, 0});
+    EXPECT_NEAR(p.joystick->input.x, -0.5f, 1e-5f) << "the next finger after the first lifted";
+}
+
 TEST(JoystickTest, ShowsWhileTouchedAndTheFirstTouchEverEndsTheTutorialSlowMotion) {
     Stage s;
     Stage::Parts p = s.Make<gameplay::FloatingJoystickAuto>(s.canvas);
@@ -250,3 +274,51 @@ TEST(JoystickTest, WithoutItsOwnRectangleATouchLeavesTheBackgroundAtTheAnchor) {
 }
 
 }  // namespace
+
+// The held direction keys on a marked joystick: a deflection to the rim, through the same input a
+// finger sets; a finger takes over while it holds the joystick; an unmarked joystick ignores them.
+TEST(JoystickTest, HeldKeysDeflectAMarkedJoystickToItsRimUntilAFingerTakesOver) {
+    Stage s;
+    Stage::Parts p = s.Make<gameplay::FloatingJoystickAuto>(s.canvas);
+    p.joystick->axisOptions = JoystickAxisOptions::Horizontal;
+    p.joystick->gameObject().AddComponent<engine::KeyboardJoystickTarget>();
+    s.engine.Tick();
+    engine::Input& keys = s.engine.input();
+
+    keys.SetKeyHeld(engine::Key::Right, true);
+    keys.SetKeyHeld(engine::Key::Up, true);  // the auto joystick reports x only
+    s.engine.Tick();
+    EXPECT_EQ(p.joystick->input, Vec2(1.f, 0.f));
+    EXPECT_EQ(p.joystick->Horizontal(), 1.f);
+    EXPECT_NEAR(p.handle->anchoredPosition.x, kRadius, 1e-4f);
+    EXPECT_NEAR(p.handleImage->color.a, 60.f / 255.f, 1e-6f) << "shown as when touched";
+    EXPECT_EQ(s.engine.prefs().GetInt("JoystickTut"), 1);
+
+    // A finger holds it: its drag counts, and its release zeroes the input while the key is held.
+    s.Drag(0, kTouch, {-0.5f, 0});
+    s.engine.Tick();
+    EXPECT_NEAR(p.joystick->input.x, -0.5f, 1e-5f);
+    s.Pointer(0, PointerPhase::Up, kTouch);
+    s.engine.Tick();
+    EXPECT_EQ(p.joystick->input, Vec2(1.f, 0.f)) << "the keys steer again once the finger is off";
+
+    keys.SetKeyHeld(engine::Key::Right, false);
+    keys.SetKeyHeld(engine::Key::Up, false);
+    s.engine.Tick();
+    EXPECT_EQ(p.joystick->input, Vec2(0.f));
+    EXPECT_EQ(p.handle->anchoredPosition, Vec2(0.f));
+    EXPECT_EQ(p.handleImage->color.a, 0.f);
+
+    // Two keys on a two-axis joystick: the diagonal, at unit length; unmarked, the keys do nothing.
+    for (bool marked : {false, true}) {
+        Stage m;
+        Stage::Parts manual = m.Make<gameplay::FloatingJoystickManual>(m.canvas);
+        if (marked) manual.joystick->gameObject().AddComponent<engine::KeyboardJoystickTarget>();
+        m.engine.Tick();
+        m.engine.input().SetKeyHeld(engine::Key::Left, true);
+        m.engine.input().SetKeyHeld(engine::Key::Up, true);
+        m.engine.Tick();
+        EXPECT_NEAR(manual.joystick->input.x, marked ? -std::sqrt(0.5f) : 0.f, 1e-5f);
+        EXPECT_NEAR(manual.joystick->input.y, marked ? std::sqrt(0.5f) : 0.f, 1e-5f);
+    }
+}

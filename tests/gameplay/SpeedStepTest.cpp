@@ -79,7 +79,8 @@ TEST(SpeedStepTest, ThePlayerStepsByTheBaseStepBelowItsCapOnly) {
     } cases[] = {
         {"jump over", Type::JumpOver, 0.f, false, {0.7f, 0.5f, 0.06f}},
         {"go under", Type::GoUnder, 0.f, false, {0.7f, 0.5f, 0.06f}},
-        {"side booster", Type::SideBooster, 0.f, false, {0.7f, 0.5f, 0.06f}},
+        // The speed strip gives the runner who steers onto it more than the base step.
+        {"side booster", Type::SideBooster, 0.f, false, {1.5f, 0.5f, 0.1f}},
         {"vaultable", Type::Vaultable, 0.f, false, {0.7f, 0.5f, 0.06f}},
         {"long slide", Type::LongSlide, 0.f, false, {0.7f, 0.5f, 0.06f}},
         {"just below the cap", Type::JumpOver, 3.99f, false, {0.7f, 0.5f, 0.06f}},

@@ -235,8 +235,9 @@ TEST_F(BannerTest, TheLoadingScreenEntriesObeyTheirRemoteSwitches) {
 }
 
 // The no-internet popup (through the manager's HideAllBanners / ResumeAllBanners) and an app-open ad
-// overlapping in every order: the banner that was up before the first of them comes back when the
-// last of them ends, and not before.
+// overlapping in every order: the banner and the MREC that were up before the first of them come back
+// when the last of them ends, and not before. An app-open ad alone brings the banner back but not the
+// MREC.
 struct Overlap {
     const char* name;
     // 'P' the popup opens, 'p' it closes, 'A' an app-open ad shows, 'a' it closes.
@@ -257,14 +258,16 @@ TEST_P(BannerHoldTest, TheBannerComesBackWhenTheLastHoldEnds) {
     maxSdk().SetAutoCloseFullScreen(false);
     gmaSdk().SetAutoCloseFullScreen(false);
     manager->ShowAdaptiveBanner();
+    manager->ShowRectBanner();
     e.Tick();
     ASSERT_TRUE(MaxViewVisible(kMaxBanner));
-    bool popup = false, appOpen = false;
+    ASSERT_TRUE(MaxViewVisible(kMaxMrec));
+    bool popup = false, appOpen = false, popupTookPart = false;
     for (const char* step = c.steps; *step; ++step) {
         switch (*step) {
             case 'P':
                 manager->HideAllBanners();
-                popup = true;
+                popup = popupTookPart = true;
                 break;
             case 'p':
                 manager->ResumeAllBanners();
@@ -287,6 +290,10 @@ TEST_P(BannerHoldTest, TheBannerComesBackWhenTheLastHoldEnds) {
         EXPECT_EQ(MaxViewVisible(kMaxBanner), !held)
             << "after step " << (step - c.steps) << " of " << c.steps;
         EXPECT_EQ(manager->BannerStatus(), !held);
+        bool mrecBack = !held && popupTookPart;
+        EXPECT_EQ(MaxViewVisible(kMaxMrec), mrecBack)
+            << "after step " << (step - c.steps) << " of " << c.steps;
+        EXPECT_EQ(manager->MrecStatus(), mrecBack);
     }
 }
 
@@ -294,7 +301,8 @@ INSTANTIATE_TEST_SUITE_P(Orders, BannerHoldTest,
                          ::testing::Combine(::testing::Values(Overlap{"PopupInsideAppOpen", "APpa"},
                                                               Overlap{"AppOpenInsidePopup", "PAap"},
                                                               Overlap{"PopupFirstEndsFirst", "PApa"},
-                                                              Overlap{"AppOpenFirstEndsFirst", "APap"}),
+                                                              Overlap{"AppOpenFirstEndsFirst", "APap"},
+                                                              Overlap{"AppOpenAlone", "Aa"}),
                                             ::testing::Bool()),
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param).name) +

@@ -24,12 +24,15 @@ TEST_F(FullScreenTest, ASecondInterstitialWithinTheDelayShowsNothing) {
     RunRealSeconds(2.0);  // the next one has loaded
     ASSERT_TRUE(max->HasInterstitial(false));
 
-    manager->ShowAdmobInterstitial();  // about 7 s after the first: within the delay
+    // About 2 s of game time after the first: within the delay (its 5 s on screen stood still).
+    manager->ShowAdmobInterstitial();
     EXPECT_FALSE(manager->HasInterstitial());
     EXPECT_EQ(MaxShows(maxSdk(), Format::Interstitial), 1);
     EXPECT_EQ(GmaShows(gmaSdk(), Format::Interstitial), 0);
 
-    e.RunSeconds(3.5f);
+    e.RunSeconds(7.0f);
+    EXPECT_FALSE(manager->HasInterstitial());
+    e.RunSeconds(1.5f);
     EXPECT_TRUE(manager->HasInterstitial());
     manager->ShowAdmobInterstitial();
     EXPECT_EQ(MaxShows(maxSdk(), Format::Interstitial), 2);

@@ -62,7 +62,7 @@ TEST_F(StartupTest, ConsentAfterTheFallbackIsIgnoredAndMaxStartsOnce) {
     ASSERT_TRUE(RunUntil([&] { return log.Contains("[Consent] Consent Skipped"); }, 1.0));
     RunRealSeconds(10.0);  // the SDK's late answer comes in here
     EXPECT_EQ(ump().stats().updates, 1);
-    EXPECT_EQ(log.Count("[Consent]"), 1u);
+    EXPECT_EQ(log.Count("[Consent] Consent "), 1u);  // one consent result handled
     EXPECT_FALSE(log.Contains("[Consent] Consent CanRequestAds"));
     EXPECT_EQ(maxSdk().stats().initializeCalls, 1);
     EXPECT_EQ(log.Count("[Applovin] Initializing..."), 1u);
@@ -182,6 +182,81 @@ INSTANTIATE_TEST_SUITE_P(Switches, UseAdmobSdkTest,
                                            AdmobSwitchCase{"appOpen", false, true, true},
                                            AdmobSwitchCase{"collapsible", true, false, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace adstest
+
+namespace adstest {
+namespace {
+
+// MAX's start is what starts AdMob; a MAX that is slow or never reports back must not keep AdMob (and
+// with it every ad) from starting. latency < 0: MAX never completes.
+struct SlowMax {
+    const char* name;
+    double maxInitSeconds;
+    bool admobByTimeLimit;
+};
+void PrintTo(const SlowMax& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SlowMaxTest : public AdsPackageTest, public ::testing::WithParamInterface<SlowMax> {};
+
+TEST_P(SlowMaxTest, AdmobStartsOnceEitherThreeSecondsAfterMaxOrAfterTheTimeLimit) {
+    const SlowMax& c = GetParam();
+    sdk::AdNetworkProfile p = maxSdk().profile();
+    if (c.maxInitSeconds < 0)
+        p.initNeverCompletes = true;
+    else
+        p.initLatencySeconds = c.maxInitSeconds;
+    maxSdk().SetProfile(p);
+    EXPECT_EQ(manager->MaxStartTimeLimit, 10.f);
+    manager->Initialize();
+    ASSERT_TRUE(RunUntil([&] { return log.Contains("[Applovin] Initializing..."); }, 5.0));
+    double maxStarted = e.unscaledTime();
+    ASSERT_TRUE(RunUntil([&] { return log.Contains("[Admob] Initializing..."); }, 30.0)) << c.name;
+    double admobAfter = e.unscaledTime() - maxStarted;
+    if (c.admobByTimeLimit) {
+        EXPECT_NEAR(admobAfter, 10.0, 2.0 / 60.0) << c.name;
+        EXPECT_TRUE(log.Contains(
+            "MAX did not finish initializing within 10 s of real time; AdMob starts without it"));
+    } else {
+        EXPECT_NEAR(admobAfter, c.maxInitSeconds + 3.0, 3.0 / 60.0) << c.name;
+        EXPECT_FALSE(log.Contains("AdMob starts without it"));
+    }
+    RunRealSeconds(20.0);  // MAX's own AdMob step, if any, has come too
+    EXPECT_TRUE(admob->isInitialized);
+    EXPECT_EQ(gmaSdk().stats().initializeCalls, 1) << c.name;
+    EXPECT_EQ(log.Count("[Admob] Initializing..."), 1u);
+    EXPECT_FALSE(log.Contains("Initialize called again"));
+    // AdMob serves while MAX does not.
+    if (c.maxInitSeconds < 0) {
+        manager->ShowAdmobInterstitial();
+        EXPECT_EQ(gmaSdk().stats().shows[Index(Format::Interstitial)], 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Max, SlowMaxTest,
+                         ::testing::Values(SlowMax{"OnTime", 1.0, false}, SlowMax{"Slow", 8.0, false},
+                                           SlowMax{"LaterThanTheLimit", 12.0, true},
+                                           SlowMax{"Never", -1.0, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StartupTest, AdmobFullScreenLoadFailuresAreLoggedWithTheirError) {
+    sdk::AdNetworkProfile gma = gmaSdk().profile();
+    gma.format(Format::Interstitial).fillRate = 0;
+    gma.format(Format::Rewarded).loadErrors = 1;
+    gma.format(Format::AppOpen).fillRate = 0;
+    gmaSdk().SetProfile(gma);
+    StartPackage();
+    EXPECT_TRUE(log.Contains("[Admob] Interstitial failed to load: No fill."));
+    EXPECT_TRUE(log.Contains("[Admob] Rewarded failed to load: Network error."));
+    EXPECT_TRUE(log.Contains("[Admob] AppOpen failed to load: No fill."));
+    gma::GmaStats stats = gmaSdk().stats();
+    EXPECT_EQ(stats.loadFailures[Index(Format::Interstitial)],
+              stats.loadRequests[Index(Format::Interstitial)]);
+    EXPECT_EQ(stats.lastLoadError[Index(Format::Interstitial)], "No fill.");
+}
 
 }  // namespace
 }  // namespace adstest

@@ -132,6 +132,8 @@ TEST_F(AdapterRevenueThreads, EachSlotReportsUnderItsOwnUnitAndFormat) {
     RunRealSeconds(2.0);
     manager->ShowAdmobInterstitial("level_end", true);  // static: AdMob
     RunRealSeconds(7.0);
+    // Its 5 s on screen stood still in game time: the pacing would hold the next one back.
+    manager->ResetInterstitialTime();
     manager->ShowAdmobInterstitial();  // MAX
     RunRealSeconds(7.0);
 

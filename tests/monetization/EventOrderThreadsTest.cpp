@@ -26,6 +26,13 @@ applovin::AdInfo InfoFor(const std::string& unit, const char* format) {
 
 class EventOrderThreads : public AdsPackageTest {
 protected:
+    // The orders below are raised by hand from an SDK thread while the stand-in's ad is still on
+    // screen; its overlay sits over a running game here, so that each event lands in the frame it is
+    // raised in. (Under a real full-screen ad the game is suspended: tests/content/FullScreenAdRaceTest.)
+    EventOrderThreads() {
+        maxSdk().SetFullScreenSuspendsGame(false);
+        gmaSdk().SetFullScreenSuspendsGame(false);
+    }
     // A run in which a return from the background would show an app-open ad: the first return is
     // used up and the cooldown since start has passed.
     void StartReadyForAppOpen() {
@@ -147,11 +154,14 @@ TEST_P(RewardOrderThreads, ExactlyTheRequestTheEventBelongsToIsPaidOnce) {
     }
     RunRealSeconds(0.5);
     applovin::AdInfo info = InfoFor(kMaxRewarded, "REWARDED");
+    bool aEnded = false;  // A has reported its end (hidden, closed, display failed)
     for (const char* ev = c.events; *ev; ++ev) {
+        if (*ev == 'h' || *ev == 'c' || *ev == 'f') aEnded = true;
         if (*ev == 'B') {
             RunRealSeconds(1.6);  // past the 1.5 s gate
             bool shown = manager->ShowRewardedAD([&] { ++paidB; });
-            ASSERT_EQ(shown, !c.noVideoForB);
+            // While A is still on screen B is refused: one full-screen ad at a time.
+            ASSERT_EQ(shown, !c.noVideoForB && aEnded);
             if (shown) {
                 int shows = c.bOnMax ? maxSdk().stats().shows[Index(Format::Rewarded)]
                                      : gmaSdk().stats().shows[Index(Format::Rewarded)];

@@ -1,6 +1,7 @@
-// One full-screen ad at a time: no app-open ad (requested or shown on load) while an interstitial,
-// rewarded or app-open ad of either network is on screen; display failures end a show; a show that
-// never reports back is ended by the real-time limit.
+// One full-screen ad at a time: no interstitial, rewarded video or app-open ad (from any entry, on
+// either network, requested or shown on load) while an interstitial, rewarded or app-open ad of either
+// network is on screen; display failures end a show; a show that never reports back is ended by the
+// real-time limit.
 #include "monetization/AdsPackageFixture.h"
 
 namespace adstest {
@@ -8,6 +9,14 @@ namespace {
 
 class FullScreenGuardTest : public AdsPackageTest {
 public:
+    // The requests below are made while an ad is on screen, as a return from the background or an
+    // SDK thread may make them; the overlay sits over a running game here, so that each is handled
+    // in the frame it is made in. (Under a real full-screen ad the game is suspended:
+    // tests/content/FullScreenAdRaceTest.)
+    FullScreenGuardTest() {
+        maxSdk().SetFullScreenSuspendsGame(false);
+        gmaSdk().SetFullScreenSuspendsGame(false);
+    }
     using AdsPackageTest::admob;
     using AdsPackageTest::e;
     using AdsPackageTest::manager;
@@ -46,6 +55,11 @@ const OnScreen kOnScreen[] = {
          t.SetFault(true, Format::Rewarded, [](sdk::FormatProfile& f) { f.fillRate = 0; });
      },
      [](FullScreenGuardTest& t) { t.manager->ShowRewardedAD([] {}); }},
+    {"AdmobAppOpen", nullptr,
+     [](FullScreenGuardTest& t) {
+         t.manager->ShowAppOpenAd();
+         t.e.Tick();
+     }},
     // MAX serves the first app-open ad; the second request would go to AdMob, which has one ready.
     {"MaxAppOpen", [](FullScreenGuardTest& t) { t.manager->UseAdmobAppopen = false; },
      [](FullScreenGuardTest& t) {
@@ -82,6 +96,79 @@ TEST_P(AppOpenWhileOnScreenTest, AnAppOpenRequestDoesNothingUntilTheAdOnScreenHa
 INSTANTIATE_TEST_SUITE_P(Ads, AppOpenWhileOnScreenTest,
                          ::testing::Range(0, static_cast<int>(std::size(kOnScreen))),
                          [](const auto& info) { return std::string(kOnScreen[info.param].name); });
+
+// Every full-screen entry of the game, with what it returns (rewarded: whether it showed).
+struct Entry {
+    const char* name;
+    std::function<bool(FullScreenGuardTest&)> call;
+};
+
+const Entry kEntries[] = {
+    {"Interstitial",
+     [](FullScreenGuardTest& t) {
+         t.manager->ShowAdmobInterstitial();
+         return false;
+     }},
+    {"PlacementInterstitial",
+     [](FullScreenGuardTest& t) {
+         t.manager->ShowAdmobInterstitial("test", false);
+         return false;
+     }},
+    {"HalfInterstitial",
+     [](FullScreenGuardTest& t) {
+         t.manager->ShowAdmobInterstitialHalf();
+         return false;
+     }},
+    {"Rewarded", [](FullScreenGuardTest& t) { return t.manager->ShowRewardedAD([] {}); }},
+    {"PlacementRewarded", [](FullScreenGuardTest& t) { return t.manager->ShowRewardedAD([] {}, "test"); }},
+};
+
+class EntryWhileOnScreenTest : public FullScreenGuardTest,
+                               public ::testing::WithParamInterface<std::tuple<int, int>> {};
+
+// The other network has an ad ready and the pacing gates are open: only the ad on screen stands in
+// the way, on either network.
+TEST_P(EntryWhileOnScreenTest, NoSecondFullScreenAdFromAnyEntryOnEitherNetwork) {
+    const OnScreen& on = kOnScreen[std::get<0>(GetParam())];
+    const Entry& entry = kEntries[std::get<1>(GetParam())];
+    manager->NextInterstitialDelay = 0;  // the show's own gate is no obstacle one frame later
+    manager->HalfADCLOSE = true;
+    if (on.before) on.before(*this);
+    StartPackage();
+    on.show(*this);
+    e.Tick();
+    RunRealSeconds(1.6);  // past the rewarded gap; the ad is still on screen
+    ASSERT_TRUE(manager->IsFullScreenShowing());
+    ASSERT_TRUE(manager->ReadyForNextInterstitial());
+    int shows[sdk::kAdFormatCount];
+    for (Format f : sdk::kAllAdFormats) shows[Index(f)] = Shows(f);
+    size_t toasts = Toasts().size();
+    float interstitialTimer = manager->InterstitialTimer, appOpenTimer = manager->AppOpenTimer;
+
+    EXPECT_FALSE(entry.call(*this)) << on.name << " / " << entry.name;
+    e.Tick();
+    for (Format f : sdk::kAllAdFormats)
+        EXPECT_EQ(Shows(f), shows[Index(f)]) << on.name << " / " << entry.name << " / " << Index(f);
+    EXPECT_EQ(Toasts().size(), toasts);  // refused as the pacing refuses: no toast
+    EXPECT_EQ(manager->InterstitialTimer, interstitialTimer);
+    EXPECT_EQ(manager->AppOpenTimer, appOpenTimer);
+
+    // Once it has closed, the same entry shows again.
+    ASSERT_TRUE(RunUntil([&] { return !manager->IsFullScreenShowing(); }, 7.0));
+    RunRealSeconds(2.5);  // the next ads have loaded
+    int before = Shows(Format::Interstitial) + Shows(Format::Rewarded);
+    entry.call(*this);
+    e.Tick();
+    EXPECT_EQ(Shows(Format::Interstitial) + Shows(Format::Rewarded), before + 1) << entry.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Ads, EntryWhileOnScreenTest,
+                         ::testing::Combine(::testing::Range(0, static_cast<int>(std::size(kOnScreen))),
+                                            ::testing::Range(0, static_cast<int>(std::size(kEntries)))),
+                         [](const auto& info) {
+                             return std::string(kOnScreen[std::get<0>(info.param)].name) + "_" +
+                                    kEntries[std::get<1>(info.param)].name;
+                         });
 
 TEST_F(FullScreenGuardTest, TwoAppOpenRequestsInOneDrainShowOneAd) {
     manager->UseAdmobAppopen = false;

@@ -140,6 +140,13 @@ TEST(LevelPopupTimerTest, InvitesInSlowMotionOnlyWhileNoLevelIsUnderWay) {
     invite.popupInterval = 5.f;
     w.e.Tick();
     EXPECT_FALSE(popup.activeSelf());
+    w.e.RunSeconds(10.f);  // on the start screen nobody roams yet
+    EXPECT_FALSE(popup.activeSelf());
+    w.game->StartGame();
+    w.game->PauseGame();  // nor in the pause menu
+    w.e.RunSeconds(10.f);
+    EXPECT_FALSE(popup.activeSelf());
+    w.game->ResumeGame();
     w.game->isLevelSelected = true;  // a challenge is being played
     w.e.RunSeconds(10.f);
     EXPECT_FALSE(popup.activeSelf());

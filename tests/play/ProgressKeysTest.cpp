@@ -76,6 +76,10 @@ TEST(ProgressKeysTest, GoldStaysWithinRange) {
     EXPECT_EQ(AddToGold(e.prefs(), 100), 100);
     e.prefs().SetInt(keys::Gold, std::numeric_limits<int>::max() - 5);
     EXPECT_EQ(AddToGold(e.prefs(), 100), std::numeric_limits<int>::max());
+    // A negative stored balance (a damaged or edited store) counts as 0: the reward is paid whole.
+    e.prefs().SetInt(keys::Gold, -5000);
+    EXPECT_EQ(AddToGold(e.prefs(), 100), 100);
+    EXPECT_EQ(ReadGold(e.prefs()), 100);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "promotion/AdManager.h"
 #include "promotion/PromoDownloader.h"
+#include "promotion/PromoTestSupport.h"
 #include "promotion/XMLReader.h"
 
 namespace {
@@ -94,14 +95,10 @@ TEST(PromoFeed, TheImageHeaderIsCheckedBeforeDecoding) {
     promotion::DownloadLimits limits;
     EXPECT_FALSE(promotion::DecodeImage("", limits).ok);
     EXPECT_FALSE(promotion::DecodeImage("GIF89a....", limits).ok);
-    // A 1×1 PNG with its header saying 4097×1: over the side cap, refused without decoding.
-    const unsigned char png[] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0,   0, 0, 0x0D,
-                                 'I',  'H', 'D', 'R', 0,    0,    0x10, 0x01, 0,   0, 0, 1,
-                                 8,    6,   0,   0,   0,    0,    0,    0,    0,   0, 0, 0,
-                                 0,    'I', 'E', 'N', 'D',  0xAE, 0x42, 0x60, 0x82};
-    auto result = promotion::DecodeImage(std::string(reinterpret_cast<const char*>(png), sizeof png), limits);
+    // A PNG whose header says 1025×1: over the side cap, refused without decoding.
+    auto result = promotion::DecodeImage(promotest::PngClaiming(1025, 1), limits);
     EXPECT_FALSE(result.ok);
-    EXPECT_NE(result.error.find("4097x1"), std::string::npos) << result.error;
+    EXPECT_NE(result.error.find("1025x1"), std::string::npos) << result.error;
 }
 
 }  // namespace

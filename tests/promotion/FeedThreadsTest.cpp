@@ -43,9 +43,9 @@ protected:
     }
     std::string Url(const std::string& path) const { return server->Url(path); }
     // Reads the feed and runs frames until every set's chain has ended.
-    void ReadAndSettle(const std::string& xml, int frames = 40) {
+    void ReadAndSettle(const std::string& xml) {
         ASSERT_TRUE(reader->ReadFeed(xml, Url("/feed.xml"), false));
-        e.RunFrames(frames);
+        ASSERT_TRUE(promotest::Settle(e));
     }
     const engine::TexturePixels* PixelsOf(const engine::Sprite& s) {
         return engine::TextureLibrary::Of(e).Find(s.texture);
@@ -119,8 +119,7 @@ TEST_F(FeedThreads, TheGameItselfLeavesThePortraitSetFiveSecondsAfterItCompletes
                                          {"mgLinkto2", own + "&hl=en"},
                                          {"mgLinkto3", "market://details?id=com.Morvalen.Other"}}}}),
                                  Url("/feed.xml"), false));
-    ASSERT_TRUE(promotest::TickUntil(e, [&] { return server->Requests().size() == 3; }));
-    e.RunFrames(2);  // the chain's last step
+    ASSERT_TRUE(promotest::Settle(e));
     engine::Sprite kept = manager->MgImgList[2];
     e.RunSeconds(4.8f);
     EXPECT_EQ(manager->MgLinkToList.size(), 3u) << "not before five seconds";
@@ -153,7 +152,7 @@ TEST_F(FeedThreads, ACompletePortraitSetBringsUpThePanel) {
     auto& page = pageObject.AddComponent<promotion::MenuAdPage>();
     pageObject.SetActive(true);  // wakes, becomes the instance and hides itself
     ASSERT_FALSE(pageObject.activeSelf());
-    ReadAndSettle(Feed({{"moregames", {{"mgImgLink1", Url("/good.png")}, {"mgLinkto1", "market://x"}}}}), 10);
+    ReadAndSettle(Feed({{"moregames", {{"mgImgLink1", Url("/good.png")}, {"mgLinkto1", "market://x"}}}}));
     EXPECT_TRUE(page.portraitloaded);
     EXPECT_FALSE(pageObject.activeSelf());
     e.RunSeconds(3.1f);
@@ -233,9 +232,63 @@ TEST_F(FeedThreads, FileImageLinksLoadOnlyFromAFeedTheGameWasGiven) {
 
     engine::LogCapture log;
     ASSERT_TRUE(reader->ReadFeed(feed, Url("/feed.xml"), /*fileLinksAllowed=*/false));
-    e.RunFrames(5);
+    ASSERT_TRUE(promotest::Settle(e));
     EXPECT_TRUE(manager->Iconlist[0].texture.empty());
     EXPECT_TRUE(log.Contains(Url("/a.png"))) << "relative to a web feed, it stays on the web";
+    std::filesystem::remove_all(dir);
+}
+
+// A headless frame never waits on the web: a link whose server does not answer leaves its entry
+// pending while the game runs on, frame after frame, as fast as without it.
+TEST_F(FeedThreads, AnUnresponsiveLinkNeverHoldsUpAFrame) {
+    auto& limits = promotion::PromoDownloader::Of(e).limits;
+    limits.connectTimeoutMs = limits.totalTimeoutMs = 30000;
+    ASSERT_TRUE(reader->ReadFeed(Feed({{"iconpromo",
+                                        {{"iconimg1", Url("/hang.png")},
+                                         {"iconimg2", Url("/good.png")},
+                                         {"iconLinkto1", "market://a"},
+                                         {"iconLinkto2", "market://b"}}}}),
+                                 Url("/feed.xml"), false));
+    const auto asked = [&] { return !server->Requests().empty(); };
+    for (int i = 0; i < 2000 && !asked(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(asked());
+    const long long before = e.frameCount();
+    e.RunFrames(120);
+    EXPECT_EQ(e.frameCount() - before, 120);
+    EXPECT_EQ(promotion::PromoDownloader::Of(e).pending(), 1u);
+    EXPECT_TRUE(manager->Iconlist[0].texture.empty()) << "the frames waited for the server";
+    EXPECT_EQ(server->Requests(), (std::vector<std::string>{"/hang.png"})) << "the chain waits its turn";
+}
+
+// A feed read from files completes on the same frame every run: a headless frame waits for the
+// file lane, whose reads cannot hang.
+TEST(FileFeedThreads, AFileFeedArrivesOnTheSameFrameEveryRun) {
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / "promo-same-frame";
+    std::filesystem::create_directories(dir);
+    for (const char* name : {"a.png", "b.png", "c.png"}) {
+        std::ofstream out(dir / name, std::ios::binary);
+        out << promotest::Png(32, 32);
+    }
+    const std::string feed = Feed({{"iconpromo",
+                                    {{"iconimg1", "a.png"},
+                                     {"iconimg2", "b.png"},
+                                     {"iconimg3", "c.png"},
+                                     {"iconLinkto1", "market://a"},
+                                     {"iconLinkto2", "market://b"},
+                                     {"iconLinkto3", "market://c"}}}});
+    std::vector<long long> frames;
+    for (int run = 0; run < 3; ++run) {
+        engine::Engine local;
+        auto& localManager = local.CreateObject("Promo").AddComponent<AdManager>();
+        auto& localReader = local.CreateObject("Feed").AddComponent<XMLReader>();
+        localManager.IconLoaded = false;
+        ASSERT_TRUE(localReader.ReadFeed(feed, "file://" + (dir / "feed.xml").string(), true));
+        while (!localManager.IconLoaded && local.frameCount() < 100) local.Tick();
+        frames.push_back(local.frameCount());
+    }
+    EXPECT_LT(frames[0], 100);
+    EXPECT_EQ(frames[1], frames[0]);
+    EXPECT_EQ(frames[2], frames[0]);
     std::filesystem::remove_all(dir);
 }
 
@@ -253,7 +306,7 @@ TEST(MenuFeedThreads, TheMenuPanelShowsTheFeedOrKeepsTheBundledCatalogue) {
         auto& panel = *panelObject.GetComponent<promotion::MoreGamesPanel>();
         e.RunFrames(1);
         EXPECT_EQ(panel.slots[0].link, "market://details?id=com.Morvalen.SkyDash") << "bundled first";
-        e.RunFrames(8);
+        ASSERT_TRUE(promotest::Settle(e));
         if (reachable) {
             EXPECT_EQ(panel.slots[0].link, "market://details?id=fed.one");
             EXPECT_EQ(panel.slots[1].link, "market://details?id=fed.two");

@@ -3,6 +3,7 @@
 // builder, and a loopback HTTP server that serves good, broken and hostile answers.
 #include <httplib.h>
 #include <stb/stb_image_write.h>
+#include <zlib.h>
 
 #include <atomic>
 #include <chrono>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "promotion/PromoDownloader.h"
 
 namespace promotest {
 
@@ -49,13 +51,17 @@ inline std::string Jpeg(int w, int h) {
     return out;
 }
 
-// A real PNG whose header claims a picture of w×h (the pixels stay those of a 4×4 one).
+// A real PNG whose header claims a picture of w×h (the pixels stay those of a 4×4 one), with the
+// header's checksum made to match, as a crafted file would have it.
 inline std::string PngClaiming(uint32_t w, uint32_t h) {
     std::string png = Png(4, 4);
-    for (int i = 0; i < 4; ++i) {
-        png[16 + i] = static_cast<char>((w >> (24 - 8 * i)) & 0xFF);
-        png[20 + i] = static_cast<char>((h >> (24 - 8 * i)) & 0xFF);
-    }
+    auto put = [&png](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            png[at + static_cast<size_t>(i)] = static_cast<char>((v >> (24 - 8 * i)) & 0xFF);
+    };
+    put(16, w);
+    put(20, h);
+    put(29, static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(png.data() + 12), 17)));
     return png;
 }
 
@@ -88,6 +94,13 @@ public:
             Record(req.path);
             // Answers long after the client's timeout (and at once when the server stops).
             for (int i = 0; i < 200 && !stopping_; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            res.set_content(Png(4, 4), "image/png");
+        });
+        server_.Get("/hang.png", [this](const httplib::Request& req, httplib::Response& res) {
+            Record(req.path);
+            // A server that takes the request and does not answer for seconds.
+            for (int i = 0; i < 300 && !stopping_; ++i)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
             res.set_content(Png(4, 4), "image/png");
         });
@@ -171,6 +184,24 @@ bool TickUntil(engine::Engine& e, Condition condition, int frames = 600) {
         e.Tick();
     }
     return condition();
+}
+
+// Runs frames until no download has been in flight for a few frames in a row, or the real-time
+// budget is spent. A headless frame never waits for the web, so a test gives the loopback server
+// real time: a millisecond's sleep for each frame a request is still out.
+inline bool Settle(engine::Engine& e, double seconds = 10) {
+    promotion::PromoDownloader& downloader = promotion::PromoDownloader::Of(e);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    for (int quiet = 0; std::chrono::steady_clock::now() < end;) {
+        e.Tick();
+        if (downloader.pending() == 0) {
+            if (++quiet >= 3) return true;
+            continue;
+        }
+        quiet = 0;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
 }
 
 }  // namespace promotest

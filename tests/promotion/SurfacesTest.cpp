@@ -208,6 +208,9 @@ TEST(PromoSurfaces, PromotionClicksOpenOnlyWebAndStoreLinksAndAreReported) {
         {"file:///etc/passwd", false},
         {"intent://scan/#Intent;end", false},
         {"https://example.com/\nsecond line", false},
+        {"https://example.com/a\tb", false},
+        {"https://example.com/a\vb", false},
+        {"market://details?id=x\x1b[2J", false},
         {"", false},
     };
     for (bool withAdsManager : {false, true}) {
@@ -220,6 +223,8 @@ TEST(PromoSurfaces, PromotionClicksOpenOnlyWebAndStoreLinksAndAreReported) {
             button.CP_Open(c.link);
             EXPECT_EQ(e.application().openedUrls().size(), c.opens ? 1u : 0u);
             EXPECT_EQ(log.Contains("refused") || log.Contains("no link"), !c.opens);
+            for (const std::string& line : log.Texts())  // a refused link is shown escaped
+                EXPECT_EQ(line.find_first_of("\t\v\x1b"), std::string::npos) << line;
             EXPECT_EQ(log.Contains("Mother_CP_Clicked"), c.opens && withAdsManager);
         }
     }
@@ -229,6 +234,7 @@ TEST(PromoSurfaces, PlayMenuLoadsTheFirstLevelAndOpensThePrivacyDocument) {
     engine::Engine e;
     e.RegisterScene(2, "Level1", nullptr);
     auto& menu = e.CreateObject("Menu").AddComponent<promotion::playmenu>();
+    menu.privacyUrl = "https://studio.example/privacy.txt";
     menu.PP();
     EXPECT_EQ(e.application().openedUrls(), (std::vector<std::string>{menu.privacyUrl}));
     menu.play();
@@ -261,14 +267,25 @@ TEST(PromoSurfaces, TheMenuPanelShowsTheBundledCatalogueAndItsButtonsWork) {
     panel->slots[1].object->GetComponent<engine::Button>()->Press();
     EXPECT_EQ(e.application().openedUrls(), (std::vector<std::string>{AdManager::instance->IconToList[1]}));
 
-    ASSERT_NE(MenuAdPage::instance, nullptr);
-    engine::GameObject& page = MenuAdPage::instance->gameObject();
-    EXPECT_FALSE(page.activeSelf());
+    // SEE ALL opens the whole list: every game of the set, each opening its own link.
+    engine::GameObject* list = nullptr;
+    for (auto* games : e.FindObjectsOfType<promotion::MoreGamesPanel>(true))
+        if (games != panel) list = &games->gameObject();
+    ASSERT_NE(list, nullptr);
+    EXPECT_FALSE(list->activeInHierarchy());
     e.Find("SeeAll")->GetComponent<engine::Button>()->Press();
-    e.RunSeconds(0.3f);
-    EXPECT_TRUE(page.activeSelf());
-    e.Find("Close")->GetComponent<engine::Button>()->Press();
-    EXPECT_FALSE(page.activeSelf());
+    e.RunFrames(1);
+    ASSERT_TRUE(list->activeInHierarchy());
+    auto* all = list->GetComponent<promotion::MoreGamesPanel>();
+    size_t shown = 0;
+    for (const auto& s : all->slots) shown += s.object->activeSelf();
+    EXPECT_EQ(shown, AdManager::instance->IconToList.size());
+    all->slots[2].object->GetComponent<engine::Button>()->Press();
+    EXPECT_EQ(e.application().openedUrls().back(), AdManager::instance->IconToList[2]);
+    ASSERT_NE(MenuAdPage::instance, nullptr);
+    EXPECT_FALSE(MenuAdPage::instance->gameObject().activeSelf()) << "not the one-game banner";
+    e.Find("CloseList")->GetComponent<engine::Button>()->Press();
+    EXPECT_FALSE(list->activeInHierarchy());
 }
 
 }  // namespace

@@ -78,8 +78,13 @@ TEST_F(ConsentTest, GdprAppliesOnlyWhenItIsOne) {
 
 TEST_F(ConsentTest, FirstRunDefaults) {
     EXPECT_FALSE(consent->hasUserConsent());
-    EXPECT_TRUE(AdmobConsentController::isPersonalized());
     EXPECT_FALSE(AdmobConsentController::isEurArea());
+    // Nothing stored, and the consent service has not answered yet: nobody agreed to personalized ads.
+    EXPECT_FALSE(AdmobConsentController::isPersonalized());
+    Gather();  // outside the EEA the service answers that no consent is required
+    ASSERT_TRUE(RunUntil([&] { return !messages.empty(); }, 2.0));
+    EXPECT_TRUE(AdmobConsentController::isPersonalized());
+    EXPECT_FALSE(e.prefs().HasKey("UMP_isPersonalized"));
 }
 
 TEST_F(ConsentTest, AnUpdateErrorStillStoresThatTheFlowCompleted) {
@@ -147,6 +152,8 @@ TEST_F(ConsentTest, AFormThatFailsToLoadLeavesLaterFocusLossesAlone) {
 }
 
 TEST_F(ConsentTest, NpaFollowsTheStoredPersonalization) {
+    Gather();  // no consent required here
+    ASSERT_TRUE(RunUntil([&] { return !messages.empty(); }, 2.0));
     EXPECT_EQ(coinlume::AdNetworkAdmob::CreateAdRequest().Extras.at("npa"), "0");  // nothing stored
     e.prefs().SetInt("UMP_isPersonalized", 0);
     EXPECT_EQ(coinlume::AdNetworkAdmob::CreateAdRequest().Extras.at("npa"), "1");

@@ -121,6 +121,29 @@ TEST_F(RevenueTest, AMaxMrecIsReportedInDollarsAndAsAnECpm) {
     EXPECT_EQ(reports[0].customProperties, FixedProperties());
 }
 
+// MAX gives -1 when it cannot estimate an impression's revenue: not a payment, reported nowhere.
+TEST_F(RevenueTest, ANegativeMaxRevenueIsDroppedWithAWarning) {
+    SetUpReporting();
+    MaxAdInfo info{"AppLovin", "max-inter", "INTER", -1.0};
+    FirebaseAnalytics::SendRevenueApplovin(&info, Format::Interstitial);
+    EXPECT_TRUE(Impressions().empty());
+    EXPECT_TRUE(Reports().empty());
+    EXPECT_TRUE(log.Contains("MAX impression INTER max-inter reports revenue -1; not reported"));
+    MaxAdInfo zero{"AppLovin", "max-inter", "INTER", 0.0};  // zero is a (worthless) impression
+    FirebaseAnalytics::SendRevenueApplovin(&zero, Format::Interstitial);
+    EXPECT_EQ(Impressions().size(), 1u);
+    EXPECT_EQ(Reports().size(), 1u);
+}
+
+// The AdMob line reads in currency units like MAX's beside it, not in micro-units.
+TEST_F(RevenueTest, TheAdmobImpressionLineIsInCurrencyUnits) {
+    SetUpReporting();
+    AdmobPaidValue paid{8000, "USD"};
+    FirebaseAnalytics::SendRevenueAdmob(&paid, AdImpressionData{"unit", Format::Interstitial});
+    EXPECT_TRUE(log.Contains("AttributionBridge: AdMob impression INTER 0.008 USD"));
+    EXPECT_FALSE(log.Contains("INTER 8000"));
+}
+
 TEST_F(RevenueTest, BeforeTheFirebaseStartOnlyTheAttributionReportIsMade) {
     SetUpReporting(/*firebaseStarted=*/false);
     fa::SetAnalyticsCollectionEnabled(true);  // even with collection on, the game holds the event back

@@ -128,6 +128,16 @@ TEST_F(SplashTest, FirstStartWaitsForAcceptThenStartsThePackageAndTheLoadingBefo
     EXPECT_FALSE(splash.PolicyPanel->m_Canvas->enabled());
 }
 
+TEST_F(SplashTest, AFirstStartWhosePolicyPanelCannotBeMadeStillCreatesTheDebugger) {
+    coinlume::SplashManager& splash = MakeSplash();
+    splash.resourcePath = "Prefabs/Missing";
+    e.RunFrames(2);
+    EXPECT_FALSE(splash.PolicyPanel);
+    EXPECT_TRUE(log.Contains("SplashManager: no policy panel at \"Prefabs/Missing\""));
+    EXPECT_NE(e.FindObjectOfType<coinlume::MonetizationDebugger>(), nullptr);
+    EXPECT_TRUE(calls.empty());  // nothing starts without the acceptance
+}
+
 TEST_F(SplashTest, ALaterStartSkipsThePanelAndStartsAtOnce) {
     AdConstants::AcceptPolicy();
     MakeSplash();

@@ -183,7 +183,7 @@ async function main() {
   // The start panel takes taps once the level's loading screen has gone.
   await page.waitForTimeout(4000);
   await shot('web-level-start.png', 'the level\'s start screen');
-  const startAt = JSON.parse(process.env.START_AT || '[0.5,0.65]');
+  const startAt = JSON.parse(process.env.START_AT || '[0.5,0.5]');
   const startMark = log.length;
   // As a player does, START is tapped again until the race starts.
   let raceStarted = null;
@@ -211,7 +211,7 @@ async function main() {
   check(!!(await waitForLog(/^UIManager: paused$/, 3000, pauseMark)), 'a tap on the pause button pauses the race');
   await page.waitForTimeout(700);
   await shot('web-pause.png', 'the pause menu');
-  const resumeAt = JSON.parse(process.env.RESUME_AT || '[0.5,0.354]');
+  const resumeAt = JSON.parse(process.env.RESUME_AT || '[0.52,0.375]');
   const resumeMark = log.length;
   await tap(...resumeAt);
   check(!!(await waitForLog(/^UIManager: resumed/, 3000, resumeMark)), 'RESUME goes back to the race');

@@ -1,8 +1,7 @@
 #include "engine/audio/DeviceAudioBackend.h"
 
-#include <SDL2/SDL.h>
-
 #include "engine/core/Log.h"
+#include "engine/platform/SdlLibrary.h"
 
 namespace engine {
 
@@ -12,6 +11,7 @@ std::unique_ptr<AudioBackend> OpenAudioBackend() {
 }
 
 std::unique_ptr<DeviceAudioBackend> DeviceAudioBackend::Open(MasterBus bus) {
+    if (!sdl_library::Load()) return nullptr;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::Warning("no sound device ({}); sound is off", SDL_GetError());
         return nullptr;

@@ -6,6 +6,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #endif
+#include <algorithm>
 
 #include "engine/core/Log.h"
 
@@ -17,13 +18,16 @@ namespace engine {
 
 bool Application::IsAllowedUrl(const std::string& url) {
     for (const char* scheme : {"http://", "https://", "market://", "itms-apps://"})
-        if (url.rfind(scheme, 0) == 0) return url.find_first_of("\r\n") == std::string::npos;
+        if (url.rfind(scheme, 0) == 0)
+            // No control character anywhere: a tab or line break would split or hide a link.
+            return std::none_of(url.begin(), url.end(),
+                                [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; });
     return false;
 }
 
 bool Application::OpenURL(const std::string& url) {
     if (!IsAllowedUrl(url)) {
-        Log::Warning("OpenURL refused (only http, https and store links): {}", url);
+        Log::Warning("OpenURL refused (only http, https and store links): {:?}", url);
         return false;
     }
     Log::Info("OpenURL: {}", url);

@@ -51,6 +51,8 @@ public:
         reachability_ = r;
     }
     void ClearReachabilityOverride() { reachabilityOverridden_ = false; }
+    // The connection is simulated (--offline, a schedule, tests) rather than read from the machine.
+    bool reachabilityOverridden() const { return reachabilityOverridden_; }
 
     static bool IsAllowedUrl(const std::string& url);
     // Opens a URL with xdg-open through posix_spawn (no shell involved).

@@ -96,6 +96,9 @@ public:
     virtual void Update() {}
     virtual void LateUpdate() {}
     virtual void OnGUI() {}
+    // An OnGUI that draws what covers the game (the ad overlays) goes on drawing while the game is
+    // suspended under a screen cover; every other component's stands still with the game.
+    virtual bool drawsOverScreenCover() const { return false; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnTriggerEnter(Collider& /*other*/) {}

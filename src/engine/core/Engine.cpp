@@ -69,10 +69,18 @@ void Engine::Tick() {
 }
 
 void Engine::Tick(double realDt) {
-    ++frameCount_;
     if (realtimeClock_.simulated()) realtimeClock_.Advance(realDt);
-    unscaledDeltaTime_ = static_cast<float>(realDt);
     unscaledTime_ += realDt;
+    if (ScreenCover* cover = CoverOnScreen()) {
+        TickSuspended(*cover, realDt);
+        return;
+    }
+    if (suspended_) {
+        suspended_ = false;
+        for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Resumed();
+    }
+    ++frameCount_;
+    unscaledDeltaTime_ = static_cast<float>(realDt);
     deltaTime_ = std::min(static_cast<float>(realDt), maximumDeltaTime) * timeScale_;
     time_ += deltaTime_;
 
@@ -86,14 +94,7 @@ void Engine::Tick(double realDt) {
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->PollInput();
     input_.BeginFrame();
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->PlatformEvents();
-    {
-        std::vector<std::pair<bool, bool>> events;
-        {
-            std::lock_guard lock(appEventsMutex_);
-            events.swap(queuedAppEvents_);
-        }
-        for (auto [isPause, value] : events) isPause ? DeliverPause(value) : DeliverFocus(value);
-    }
+    DeliverQueuedAppEvents();
     platformQueue_.Drain();
 
     // 2. Fixed steps.
@@ -143,12 +144,61 @@ void Engine::Tick(double realDt) {
         SwitchScene(*entry);
     }
 
+    FrameEpilogue();
+}
+
+void Engine::FrameEpilogue() {
     prefs_->Tick(realtimeClock_.Now());
     if (options_.headless) {
         double now = realtimeClock_.Now();
         for (size_t i = 0; i < services_.size(); ++i) services_[i]->SettleUntil(now);
     }
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->FrameEnd();
+}
+
+void Engine::DeliverQueuedAppEvents() {
+    std::vector<std::pair<bool, bool>> events;
+    {
+        std::lock_guard lock(appEventsMutex_);
+        if (queuedAppEvents_.empty()) return;
+        events.swap(queuedAppEvents_);
+    }
+    for (auto [isPause, value] : events) isPause ? DeliverPause(value) : DeliverFocus(value);
+}
+
+ScreenCover* Engine::CoverOnScreen() {
+    for (size_t i = covers_.size(); i-- > 0;)
+        if (covers_[i]->CoversGame()) return covers_[i];
+    return nullptr;
+}
+
+// A frame under a screen cover: the game stands still (see "Suspended frames" in Engine.h).
+void Engine::TickSuspended(ScreenCover& cover, double realDt) {
+    suspended_ = true;
+    ++suspendedFrames_;
+    suspendedSeconds_ += realDt;
+    deltaTime_ = 0.f;
+    unscaledDeltaTime_ = 0.f;
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->PollInput();
+    input_.BeginCoveredFrame();
+    cover.TakeInput(input_);
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->CoveredFrame();
+    DeliverQueuedAppEvents();
+    for (size_t i = 0, n = hookUsers_[3].size(); i < n; ++i) {
+        Component* c = hookUsers_[3][i];
+        if (c->started_ && c->isActiveAndEnabled() && !c->destroyPending_ && c->drawsOverScreenCover())
+            c->OnGUI();
+    }
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Render();
+    FrameEpilogue();
+}
+
+void Engine::AddScreenCover(ScreenCover* cover) {
+    if (cover && std::find(covers_.begin(), covers_.end(), cover) == covers_.end()) covers_.push_back(cover);
+}
+
+void Engine::RemoveScreenCover(ScreenCover* cover) {
+    std::erase(covers_, cover);
 }
 
 void Engine::RunFrames(int frames) {

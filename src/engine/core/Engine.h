@@ -13,6 +13,18 @@
 //  6. rendering (systems; nothing headless)
 //  7. deferred destroys; a requested scene load or an allowed asynchronous activation
 //  Headless: real-time services settle to the frame's real time.
+//
+// Suspended frames. While a screen cover (ScreenCover.h: a full-screen ad) is on screen the game
+// is suspended, as a phone pauses the game's activity under the ad's own: a frame then runs only
+// step 1's input, which goes to the cover alone (Input::BeginCoveredFrame), each system's
+// CoveredFrame, and the application's pause and focus changes in their order; then the OnGUI of
+// the components that draw over a cover (the ad overlays) and step 6, which presents the frozen
+// picture under the ad. No fixed step, Update, delayed call, routine or LateUpdate runs, the
+// platform queue is not drained (what the SDK threads post waits for the resume), no destroy or
+// scene change takes effect; game time, frame times and the frame count stand still. Real time
+// goes on: the real-time clock, the unscaled time and the real-time services (the SDK threads).
+// The first frame after the cover has gone is an ordinary frame (its frame time clamped to
+// maximumDeltaTime as any other); before it, every system's Resumed runs.
 #include <array>
 #include <deque>
 #include <functional>
@@ -32,6 +44,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/RealtimeClock.h"
 #include "engine/core/Routine.h"
+#include "engine/core/ScreenCover.h"
 
 namespace engine {
 
@@ -43,6 +56,8 @@ public:
     virtual ~EngineSystem() = default;
     virtual void PollInput() {}              // step 1, before the frame takes the queued input
     virtual void PlatformEvents() {}         // step 1, after it
+    virtual void CoveredFrame() {}           // step 1 of a suspended frame, in place of PlatformEvents
+    virtual void Resumed() {}                // the first frame after a suspension, before PollInput
     virtual void FixedStep(float /*dt*/) {}  // step 2, after every FixedUpdate
     virtual void Render() {}                 // step 6
     virtual void FrameEnd() {}               // after step 7
@@ -219,6 +234,19 @@ public:
     void AddRealtimeService(RealtimeService* service);
     void RemoveRealtimeService(RealtimeService* service);
 
+    // --- Suspension under a screen cover (see "Suspended frames" above) ---------------------
+    // Main thread. A cover must be removed before it goes.
+    void AddScreenCover(ScreenCover* cover);
+    void RemoveScreenCover(ScreenCover* cover);
+    // The game is suspended under a cover: true from the first frame that found one on screen to
+    // the first frame that finds none.
+    bool suspended() const { return suspended_; }
+    // A cover is on screen now: the next frame is a suspended one (what a person sees, for bots).
+    bool screenCovered() { return CoverOnScreen() != nullptr; }
+    // Frames and real seconds spent suspended so far.
+    long long suspendedFrames() const { return suspendedFrames_; }
+    double suspendedSeconds() const { return suspendedSeconds_; }
+
     // May be called from inside a system hook: the frame walks systems by index, so one added
     // meanwhile is stepped from that same pass on.
     void AddSystem(std::unique_ptr<EngineSystem> system);
@@ -302,6 +330,11 @@ private:
 
     void DeliverPause(bool paused);
     void DeliverFocus(bool focused);
+    void DeliverQueuedAppEvents();
+    // The topmost cover on screen (the last added), or nullptr.
+    ScreenCover* CoverOnScreen();
+    void TickSuspended(ScreenCover& cover, double realDt);
+    void FrameEpilogue();
 
     friend struct RoutineAccess;
 
@@ -361,6 +394,10 @@ private:
     int nextListenerId_ = 1;
 
     std::vector<RealtimeService*> services_;
+    std::vector<ScreenCover*> covers_;
+    bool suspended_ = false;
+    long long suspendedFrames_ = 0;
+    double suspendedSeconds_ = 0;
     std::vector<std::unique_ptr<EngineSystem>> systems_;
     struct SystemLookup {
         const std::type_info* type = nullptr;

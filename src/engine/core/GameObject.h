@@ -13,6 +13,27 @@
 
 namespace engine {
 
+// A GameObject's layer: an int to read and assign, whose changes the object's transform watchers
+// hear of (the physics world files a static collider under its layer and must not poll for that).
+class ObjectLayer {
+public:
+    explicit ObjectLayer(Transform& transform) : transform_(transform) {}
+    ObjectLayer(const ObjectLayer&) = delete;
+    ObjectLayer& operator=(const ObjectLayer& other) { return *this = other.value_; }
+    ObjectLayer& operator=(int value) {
+        if (value != value_) {
+            value_ = value;
+            transform_.NotifyOwnWatchers();
+        }
+        return *this;
+    }
+    operator int() const { return value_; }
+
+private:
+    int value_ = 0;
+    Transform& transform_;
+};
+
 class GameObject {
 public:
     GameObject(Engine& engine, std::string name);
@@ -22,7 +43,7 @@ public:
 
     std::string name;
     std::string tag = "Untagged";
-    int layer = 0;
+    ObjectLayer layer{transform_};
 
     Transform& transform() { return transform_; }
     const Transform& transform() const { return transform_; }

@@ -10,7 +10,9 @@
 
 namespace engine {
 
-enum class PointerPhase { Down, Move, Up };
+// Cancel ends a touch without a click: the game had it down when a screen cover took the input
+// (a full-screen ad), and the touch belongs to the game no more.
+enum class PointerPhase { Down, Move, Up, Cancel };
 
 struct PointerEvent {
     int pointerId = 0;
@@ -38,8 +40,13 @@ public:
     bool GetMouseButton(int button) const;
     Vec2 PointerPosition(int pointerId) const;
 
-    // The engine, at the start of a frame.
+    // The engine, at the start of a game frame.
     void BeginFrame();
+    // The engine, at the start of a frame in which a screen cover takes the input (Engine.h): the
+    // frame's touches and keys are the cover's. The touches the game had down are cancelled in its
+    // next frame, and a touch that goes down under the cover stays the cover's until it ends: the
+    // game sees none of its events, the release included.
+    void BeginCoveredFrame();
 
 private:
     // Room for a frame's worth of touches on either side of the swap in BeginFrame.
@@ -60,11 +67,23 @@ private:
     // string (a name past the short-string size would allocate on every set).
     std::vector<std::pair<std::string, float>> axes_;
     // Pointers down now: a flat list with room for every finger, so that touches allocate nothing.
-    std::vector<std::pair<int, Vec2>> activePointers_ = [] {
+    static std::vector<std::pair<int, Vec2>> PointerList() {
         std::vector<std::pair<int, Vec2>> v;
         v.reserve(16);
         return v;
+    }
+    std::vector<std::pair<int, Vec2>> activePointers_ = PointerList();
+    // The game's touches a cover took, to cancel in the game's next frame (id, last position).
+    std::vector<std::pair<int, Vec2>> cancels_ = PointerList();
+    // Touches whose events the game does not see until they end: those a cover took.
+    std::vector<int> withheld_ = [] {
+        std::vector<int> v;
+        v.reserve(16);
+        return v;
     }();
+    bool covered_ = false;
+    bool Withheld(int id) const;
+    void Unwithhold(int id);
 };
 
 }  // namespace engine

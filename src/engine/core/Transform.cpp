@@ -7,6 +7,45 @@
 
 namespace engine {
 
+TransformWatcher::~TransformWatcher() {
+    if (watched_) watched_->RemoveWatcher(*this);
+}
+
+Transform::~Transform() {
+    while (watchers_) RemoveWatcher(*watchers_);
+}
+
+void Transform::AddWatcher(TransformWatcher& watcher) {
+    if (watcher.watched_ == this) return;
+    if (watcher.watched_) watcher.watched_->RemoveWatcher(watcher);
+    watcher.watched_ = this;
+    watcher.next_ = watchers_;
+    watchers_ = &watcher;
+    MarkWatchedSubtree();
+}
+
+void Transform::RemoveWatcher(TransformWatcher& watcher) {
+    if (watcher.watched_ != this) return;
+    for (TransformWatcher** link = &watchers_; *link; link = &(*link)->next_) {
+        if (*link == &watcher) {
+            *link = watcher.next_;
+            break;
+        }
+    }
+    watcher.watched_ = nullptr;
+    watcher.next_ = nullptr;
+}
+
+void Transform::MarkWatchedSubtree() {
+    for (Transform* t = this; t && !t->watchedSubtree_; t = t->parent_) t->watchedSubtree_ = true;
+}
+
+void Transform::NotifyWatchers() {
+    NotifyOwnWatchers();
+    for (Transform* c : children_)
+        if (c->watchedSubtree_) c->NotifyWatchers();
+}
+
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == parent_ || parent == this) return;
     for (Transform* p = parent; p; p = p->parent_)
@@ -21,6 +60,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
     ForgetWorld();
+    if (watchedSubtree_ && parent_) parent_->MarkWatchedSubtree();
     owner_->RefreshActiveInHierarchy();
     if (worldPositionStays) {
         Vec3 ps = parent_ ? parent_->lossyScale() : Vec3(1.f);

@@ -9,12 +9,35 @@
 namespace engine {
 
 class GameObject;
+class Transform;
 
 enum class Space { World, Self };
+
+// Told when a watched transform's world pose may have changed (a change of its own or of an
+// ancestor's, or a new parent) and when its object's layer changes. The physics world watches its
+// static colliders so, instead of comparing each of them every step: one that does not move costs
+// nothing. A watcher watches one transform at a time.
+class TransformWatcher {
+public:
+    virtual void TransformChanged() = 0;
+    Transform* watched() const { return watched_; }
+
+protected:
+    TransformWatcher() = default;
+    TransformWatcher(const TransformWatcher&) = delete;
+    TransformWatcher& operator=(const TransformWatcher&) = delete;
+    ~TransformWatcher();
+
+private:
+    friend class Transform;
+    Transform* watched_ = nullptr;
+    TransformWatcher* next_ = nullptr;  // the next watcher of the same transform
+};
 
 class Transform {
 public:
     explicit Transform(GameObject& owner) : owner_(&owner) {}
+    ~Transform();
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
@@ -79,13 +102,25 @@ public:
         return memo_ & kVersionKept ? worldVersion_ : WorldVersion();
     }
 
+    // Watchers (see TransformWatcher). Adding one that watches another transform moves it here.
+    void AddWatcher(TransformWatcher& watcher);
+    void RemoveWatcher(TransformWatcher& watcher);
+    // Tells this transform's own watchers (not its descendants'): its object's layer changed.
+    void NotifyOwnWatchers() {
+        for (TransformWatcher* w = watchers_; w; w = w->next_) w->TransformChanged();
+    }
+
 private:
     friend class GameObject;
     friend class Engine;
     void Touch() {
         ++version_;
         if (memo_) ForgetWorld();
+        if (watchedSubtree_) NotifyWatchers();
     }
+    // Tells the watchers of this transform and of its descendants.
+    void NotifyWatchers();
+    void MarkWatchedSubtree();
     // A child's world values are asked for far more often than its chain changes, so they are kept
     // until this transform or an ancestor changes. Each is the value the walk up the chain gives,
     // computed by that walk the first time it is asked for.
@@ -106,6 +141,11 @@ private:
     // kSubtreeKeeps: this transform or a descendant remembers something. Set on every ancestor of
     // one that remembers, so that ForgetWorld reaches each of them and stops where nothing is kept.
     mutable uint8_t memo_ = 0;
+    // This transform or a descendant has a watcher. Set on every ancestor of a watched transform,
+    // so that NotifyWatchers reaches each watcher below a change; left set when one goes (a later
+    // change walks a little further than it needs to).
+    bool watchedSubtree_ = false;
+    TransformWatcher* watchers_ = nullptr;
     mutable unsigned worldVersion_ = 0;
     mutable Vec3 worldPosition_{0.f};
     mutable Quat worldRotation_{math::kIdentity};

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "engine/core/Engine.h"
-#include "engine/platform/KeyboardJoystickTarget.h"
 #include "engine/prefs/PreferenceStore.h"
 
 namespace engine {
@@ -83,6 +82,14 @@ void InputTranslator::HandleKey(const SDL_KeyboardEvent& key) {
         if (fresh) input.QueueKeyDown(k);
         input.SetKeyHeld(k, down);
     };
+    // Two keys share each direction (A and the left arrow, ...): the direction stays held until
+    // both are up.
+    auto direction = [&](Key k, unsigned bit) {
+        directionKeys_ = down ? directionKeys_ | bit : directionKeys_ & ~bit;
+        unsigned both = DirectionBits(k);
+        if (fresh) input.QueueKeyDown(k);
+        input.SetKeyHeld(k, (directionKeys_ & both) != 0);
+    };
     switch (key.keysym.sym) {
         case SDLK_ESCAPE:
         case SDLK_AC_BACK:
@@ -96,28 +103,49 @@ void InputTranslator::HandleKey(const SDL_KeyboardEvent& key) {
             press(Key::Submit);
             break;
         case SDLK_a:
+            direction(Key::Left, kLetterLeft);
+            break;
         case SDLK_LEFT:
-            press(Key::Left);
-            leftHeld_ = down;
+            direction(Key::Left, kArrowLeft);
             break;
         case SDLK_d:
+            direction(Key::Right, kLetterRight);
+            break;
         case SDLK_RIGHT:
-            press(Key::Right);
-            rightHeld_ = down;
+            direction(Key::Right, kArrowRight);
             break;
         case SDLK_w:
+            direction(Key::Up, kLetterUp);
+            break;
         case SDLK_UP:
-            press(Key::Up);
+            direction(Key::Up, kArrowUp);
             break;
         case SDLK_s:
+            direction(Key::Down, kLetterDown);
+            break;
         case SDLK_DOWN:
-            press(Key::Down);
+            direction(Key::Down, kArrowDown);
             break;
         case SDLK_F9:
             press(Key::NetworkToggle);
             break;
         default:
             break;
+    }
+}
+
+unsigned InputTranslator::DirectionBits(Key k) {
+    switch (k) {
+        case Key::Left:
+            return kLetterLeft | kArrowLeft;
+        case Key::Right:
+            return kLetterRight | kArrowRight;
+        case Key::Up:
+            return kLetterUp | kArrowUp;
+        case Key::Down:
+            return kLetterDown | kArrowDown;
+        default:
+            return 0;
     }
 }
 
@@ -228,32 +256,6 @@ void InputTranslator::EndFrame() {
     input.SetAxis("Mouse ScrollWheel", wheel_ * kWheelToAxis);
     axisDelta_ = Vec2(0.f);
     wheel_ = 0.f;
-    UpdateKeyboardJoystick();
-}
-
-void InputTranslator::UpdateKeyboardJoystick() {
-    constexpr int id = KeyboardJoystickTarget::kKeyboardPointerId;
-    Input& input = engine_.input();
-    bool wanted = leftHeld_ || rightHeld_;
-    KeyboardJoystickTarget* target = wanted ? engine_.FindObjectOfType<KeyboardJoystickTarget>() : nullptr;
-    Vec2 min{0.f}, max{0.f};
-    if (!target || !target->enabled() || !target->ScreenRect(min, max)) {
-        if (keyboardFingerDown_) input.QueuePointer({id, PointerPhase::Up, keyboardFinger_});
-        keyboardFingerDown_ = false;
-        return;
-    }
-    float direction = (rightHeld_ ? 1.f : 0.f) - (leftHeld_ ? 1.f : 0.f);
-    Vec2 centre = (min + max) * 0.5f;
-    Vec2 position = centre + Vec2(direction * target->deflection * (max.x - min.x) * 0.5f, 0.f);
-    if (!keyboardFingerDown_) {
-        keyboardFingerDown_ = true;
-        keyboardFinger_ = centre;
-        input.QueuePointer({id, PointerPhase::Down, keyboardFinger_});
-    }
-    if (position != keyboardFinger_) {
-        keyboardFinger_ = position;
-        input.QueuePointer({id, PointerPhase::Move, position});
-    }
 }
 
 }  // namespace engine

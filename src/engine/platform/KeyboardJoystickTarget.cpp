@@ -1,20 +1,14 @@
 #include "engine/platform/KeyboardJoystickTarget.h"
 
-#include "engine/core/GameObject.h"
-#include "engine/present/RectTransform.h"
+#include "engine/core/Input.h"
 
 namespace engine {
 
-bool KeyboardJoystickTarget::ScreenRect(Vec2& min, Vec2& max) const {
-    if (auto* rt = gameObject().GetComponent<RectTransform>()) {
-        Rect r = rt->GetWorldRect();
-        min = r.min();
-        max = r.max();
-    } else {
-        min = screenMin;
-        max = screenMax;
-    }
-    return max.x > min.x && max.y >= min.y;
+Vec2 KeyboardJoystickTarget::HeldDirection(const Input& input) {
+    auto axis = [&input](Key negative, Key positive) {
+        return (input.GetKey(positive) ? 1.f : 0.f) - (input.GetKey(negative) ? 1.f : 0.f);
+    };
+    return {axis(Key::Left, Key::Right), axis(Key::Down, Key::Up)};
 }
 
 }  // namespace engine

@@ -1,26 +1,21 @@
 #pragma once
-// Marks an on-screen joystick that the desktop keyboard may drive: while A/D or the arrow keys are
-// held, the input backend places a virtual finger (pointer kKeyboardPointerId) at the centre of
-// the first active target's screen rectangle and moves it left or right, so the joystick's own
-// touch path runs. Plain data: no backend behind it, harmless headless.
+// Marks an on-screen joystick that the desktop keyboard drives: while no finger holds it, the
+// joystick takes the held direction keys (A/D or left/right, W/S or up/down, as the input backend
+// holds Key::Left, Right, Up and Down) as a deflection to its rim in that direction. Keys and
+// touch then reach the runner through the joystick's one input, so a held key steers exactly as
+// a finger dragged to the rim. Plain data: harmless headless.
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
 namespace engine {
 
+class Input;
+
 class KeyboardJoystickTarget : public Component {
 public:
-    static constexpr int kKeyboardPointerId = 9;
-
-    // Screen pixels, origin bottom-left: where the virtual finger goes down, used when the object
-    // has no RectTransform (with one, its screen rectangle is the target).
-    Vec2 screenMin{0.f};
-    Vec2 screenMax{0.f};
-    // How far the finger moves from the centre, as a fraction of the half width.
-    float deflection = 0.8f;
-
-    // The target's screen rectangle now; false when it is empty.
-    bool ScreenRect(Vec2& min, Vec2& max) const;
+    // The held keys' direction this frame, each component -1, 0 or 1 ((0, 0) when none or when
+    // opposite keys cancel).
+    static Vec2 HeldDirection(const Input& input);
 };
 
 }  // namespace engine

@@ -1,7 +1,6 @@
 #include "engine/platform/PlatformSystem.h"
 
-#include <SDL2/SDL.h>
-
+#include "engine/platform/SdlLibrary.h"
 #include "engine/platform/SdlWindow.h"
 
 namespace engine {

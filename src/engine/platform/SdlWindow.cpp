@@ -1,13 +1,20 @@
 #include "engine/platform/SdlWindow.h"
 
-#include <SDL2/SDL.h>
-#include <epoxy/gl.h>
-
 #include "engine/core/Log.h"
+#include "engine/platform/SdlLibrary.h"
+#include "engine/render/GlLibrary.h"
 
 namespace engine {
 
+void SdlWindow::UseOffscreenDriver() {
+    if (sdl_library::Load()) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+}
+
 std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options) {
+    if (!sdl_library::Load()) {
+        Log::Warning("no window without SDL; running headless");
+        return nullptr;
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         Log::Warning("no display available ({}); running headless", SDL_GetError());
         return nullptr;
@@ -46,6 +53,10 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options) {
     w->context_ = SDL_GL_CreateContext(w->window_);
     if (!w->context_) {
         Log::Warning("cannot create an {} context ({}); running headless", wanted, SDL_GetError());
+        return nullptr;
+    }
+    if (!gl_library::Load()) {
+        Log::Warning("no OpenGL functions without libepoxy; running headless");
         return nullptr;
     }
     w->gles_ = !epoxy_is_desktop_gl();

@@ -23,6 +23,8 @@ struct WindowOptions {
 class SdlWindow {
 public:
     static std::unique_ptr<SdlWindow> Open(const WindowOptions& options);
+    // Windows open on SDL's offscreen driver from now on (no display needed).
+    static void UseOffscreenDriver();
     ~SdlWindow();
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;

@@ -235,6 +235,10 @@ void EventSystem::Process(const std::vector<PointerEvent>& events) {
                 else
                     pointers_[index].lastPosition = e.position;
                 break;
+            case PointerPhase::Cancel:
+                // Taken by a screen cover: the press ends where it last was, without a click.
+                if (pointers_[index].down) Release(pointers_[index], pointers_[index].lastPosition, false);
+                break;
         }
     }
 }

@@ -12,9 +12,9 @@
 // (IDragHandler), and the Up to the object that took the down (IPointerUpHandler), even when the
 // pointer has left it. IPointerClickHandler gets a click when the Up's own hit leads to the same
 // click handler object as the down did. A Down on a pointer that is still down first releases it
-// (an up without a click). Each pointer id keeps its own target, so fingers do not interfere.
-// Handlers are called on every active and enabled component of the target object that
-// implements them.
+// (an up without a click), and so does a Cancel (a screen cover took the touch). Each pointer id keeps its
+// own target, so fingers do not interfere. Handlers are called on every active and enabled component of the
+// target object that implements them.
 #include <array>
 #include <vector>
 

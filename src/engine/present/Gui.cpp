@@ -29,8 +29,17 @@ void GuiState::PlatformEvents() {
         } else if (e.phase == PointerPhase::Up && it != presses_.end()) {
             releases_.push_back({it->position, p, false});
             presses_.erase(it);
+        } else if (e.phase == PointerPhase::Cancel && it != presses_.end()) {
+            presses_.erase(it);
         }
     }
+}
+
+void GuiState::CoveredFrame() {
+    used_ = 0;
+    releases_.clear();
+    presses_.clear();
+    color = Color::White();
 }
 
 void GuiState::Record(GuiDrawCommand::Kind kind, const Rect& rect, std::string_view text,

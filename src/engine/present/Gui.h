@@ -48,6 +48,9 @@ public:
     void Record(GuiDrawCommand::Kind kind, const Rect& rect, std::string_view text, const GUIStyle& style);
 
     void PlatformEvents() override;
+    // Under a screen cover the touches are the cover's: no button sees a press, and one begun
+    // before the cover came up is dropped. Only the components that draw over a cover draw.
+    void CoveredFrame() override;
 
 private:
     explicit GuiState(Engine& engine) : engine_(&engine) {}

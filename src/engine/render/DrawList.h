@@ -129,11 +129,19 @@ struct DrawList {
     std::vector<RibbonPoint> ribbonPoints;
     std::vector<Ribbon> ribbons;
     std::vector<BlobShadow> shadows;
-    std::vector<UiQuad> uiQuads;
-    std::vector<UiText> uiTexts;
-    std::vector<UiItem> uiOrder;
+    // Room for a busy screen from the first frame (a pop-up with its focus bar over a race, a
+    // full-screen ad over both), so that a screen opening later allocates nothing.
+    std::vector<UiQuad> uiQuads = Reserved<UiQuad>(512);
+    std::vector<UiText> uiTexts = Reserved<UiText>(256);
+    std::vector<UiItem> uiOrder = Reserved<UiItem>(768);
 
     void ClearFrame();  // everything but the static buckets
+    template <class T>
+    static std::vector<T> Reserved(size_t n) {
+        std::vector<T> v;
+        v.reserve(n);
+        return v;
+    }
     MeshBucket& DynamicBucket(MeshBucketKey key);
     static MeshBucket& Bucket(std::vector<MeshBucket>& buckets, MeshBucketKey key);
     size_t staticInstanceCount() const;

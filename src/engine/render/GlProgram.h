@@ -1,7 +1,7 @@
 #pragma once
 // A linked GLSL program. Sources are written in the subset shared by GLSL 3.30 core and GLSL ES
 // 3.00 and get their version line here, so the same text runs on desktop and phone drivers.
-#include <epoxy/gl.h>
+#include "engine/render/GlLibrary.h"
 
 #include <string>
 #include <string_view>

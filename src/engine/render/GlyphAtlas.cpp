@@ -1,11 +1,10 @@
 #include "engine/render/GlyphAtlas.h"
 
-#include <SDL2/SDL_ttf.h>
-
 #include <algorithm>
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/render/TtfLibrary.h"
 
 namespace engine {
 namespace {
@@ -63,6 +62,10 @@ GlyphAtlas::~GlyphAtlas() {
 }
 
 bool GlyphAtlas::Open(const std::string& fontPath) {
+    if (!ttf_library::Load()) {
+        Log::Error("no font library; texts are not drawn");
+        return false;
+    }
     if (TTF_Init() != 0) {
         Log::Error("SDL_ttf does not start ({}); texts are not drawn", TTF_GetError());
         return false;

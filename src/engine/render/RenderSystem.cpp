@@ -36,8 +36,9 @@ void RenderSystem::Render() {
     engine_.application().screenWidth = width;
     engine_.application().screenHeight = height;
     if (pacer_)
-        collector_.SetOverlay(fmt::format("{:.1f} ms  (worst {:.1f})  {} draws", pacer_->averageFrameMs(),
-                                          pacer_->worstFrameMs(), stats_.drawCalls));
+        collector_.SetOverlay(fmt::format("{:.1f} ms  (worst {:.1f})  cpu {:.1f} ms  {} draws",
+                                          pacer_->averageFrameMs(), pacer_->worstFrameMs(),
+                                          pacer_->averageCpuMs(), stats_.drawCalls));
     collector_.Collect(engine_, width, height, list_);
     stats_ = renderer_.Render(list_, width, height);
     if (captureRequested_) {

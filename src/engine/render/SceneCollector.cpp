@@ -324,8 +324,12 @@ void SceneCollector::CollectGui(Engine& engine, int height, DrawList& out) {
         Vec2 min{c.rect.x, static_cast<float>(height) - (c.rect.y + c.rect.height)};
         Vec2 max{c.rect.x + c.rect.width, static_cast<float>(height) - c.rect.y};
         Vec4 tint = Rgba(c.color);
+        // The skin is a translucent dark plate; a box drawn in a fully opaque colour stays opaque
+        // (the backdrop of a full-screen ad: nothing of the game shows through it).
+        bool opaque = c.kind == GuiDrawCommand::Kind::Box && c.color.a >= 1.f;
         if (c.kind != GuiDrawCommand::Kind::Label)
-            out.AddQuad({min, max, Vec4(0.13f, 0.14f, 0.17f, 0.82f) * tint, UiSprite::Rounded});
+            out.AddQuad(
+                {min, max, Vec4(0.13f, 0.14f, 0.17f, opaque ? 1.f : 0.82f) * tint, UiSprite::Rounded});
         if (!c.text.empty())
             out.AddText({c.text, min, max, static_cast<float>(c.style.fontSize),
                          Rgba(c.style.textColor) * tint, ToAlign(c.style.alignment)});

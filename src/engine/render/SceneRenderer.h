@@ -2,7 +2,7 @@
 // Draws a DrawList's 3D part with OpenGL 3.3: sky, instanced lit meshes (static geometry from a
 // buffer rebuilt only when the static set changes, one draw call per mesh and texture), blob
 // shadows, ribbons and particles. Needs a current GL context for its whole life.
-#include <epoxy/gl.h>
+#include "engine/render/GlLibrary.h"
 
 #include <array>
 #include <vector>

@@ -2,7 +2,7 @@
 // Texture ids by content texture name, and their GL textures. Id 0 is plain white. Assigning an
 // id touches no GL (the scene collector does it headless too); Bind uploads a texture's pixels
 // from the TextureLibrary the first time it is drawn, so it needs the GL context.
-#include <epoxy/gl.h>
+#include "engine/render/GlLibrary.h"
 
 #include <string>
 #include <unordered_map>

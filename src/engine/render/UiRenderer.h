@@ -3,7 +3,7 @@
 // horizontal and radial fills, images of named textures) and texts from the glyph atlas, in one
 // batch and one draw call while everything comes from the atlas; an image of a texture starts a
 // new batch. Needs a current GL context for its whole life.
-#include <epoxy/gl.h>
+#include "engine/render/GlLibrary.h"
 
 #include <vector>
 

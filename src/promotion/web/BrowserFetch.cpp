@@ -90,7 +90,8 @@ std::string ResolveLink(const std::string& base, const std::string& link) {
 }
 
 DownloadResult Fetch(const std::string& url, DownloadKind kind, bool allowFile, const DownloadLimits& limits,
-                     const std::atomic<bool>* /*cancel: a synchronous request ends by its timeout*/) {
+                     const std::atomic<bool>* /*cancel: a synchronous request ends by its timeout*/,
+                     PromoImageBudget* budget) {
     if (!IsDownloadableUrl(url, allowFile))
         return Failure(allowFile ? "only http, https and file URLs are fetched"
                                  : "only http and https URLs are fetched");
@@ -99,7 +100,7 @@ DownloadResult Fetch(const std::string& url, DownloadKind kind, bool allowFile, 
     bool file = url.compare(0, 7, "file://") == 0 || url.compare(0, 7, "FILE://") == 0;
     DownloadResult r = file ? ReadFileUrl(url, cap) : FetchFromWeb(url, cap, limits);
     if (!r.ok || kind == DownloadKind::Feed) return r;
-    return DecodeImage(r.body, limits);
+    return DecodeImage(r.body, limits, budget);
 }
 
 }  // namespace promotion

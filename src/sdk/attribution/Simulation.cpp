@@ -1,6 +1,8 @@
 #include "sdk/attribution/Simulation.h"
 
+#include "engine/core/Log.h"
 #include "sdk/common/EngineOwned.h"
+#include "sdk/common/NetworkLink.h"
 
 namespace attribution {
 namespace {
@@ -23,8 +25,22 @@ void Recorder::Init(InitCall call, bool valid) {
 bool Recorder::Track(const AdImpression& impression) {
     std::lock_guard lock(mutex_);
     if (!validKey_) return false;
-    impressions_.push_back(impression);
+    (online_ ? impressions_ : queued_).push_back(impression);
     return true;
+}
+
+void Recorder::SetOnline(bool online) {
+    std::lock_guard lock(mutex_);
+    online_ = online;
+    if (!online || queued_.empty()) return;
+    engine::Log::Info("Attribution SDK: {} ad impressions kept while offline are sent", queued_.size());
+    impressions_.insert(impressions_.end(), queued_.begin(), queued_.end());
+    queued_.clear();
+}
+
+std::vector<AdImpression> Recorder::queuedImpressions() const {
+    std::lock_guard lock(mutex_);
+    return queued_;
 }
 
 std::vector<std::string> Recorder::preInits() const {
@@ -51,6 +67,9 @@ Simulation::Simulation(engine::Engine& engine)
     : engine_(engine),
       recorder_(std::make_shared<Recorder>()),
       worker_(std::make_unique<sdk::SdkWorker>(engine, "Attribution SDK")) {
+    sdk::NetworkLink::Of(engine).Watch([weak = std::weak_ptr<Recorder>(recorder_)](bool online) {
+        if (auto recorder = weak.lock()) recorder->SetOnline(online);
+    });
     std::lock_guard lock(g_liveMutex);
     g_liveRecorder = recorder_;
 }

@@ -24,8 +24,11 @@ public:
 
     void PreInit(const std::string& appKey, bool valid);
     void Init(InitCall call, bool valid);
-    // False (nothing recorded) while the SDK holds no valid app key.
+    // False (nothing recorded) while the SDK holds no valid app key. Offline, the impression is kept
+    // on the device and sent (listed in impressions()) once online again.
     bool Track(const AdImpression& impression);
+    void SetOnline(bool online);
+    std::vector<AdImpression> queuedImpressions() const;
 
     std::vector<std::string> preInits() const;
     std::vector<InitCall> inits() const;
@@ -37,6 +40,8 @@ private:
     std::vector<std::string> preInits_;
     std::vector<InitCall> inits_;
     std::vector<AdImpression> impressions_;
+    std::vector<AdImpression> queued_;  // tracked while offline
+    bool online_ = true;
     bool validKey_ = false;
 };
 

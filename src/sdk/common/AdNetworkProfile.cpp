@@ -62,6 +62,8 @@ void Sanitize(AdNetworkProfile& p, std::string_view sdkName) {
     FixSeconds(p.loadLatencySeconds, defaults.loadLatencySeconds, sdkName, "loadLatencySeconds");
     FixSeconds(p.loadLatencyJitterSeconds, 0.0, sdkName, "loadLatencyJitterSeconds");
     FixSeconds(p.showDurationSeconds, defaults.showDurationSeconds, sdkName, "showDurationSeconds");
+    FixSeconds(p.closeButtonDelaySeconds, defaults.closeButtonDelaySeconds, sdkName,
+               "closeButtonDelaySeconds");
     FixSeconds(p.refreshIntervalSeconds, defaults.refreshIntervalSeconds, sdkName, "refreshIntervalSeconds");
     if (p.refreshIntervalSeconds < 1.0) {
         engine::Log::Warning("{} ad profile: refreshIntervalSeconds = {} is below 1 s; using 1", sdkName,
@@ -91,6 +93,16 @@ void Sanitize(AdNetworkProfile& p, std::string_view sdkName) {
         FixCount(fp.noFillStreak, sdkName, prefix + "noFillStreak");
         FixCount(fp.displayFailures, sdkName, prefix + "displayFailures");
         FixCount(fp.neverReportsBack, sdkName, prefix + "neverReportsBack");
+        if (!std::isfinite(fp.frequencyDecay) || fp.frequencyDecay <= 0.0 || fp.frequencyDecay > 1.0) {
+            engine::Log::Warning("{} ad profile: {}frequencyDecay = {} is outside (0, 1]; using 1", sdkName,
+                                 prefix, fp.frequencyDecay);
+            fp.frequencyDecay = 1.0;
+        }
+        if (!std::isfinite(fp.floorEcpm) || fp.floorEcpm < 0.0) {
+            engine::Log::Warning("{} ad profile: {}floorEcpm = {} is not a price; using 0", sdkName, prefix,
+                                 fp.floorEcpm);
+            fp.floorEcpm = 0.0;
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace sdk {
@@ -27,6 +28,13 @@ constexpr int Index(AdFormat format) {
 struct FormatProfile {
     double fillRate = 1.0;  // chance in [0, 1] that a load fills
     double revenue = 0.0;   // paid per impression, in the profile's currency (MAX: USD)
+    // Ad economics. The price of a fill is the credited network's eCPM (per 1,000 impressions; a
+    // network not listed is paid `revenue` x 1,000), times `frequencyDecay` for every earlier fill
+    // of the format in this session: buyers bid less for a user who has seen many ads. A price under
+    // the floor is no fill.
+    std::vector<std::pair<std::string, double>> ecpmByNetwork;
+    double frequencyDecay = 1.0;
+    double floorEcpm = 0.0;
     // Injected faults, counted down by the loads and shows they spoil.
     int loadErrors = 0;       // the next N loads fail with a network error
     int noFillStreak = 0;     // then the next N loads answer "no fill"
@@ -46,6 +54,7 @@ struct AdNetworkProfile {
     double loadLatencyJitterSeconds = 0.0;  // each load adds a uniform [0, jitter]
     double refreshIntervalSeconds = 60.0;   // banners and MRECs (MAX: unless "ad_refresh_seconds")
     double showDurationSeconds = 5.0;       // a full-screen ad's countdown
+    double closeButtonDelaySeconds = 2.0;   // into a full-screen ad before its close button shows
     std::string currencyCode = "USD";       // AdMob paid events (MAX always reports USD)
     bool isTablet = false;                  // the device's answer to MAX's tablet test
     bool initNeverCompletes = false;        // fault: initialization never reports back

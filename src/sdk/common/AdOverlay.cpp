@@ -3,7 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/present/SafeArea.h"
+
 namespace sdk {
+
+ScreenRect FullScreenCloseRect(const engine::Application& app) {
+    engine::Rect safe = engine::SafeArea::ScreenSafeRect(app);
+    float side = safe.height * 0.09f;
+    return ScreenRect{safe.x + safe.width - side * 1.3f, safe.y + safe.height - side * 1.3f, side, side};
+}
 
 int AnchoredAdaptiveHeightDp(float widthDp, float screenHeightDp) {
     float proportional = widthDp * 50.f / 320.f;

@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+class Application;
+}
+
 namespace sdk {
 
 struct ScreenRect {
@@ -30,8 +34,11 @@ struct FullScreenOverlay {
     std::string network;
     std::string format;  // "Interstitial", "Rewarded", "App Open"
     std::string unitId;
-    double countdownSeconds = 0;         // left of the show; 0 once it has run to the end
-    bool closeButton = true;             // a person may close it at any time
+    double countdownSeconds = 0;  // left of the show; 0 once it has run to the end
+    // The close button shows (from closeButtonDelaySeconds into the show, or once the countdown
+    // has run out) at closeRect; a person may close the ad with it, or with Back, from then on.
+    bool closeButton = true;
+    ScreenRect closeRect;
     bool closingForfeitsReward = false;  // a rewarded ad closed before its countdown ends pays nothing
 };
 
@@ -87,6 +94,10 @@ struct ScreenMetrics {
     float WidthDp() const { return widthPx / PxPerDp(); }
     float HeightDp() const { return heightPx / PxPerDp(); }
 };
+
+// Where a full-screen ad's close button sits: a square in the top-right corner of the screen's safe
+// area (out of a notch), 9 % of the safe height on a side.
+ScreenRect FullScreenCloseRect(const engine::Application& app);
 
 // Anchored adaptive banner height for a width, in dp: proportional to the width (50 at 320),
 // at least 50, at most 90 and at most 15% of the screen height.

@@ -47,7 +47,7 @@ AdNetworkProfile DefaultMaxProfile() {
 }
 
 AdsProfile DefaultAdsProfile() {
-    return AdsProfile{DefaultGmaProfile(), DefaultMaxProfile(), ConsentProfile{}};
+    return AdsProfile{DefaultGmaProfile(), DefaultMaxProfile(), ConsentProfile{}, {}};
 }
 
 void Sanitize(ConsentProfile& p) {
@@ -127,6 +127,29 @@ public:
                 Wrong(key, "an array of strings");
         }
     }
+    // {"network": eCPM, ...}: non-negative numbers.
+    void EcpmTable(const char* key, std::vector<std::pair<std::string, double>>& out) {
+        const json* v = Find(key);
+        if (!v) return;
+        bool ok = v->is_object();
+        if (ok)
+            for (const auto& [name, value] : v->items())
+                ok = ok && value.is_number() && value.get<double>() >= 0;
+        if (!ok) {
+            Wrong(key, "an object of network names to eCPMs of 0 or more");
+            return;
+        }
+        out.clear();
+        for (const auto& [name, value] : v->items()) out.emplace_back(name, value.get<double>());
+    }
+    const json* Array(const char* key) {
+        const json* v = Find(key);
+        if (v && !v->is_array()) {
+            Wrong(key, "an array");
+            return nullptr;
+        }
+        return v;
+    }
     const json* Object(const char* key) {
         const json* v = Find(key);
         if (v && !v->is_object()) {
@@ -139,7 +162,7 @@ public:
     void WarnUnknown() const {
         for (auto it = object_.begin(); it != object_.end(); ++it)
             if (std::find(seen_.begin(), seen_.end(), it.key()) == seen_.end())
-                engine::Log::Warning("{}: unknown key \"{}\" ignored", where_, it.key());
+                engine::Log::Warning("{}: unknown key {:?} ignored", where_, it.key());
     }
     const std::string& where() const { return where_; }
 
@@ -166,6 +189,9 @@ void ReadFormat(const json& object, const std::string& where, FormatProfile& fp)
     r.Int("noFillStreak", fp.noFillStreak);
     r.Int("displayFailures", fp.displayFailures);
     r.Int("neverReportsBack", fp.neverReportsBack);
+    r.EcpmTable("ecpm", fp.ecpmByNetwork);
+    r.Double("frequencyDecay", fp.frequencyDecay);
+    r.Double("floorEcpm", fp.floorEcpm);
     r.WarnUnknown();
 }
 
@@ -179,6 +205,7 @@ void ReadNetwork(const json& object, const std::string& where, std::string_view 
     r.Double("loadLatencyJitterSeconds", p.loadLatencyJitterSeconds);
     r.Double("refreshIntervalSeconds", p.refreshIntervalSeconds);
     r.Double("showDurationSeconds", p.showDurationSeconds);
+    r.Double("closeButtonDelaySeconds", p.closeButtonDelaySeconds);
     r.String("currencyCode", p.currencyCode);
     r.Bool("isTablet", p.isTablet);
     r.Bool("initNeverCompletes", p.initNeverCompletes);
@@ -210,6 +237,31 @@ void ReadConsent(const json& object, const std::string& where, ConsentProfile& p
     Sanitize(p);
 }
 
+// "offline": [{"from": 60, "to": 90}, {"from": 300}]. A window that is not an object with a
+// non-negative "from" and, when given, a "to" after it, is left out with a warning.
+void ReadConnection(const json& object, const std::string& where, std::vector<OfflineWindow>& out) {
+    FieldReader r(object, where);
+    if (const json* windows = r.Array("offline")) {
+        for (const json& w : *windows) {
+            OfflineWindow window;
+            bool ok = w.is_object() && w.contains("from") && w["from"].is_number() &&
+                      w["from"].get<double>() >= 0.0;
+            if (ok) window.from = w["from"].get<double>();
+            if (ok && w.contains("to")) {
+                ok = w["to"].is_number() && w["to"].get<double>() > window.from;
+                if (ok) window.to = w["to"].get<double>();
+            }
+            if (ok)
+                out.push_back(window);
+            else
+                engine::Log::Warning(
+                    "{}: offline window {} is not {{\"from\": s, \"to\": a later s}}; left out", where,
+                    w.dump());
+        }
+    }
+    r.WarnUnknown();
+}
+
 }  // namespace
 
 namespace {
@@ -235,6 +287,8 @@ std::optional<AdsProfile> ParseDocument(std::string_view text, std::string_view 
         ReadNetwork(*max, fmt::format("{}: max", source), "MAX", profile.max);
     if (const json* consent = r.Object("consent"))
         ReadConsent(*consent, fmt::format("{}: consent", source), profile.consent);
+    if (const json* connection = r.Object("connection"))
+        ReadConnection(*connection, fmt::format("{}: connection", source), profile.offline);
     r.WarnUnknown();
     return profile;
 }

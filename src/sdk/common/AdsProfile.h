@@ -5,18 +5,22 @@
 //
 // A network object may hold "seed", "networks" (array of names), "initLatencySeconds",
 // "loadLatencySeconds", "loadLatencyJitterSeconds", "refreshIntervalSeconds",
-// "showDurationSeconds", "currencyCode", "isTablet", "initNeverCompletes",
+// "showDurationSeconds", "closeButtonDelaySeconds", "currencyCode", "isTablet", "initNeverCompletes",
 // "collapsibleAnsweredPlain" and "formats": { "banner" | "mrec" | "interstitial" | "rewarded" |
 // "appOpen": { "fillRate", "revenue", "loadErrors", "noFillStreak", "displayFailures",
 // "neverReportsBack" } }.
-// "consent" may hold the fields of ConsentProfile under the same names. Missing keys keep their
+// "consent" may hold the fields of ConsentProfile under the same names. "connection" may hold
+// "offline": an array of {"from": seconds, "to": seconds} windows of real time (no "to": offline from
+// then on) during which the simulated device has no internet connection. Missing keys keep their
 // defaults; a value of the wrong type or out of range is logged and keeps its default.
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "sdk/common/AdNetworkProfile.h"
 #include "sdk/common/ConsentProfile.h"
+#include "sdk/common/NetworkLink.h"
 
 namespace sdk {
 
@@ -24,6 +28,7 @@ struct AdsProfile {
     AdNetworkProfile gma;
     AdNetworkProfile max;
     ConsentProfile consent;
+    std::vector<OfflineWindow> offline;  // the connection's schedule; empty: left to the engine
 };
 
 // The stand-ins' own defaults (what the SDK owners use when given nothing).

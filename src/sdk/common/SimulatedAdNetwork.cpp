@@ -1,6 +1,7 @@
 #include "sdk/common/SimulatedAdNetwork.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace sdk {
 
@@ -25,6 +26,10 @@ LoadOutcome SimulatedAdNetwork::NextLoad(AdFormat format) {
     float latencyRoll = random_.value();
     int networkRoll = random_.Range(0, static_cast<int>(std::max<size_t>(profile_.networks.size(), 1)));
     out.latencySeconds += profile_.loadLatencyJitterSeconds * latencyRoll;
+    if (!online()) {
+        out.result = LoadResult::NoConnection;
+        return out;
+    }
     if (fp.loadErrors > 0) {
         --fp.loadErrors;
         out.result = LoadResult::Error;
@@ -40,9 +45,19 @@ LoadOutcome SimulatedAdNetwork::NextLoad(AdFormat format) {
         out.result = LoadResult::NoFill;
         return out;
     }
+    std::string network = profile_.networks.empty() ? defaultNetwork_ : profile_.networks[networkRoll];
+    double ecpm = fp.revenue * 1000.0;
+    for (const auto& [name, value] : fp.ecpmByNetwork)
+        if (name == network) ecpm = value;
+    ecpm *= std::pow(fp.frequencyDecay, fills_[Index(format)]);
+    if (fp.floorEcpm > 0.0 && ecpm < fp.floorEcpm) {
+        out.result = LoadResult::NoFill;
+        return out;
+    }
+    ++fills_[Index(format)];
     out.result = LoadResult::Filled;
-    out.network = profile_.networks.empty() ? defaultNetwork_ : profile_.networks[networkRoll];
-    out.revenue = fp.revenue;
+    out.network = std::move(network);
+    out.revenue = ecpm / 1000.0;
     return out;
 }
 

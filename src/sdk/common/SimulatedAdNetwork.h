@@ -2,7 +2,10 @@
 // The dice behind an SDK stand-in: decides, from its profile and its own seeded generator, how each
 // load ends and when, whether a show fails, and who is credited with a fill. Same seed and same
 // calls, same answers. Not thread-safe: the owning SDK calls it under its own lock.
+#include <array>
+#include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "engine/core/Random.h"
@@ -10,7 +13,8 @@
 
 namespace sdk {
 
-enum class LoadResult { Filled, NoFill, Error };
+// NoConnection: the device is offline; the request never reached the network.
+enum class LoadResult { Filled, NoFill, Error, NoConnection };
 
 struct LoadOutcome {
     LoadResult result = LoadResult::Filled;
@@ -30,7 +34,13 @@ public:
     void SetProfile(AdNetworkProfile profile);
     const AdNetworkProfile& profile() const { return profile_; }
 
-    // Consumes fault counters first (load errors, then no-fill streak), then rolls the fill rate.
+    // The device's connection (NetworkLink); without one the device is always online.
+    void SetConnection(std::shared_ptr<const std::atomic<bool>> online) { online_ = std::move(online); }
+    bool online() const { return !online_ || online_->load(); }
+
+    // Offline, every load answers NoConnection and leaves the fault counters alone. Otherwise consumes
+    // fault counters first (load errors, then no-fill streak), then rolls the fill rate; a filled
+    // bid priced under the format's floor is no fill.
     LoadOutcome NextLoad(AdFormat format);
     // Consumes one display failure when any is left.
     bool NextShowFails(AdFormat format);
@@ -42,6 +52,8 @@ private:
     std::string defaultNetwork_;
     AdNetworkProfile profile_;
     engine::Random random_;
+    std::shared_ptr<const std::atomic<bool>> online_;
+    std::array<int, kAdFormatCount> fills_{};  // this session's fills by format (the frequency decay)
 };
 
 }  // namespace sdk

@@ -134,8 +134,29 @@ void EventRecorder::Record(std::string_view name, std::vector<Parameter> paramet
         spareNames_.pop_back();
     }
     kept.assign(name);  // valid names fit the room made for them
+    if (!online_) {
+        queued_.push_back(LoggedEvent{realtime, std::move(kept), std::move(parameters)});
+        return;
+    }
     events_.push_back(LoggedEvent{realtime, std::move(kept), std::move(parameters)});
     if (!filePath_.empty() && !fileFailed_) Append(events_.back());
+}
+
+void EventRecorder::SetOnline(bool online) {
+    std::lock_guard lock(mutex_);
+    online_ = online;
+    if (!online || queued_.empty()) return;
+    engine::Log::Info("Firebase SDK: {} analytics events kept while offline are sent", queued_.size());
+    for (LoggedEvent& event : queued_) {
+        events_.push_back(std::move(event));
+        if (!filePath_.empty() && !fileFailed_) Append(events_.back());
+    }
+    queued_.clear();
+}
+
+std::vector<LoggedEvent> EventRecorder::queuedEvents() const {
+    std::lock_guard lock(mutex_);
+    return queued_;
 }
 
 void EventRecorder::Append(const LoggedEvent& event) {

@@ -69,7 +69,13 @@ public:
     void AttachClock(const engine::RealtimeClock* clock);
 
     // Drops the event (with a warning) when its names are invalid; ignores it while collection is off.
+    // Offline, a valid event is kept on the device and sent (listed in events()) once online again,
+    // stamped with the time it was logged.
     void Record(std::string_view name, std::vector<Parameter> parameters);
+    // The simulated device's connection; going online sends what was kept.
+    void SetOnline(bool online);
+    // Events kept on the device while offline, not sent yet.
+    std::vector<LoggedEvent> queuedEvents() const;
     std::vector<LoggedEvent> events() const;
     std::vector<LoggedEvent> events(std::string_view name) const;
     void ClearEvents();
@@ -87,6 +93,8 @@ private:
     std::map<ConsentType, ConsentStatus> consent_;
     int consentUpdates_ = 0;
     std::vector<LoggedEvent> events_;
+    bool online_ = true;
+    std::vector<LoggedEvent> queued_;      // logged while offline
     std::vector<std::string> spareNames_;  // each with room for kMaxNameLength characters
     std::string filePath_;
     std::ofstream file_;

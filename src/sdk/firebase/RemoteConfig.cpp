@@ -87,12 +87,14 @@ Task<void> RemoteConfig::FetchAsync(std::chrono::duration<double> maxCacheAge) {
         }
     }
     SimulatedServer& server = sim_.server();
-    server.CountRequest();
-    FetchOutcome outcome = server.outcome;
+    // Offline the fetch never reaches the server: it fails with the network error a phone gives.
+    bool offline = !sim_.online();
+    if (!offline) server.CountRequest();
+    FetchOutcome outcome = offline ? FetchOutcome::Failure : server.outcome;
     double throttleSeconds = server.throttleSeconds;
     auto values = server.values();
     sim_.worker().Schedule(
-        server.fetchSeconds, [this, source, outcome, throttleSeconds, values = std::move(values)] {
+        server.fetchSeconds, [this, source, outcome, offline, throttleSeconds, values = std::move(values)] {
             double at = sim_.worker().Now();
             std::string failure;
             {
@@ -106,7 +108,8 @@ Task<void> RemoteConfig::FetchAsync(std::chrono::duration<double> maxCacheAge) {
                 } else if (outcome == FetchOutcome::Failure) {
                     info_.LastFetchStatus = FetchStatus::Failure;
                     info_.LastFetchFailureReason = FetchFailureReason::Error;
-                    failure = "fetch failed: the server could not be reached";
+                    failure = offline ? "fetch failed: network error (no internet connection)"
+                                      : "fetch failed: the server could not be reached";
                 } else {
                     fetched_.clear();
                     for (const auto& [key, text] : values) fetched_[key] = text;

@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "sdk/common/EngineOwned.h"
+#include "sdk/common/NetworkLink.h"
 
 namespace firebase {
 namespace {
@@ -24,9 +25,16 @@ Simulation::Simulation(engine::Engine& engine)
                             std::chrono::system_clock::now() -
                             std::chrono::duration<double>(engine.realtimeClock().Now()))),
       analytics_(std::make_shared<analytics::EventRecorder>()),
+      online_(sdk::NetworkLink::Of(engine).state()),
       remoteConfig_(std::make_unique<remote_config::RemoteConfig>(*this)),
       worker_(std::make_unique<sdk::SdkWorker>(engine, "Firebase SDK")) {
     analytics_->AttachClock(&engine.realtimeClock());
+    // As the phone's SDK, analytics keeps the events of an offline stretch and sends them once the
+    // connection is back.
+    sdk::NetworkLink::Of(engine).Watch(
+        [weak = std::weak_ptr<analytics::EventRecorder>(analytics_)](bool online) {
+            if (auto recorder = weak.lock()) recorder->SetOnline(online);
+        });
     std::lock_guard lock(g_liveMutex);
     g_liveAnalytics = analytics_;
 }

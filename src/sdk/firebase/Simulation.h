@@ -52,6 +52,9 @@ public:
     // that fetch times repeat from run to run.
     std::chrono::system_clock::time_point WallTime(double realtime) const;
 
+    // Any thread: the simulated device has a connection (NetworkLink).
+    bool online() const { return online_->load(); }
+
     void SetLogLevel(LogLevel level) { logLevel_.store(level); }
     LogLevel logLevel() const { return logLevel_.load(); }
     // Any thread: a line of the SDK's own log, written when `level` reaches the SDK's log level.
@@ -62,6 +65,7 @@ private:
     std::chrono::system_clock::time_point wallOrigin_;
     std::atomic<LogLevel> logLevel_{LogLevel::Info};
     std::shared_ptr<analytics::EventRecorder> analytics_;
+    std::shared_ptr<const std::atomic<bool>> online_;
     remote_config::SimulatedServer server_;
     std::unique_ptr<remote_config::RemoteConfig> remoteConfig_;
     std::unique_ptr<sdk::SdkWorker> worker_;  // stopped first, so no job outlives the parts it uses

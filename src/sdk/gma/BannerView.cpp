@@ -94,13 +94,9 @@ void BannerView::CompleteLoad(std::uint64_t generation, const sdk::LoadOutcome& 
             impression = !hidden_;
             impressionPending_ = hidden_;
             revenue = revenue_;
-        } else if (unitId_.empty()) {
-            error = LoadAdError(static_cast<int>(ErrorCode::InvalidRequest),
-                                "Invalid request: the ad unit id is empty.");
-        } else if (outcome.result == sdk::LoadResult::NoFill) {
-            error = LoadAdError(static_cast<int>(ErrorCode::NoFill), "No fill.");
         } else {
-            error = LoadAdError(static_cast<int>(ErrorCode::NetworkError), "Network error.");
+            error = detail::LoadFailure(outcome, unitId_.empty());
+            core_->CountLoadFailureLocked(format(), *error);
         }
         // The SDK refreshes on its own, after a success and after a failure alike.
         std::weak_ptr<BannerView> weak = weak_from_this();

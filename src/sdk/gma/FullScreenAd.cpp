@@ -62,8 +62,8 @@ void FullScreenAd::StartLoad(MobileAds& ads, sdk::AdFormat format, const std::st
         outcome = core->network.NextLoad(format);
     }
     std::weak_ptr<detail::GmaCore> weakCore = core;
-    core->Schedule(outcome.latencySeconds, [weakCore, outcome, invalid, factory, answer = std::move(answer),
-                                            unit = sdk::InlineString<>(unitId)] {
+    core->Schedule(outcome.latencySeconds, [weakCore, format, outcome, invalid, factory,
+                                            answer = std::move(answer), unit = sdk::InlineString<>(unitId)] {
         auto c = weakCore.lock();
         if (!c) return;
         if (outcome.result == sdk::LoadResult::Filled) {
@@ -71,11 +71,11 @@ void FullScreenAd::StartLoad(MobileAds& ads, sdk::AdFormat format, const std::st
             c->Deliver([answer, ad] { answer(ad, std::nullopt); });
             return;
         }
-        LoadAdError error = invalid ? LoadAdError(static_cast<int>(ErrorCode::InvalidRequest),
-                                                  "Invalid request: the ad unit id is empty.")
-                            : outcome.result == sdk::LoadResult::NoFill
-                                ? LoadAdError(static_cast<int>(ErrorCode::NoFill), "No fill.")
-                                : LoadAdError(static_cast<int>(ErrorCode::NetworkError), "Network error.");
+        LoadAdError error = detail::LoadFailure(outcome, invalid);
+        {
+            std::lock_guard lock(c->mutex);
+            c->CountLoadFailureLocked(format, error);
+        }
         c->Deliver([answer, error] { answer(nullptr, error); });
     });
 }
@@ -110,7 +110,10 @@ void GmaCore::ShowFullScreen(const std::shared_ptr<FullScreenAd>& ad, RewardCall
     std::uint64_t serial = nextShowSerial++;
     bool silent = network.NextShowNeverReportsBack(ad->format_);
     if (silent) onReward = nullptr;
-    showing = Showing{ad, serial, Now() + duration, std::move(onReward), false, silent};
+    double now = Now();
+    showing = Showing{
+        ad,    serial, now + duration, now + network.profile().closeButtonDelaySeconds, std::move(onReward),
+        false, silent};
     if (silent)
         engine::Log::Warning("AdMob: fault: this {} show never reports back",
                              sdk::FormatDisplayName(ad->format_));

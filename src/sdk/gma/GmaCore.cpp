@@ -1,6 +1,7 @@
 #include "sdk/gma/GmaCore.h"
 
 #include "engine/core/Engine.h"
+#include "sdk/common/NetworkLink.h"
 
 namespace gma::detail {
 namespace {
@@ -15,6 +16,27 @@ GmaCore::GmaCore(engine::Engine& e, sdk::AdNetworkProfile profile)
       network("AdMob", "AdMob", e.options().seed ^ kSeedSalt, std::move(profile)),
       autoCloseFullScreen(e.realtimeClock().simulated()) {
     initWaiting.reserve(kInitWaitingRoom);
+    network.SetConnection(sdk::NetworkLink::Of(e).state());
+}
+
+LoadAdError LoadFailure(const sdk::LoadOutcome& outcome, bool emptyUnitId) {
+    if (emptyUnitId)
+        return LoadAdError(static_cast<int>(ErrorCode::InvalidRequest),
+                           "Invalid request: the ad unit id is empty.");
+    switch (outcome.result) {
+        case sdk::LoadResult::NoFill:
+            return LoadAdError(static_cast<int>(ErrorCode::NoFill), "No fill.");
+        case sdk::LoadResult::NoConnection:
+            return LoadAdError(static_cast<int>(ErrorCode::NetworkError),
+                               "Network error: no internet connection.");
+        default:
+            return LoadAdError(static_cast<int>(ErrorCode::NetworkError), "Network error.");
+    }
+}
+
+void GmaCore::CountLoadFailureLocked(sdk::AdFormat format, const LoadAdError& error) {
+    ++stats.loadFailures[sdk::Index(format)];
+    stats.lastLoadError[sdk::Index(format)] = error.GetMessage();
 }
 
 void GmaCore::Shutdown() {

@@ -34,11 +34,16 @@ struct GmaStats {
     std::array<int, sdk::kAdFormatCount> loadRequests{};  // LoadAd / Load calls (refreshes not counted)
     std::array<int, sdk::kAdFormatCount> refreshes{};     // automatic banner refreshes
     std::array<int, sdk::kAdFormatCount> shows{};         // Show calls on full-screen ads
+    std::array<int, sdk::kAdFormatCount> loadFailures{};  // loads and refreshes answered with an error
+    std::array<std::string, sdk::kAdFormatCount> lastLoadError{};  // the message of the latest one
     std::array<std::optional<AdRequest>, sdk::kAdFormatCount> lastRequests{};
     int initializeCalls = 0;
 };
 
 namespace detail {
+
+// The error a failed load answers with: an empty unit id, no fill, no connection or a network error.
+LoadAdError LoadFailure(const sdk::LoadOutcome& outcome, bool emptyUnitId);
 
 class GmaCore {
 public:
@@ -63,6 +68,8 @@ public:
 
     // Full-screen lifecycle (FullScreenAd.cpp).
     void ShowFullScreen(const std::shared_ptr<FullScreenAd>& ad, RewardCallback onReward);
+    // With `mutex` held: counts a failed load of `format`.
+    void CountLoadFailureLocked(sdk::AdFormat format, const LoadAdError& error);
     bool CloseFullScreen();
 
     engine::Engine& engine;
@@ -86,6 +93,7 @@ public:
         std::shared_ptr<FullScreenAd> ad;
         std::uint64_t serial = 0;
         double endsAt = 0;
+        double closeButtonAt = 0;  // when its close button shows
         RewardCallback onReward;
         bool ended = false;   // the countdown has run out
         bool silent = false;  // fault: never reports back

@@ -22,6 +22,7 @@ MobileAds::~MobileAds() {
 
 void MobileAds::Shutdown() {
     core_->Shutdown();
+    cover_.Stop();
 }
 
 void MobileAds::SetRequestConfiguration(const RequestConfiguration& configuration) {
@@ -164,8 +165,10 @@ bool MobileAds::CurrentFullScreen(sdk::FullScreenOverlay& o) const {
     o.network = s.ad->GetNetworkName();
     o.format.assign(sdk::FormatDisplayName(s.ad->format()));
     o.unitId = s.ad->GetAdUnitID();
-    o.countdownSeconds = s.ended ? 0.0 : std::max(0.0, s.endsAt - core_->Now());
-    o.closeButton = true;
+    double now = core_->Now();
+    o.countdownSeconds = s.ended ? 0.0 : std::max(0.0, s.endsAt - now);
+    o.closeButton = s.ended || now >= s.closeButtonAt;
+    o.closeRect = sdk::FullScreenCloseRect(core_->engine.application());
     o.closingForfeitsReward = s.ad->format() == sdk::AdFormat::Rewarded && !s.ended;
     return true;
 }

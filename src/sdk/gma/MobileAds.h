@@ -15,6 +15,7 @@
 
 #include "sdk/common/AdNetworkProfile.h"
 #include "sdk/common/AdOverlay.h"
+#include "sdk/common/FullScreenAdCover.h"
 #include "sdk/gma/GmaCore.h"
 #include "sdk/gma/GmaTypes.h"
 
@@ -54,6 +55,8 @@ public:
     // Whether a full-screen ad closes by itself once its countdown has run out. Default: on
     // headless runs (simulated clock), off in the window (a person closes it).
     void SetAutoCloseFullScreen(bool on);
+    // Whether the game is suspended under a full-screen ad (default on, as on the phone).
+    void SetFullScreenSuspendsGame(bool on) { cover_.SetEnabled(on); }
     // A person collapses an expanded collapsible banner: raises its full-screen-closed event.
     bool CollapseBanner(int overlayId);
     GmaStats stats() const;
@@ -77,6 +80,8 @@ public:
 
 private:
     std::shared_ptr<detail::GmaCore> core_;
+    // While its full-screen ad is on screen the game is suspended and the ad takes the input.
+    sdk::FullScreenAdCover cover_{core_->engine, *this};
     mutable std::vector<std::shared_ptr<BannerView>> visibleViews_;  // VisibleBanners' own, kept warm
 };
 

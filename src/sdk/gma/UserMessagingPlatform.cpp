@@ -5,10 +5,12 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "sdk/common/NetworkLink.h"
 
 namespace gma::ump {
 namespace {
 constexpr int kInternalError = 1;
+constexpr int kNetworkError = 2;
 constexpr int kInvalidOperation = 3;
 using engine::PrefNamespace;
 }  // namespace
@@ -17,7 +19,8 @@ UserMessagingPlatform::UserMessagingPlatform(engine::Engine& engine, sdk::Consen
     : engine_(engine),
       mainThread_(std::this_thread::get_id()),
       relay_(engine.platformQueue()),
-      worker_(engine, "ump-worker") {
+      worker_(engine, "ump-worker"),
+      online_(sdk::NetworkLink::Of(engine).state()) {
     sdk::Sanitize(profile);
     profile_ = std::move(profile);
     if (engine_.prefs().GetInt(kConsentStatusKey, 0, PrefNamespace::Shared) ==
@@ -74,7 +77,10 @@ void UserMessagingPlatform::CompleteUpdate(const ConsentRequestParameters& param
     std::optional<FormError> error;
     {
         std::lock_guard lock(mutex_);
-        if (!profile_.updateErrorMessage.empty()) {
+        if (!online_->load()) {
+            // The consent service cannot be reached: the answer stays unknown.
+            error = FormError{kNetworkError, "Error making request: no internet connection."};
+        } else if (!profile_.updateErrorMessage.empty()) {
             error = FormError{kInternalError, profile_.updateErrorMessage};
         } else {
             bool eea = profile_.inEea;

@@ -11,7 +11,9 @@
 //
 // Every callback is called on the consent SDK's worker thread ("ump-worker"). Calls: any thread,
 // unless marked main thread. Must not outlive the engine.
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -144,6 +146,7 @@ private:
     unsigned nextFormSerial_ = 1;
     ConsentStats stats_;
     bool shutDown_ = false;
+    std::shared_ptr<const std::atomic<bool>> online_;  // the device's connection (NetworkLink)
 };
 
 }  // namespace gma::ump

@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "sdk/common/AdsProfile.h"
+#include "sdk/common/NetworkLink.h"
 
 namespace applovin {
 namespace {
@@ -39,7 +40,9 @@ MaxSdk::MaxSdk(engine::Engine& engine, sdk::AdNetworkProfile profile)
       relay_(engine.platformQueue()),
       worker_(engine, "max-worker"),
       network_("MAX", "AppLovin", engine.options().seed ^ kSeedSalt, std::move(profile)),
-      autoCloseFullScreen_(engine.realtimeClock().simulated()) {}
+      autoCloseFullScreen_(engine.realtimeClock().simulated()) {
+    network_.SetConnection(sdk::NetworkLink::Of(engine).state());
+}
 
 MaxSdk::~MaxSdk() {
     Shutdown();
@@ -53,6 +56,7 @@ void MaxSdk::Shutdown() {
     }
     relay_.Close();
     worker_.Stop();
+    cover_.Stop();
     std::lock_guard lock(mutex_);
     showing_.reset();
 }
@@ -98,6 +102,10 @@ ErrorInfo MaxSdk::LoadError(const sdk::LoadOutcome& outcome, bool initialized) {
     if (!initialized) {
         e.Code = ErrorCode::SdkNotInitialized;
         e.Message = "The SDK has not been initialized.";
+    } else if (outcome.result == sdk::LoadResult::NoConnection) {
+        e.Code = ErrorCode::NoNetwork;
+        e.Message = "No network connection";
+        e.AdLoadFailureInfo = "The device is not connected to the internet.";
     } else if (outcome.result == sdk::LoadResult::NoFill) {
         e.Code = ErrorCode::NoFill;
         e.Message = "No Fill";

@@ -9,8 +9,9 @@
 // "ad_refresh_seconds" (10 to 120; else the profile's interval) while auto refresh is on, and each
 // refresh raises the loaded or load-failed event again. Loads fail until the SDK is initialized.
 // A full-screen ad shows as an overlay (network, format, countdown, close button) and raises the
-// application's focus loss and pause; its close raises the resume and focus gain. A rewarded ad
-// pays only when watched to the end.
+// application's focus loss and pause; its close raises the resume and focus gain. While it is on
+// screen the game is suspended under it and it takes every touch and key (FullScreenAdCover). A
+// rewarded ad pays only when watched to the end.
 //
 // Calls: any thread unless marked main thread. Must not outlive the engine.
 #include <array>
@@ -30,6 +31,7 @@
 #include "sdk/common/AdNetworkProfile.h"
 #include "sdk/common/AdOverlay.h"
 #include "sdk/common/EventRelay.h"
+#include "sdk/common/FullScreenAdCover.h"
 #include "sdk/common/SdkWorker.h"
 #include "sdk/common/SimulatedAdNetwork.h"
 #include "sdk/max/MaxSdkCallbacks.h"
@@ -143,6 +145,8 @@ public:
     sdk::AdNetworkProfile profile() const;
     // Whether a full-screen ad closes itself when its countdown ends (default: headless only).
     void SetAutoCloseFullScreen(bool on);
+    // Whether the game is suspended under a full-screen ad (default on, as on the phone). Main thread.
+    void SetFullScreenSuspendsGame(bool on) { cover_.SetEnabled(on); }
     std::optional<AdViewState> adViewState(const std::string& adUnitId) const;
     MaxStats stats() const;
     std::thread::id workerThreadId() const { return worker_.threadId(); }
@@ -187,6 +191,7 @@ private:
         AdInfo info;  // its AdUnitIdentifier is the unit shown
         std::uint64_t serial = 0;
         double endsAt = 0;
+        double closeButtonAt = 0;  // when its close button shows
         bool ended = false;
         bool silent = false;  // fault: never reports back
     };
@@ -243,6 +248,8 @@ private:
     void CloseFullScreenNow(std::uint64_t serial);
 
     engine::Engine& engine_;
+    // While its full-screen ad is on screen the game is suspended and the ad takes the input.
+    sdk::FullScreenAdCover cover_{engine_, *this};
     MaxSdkCallbacks callbacks_;
     sdk::EventRelay relay_;
     sdk::SdkWorker worker_;

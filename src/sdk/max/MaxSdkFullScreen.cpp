@@ -191,7 +191,9 @@ void MaxSdk::ShowFullScreen(sdk::AdFormat format, const std::string& unitId, con
     double duration = network_.profile().showDurationSeconds;
     std::uint64_t serial = nextShowSerial_++;
     bool silent = network_.NextShowNeverReportsBack(format);
-    showing_.emplace(Showing{format, std::move(info), serial, worker_.Now() + duration, false, silent});
+    double now = worker_.Now();
+    showing_.emplace(Showing{format, std::move(info), serial, now + duration,
+                             now + network_.profile().closeButtonDelaySeconds, false, silent});
     if (silent)
         engine::Log::Warning("[AppLovinSdk] fault: this {} show never reports back",
                              sdk::FormatDisplayName(format));
@@ -268,8 +270,10 @@ bool MaxSdk::CurrentFullScreen(sdk::FullScreenOverlay& o) const {
     o.network = showing_->info.NetworkName;
     o.format.assign(sdk::FormatDisplayName(showing_->format));
     o.unitId = showing_->info.AdUnitIdentifier;
-    o.countdownSeconds = showing_->ended ? 0.0 : std::max(0.0, showing_->endsAt - worker_.Now());
-    o.closeButton = true;
+    double now = worker_.Now();
+    o.countdownSeconds = showing_->ended ? 0.0 : std::max(0.0, showing_->endsAt - now);
+    o.closeButton = showing_->ended || now >= showing_->closeButtonAt;
+    o.closeRect = sdk::FullScreenCloseRect(engine_.application());
     o.closingForfeitsReward = showing_->format == sdk::AdFormat::Rewarded && !showing_->ended;
     return true;
 }

@@ -104,6 +104,34 @@ TEST_F(RaycastTest, LayerMaskSelectsWhatIsHit) {
     EXPECT_TRUE(engine::Physics::Raycast(origin, engine::math::kDown, 2.f, engine::kAllLayers));
 }
 
+// A static collider is looked at only when it may have moved: moves of an ancestor and a new
+// parent must tell it as surely as a move of its own.
+TEST_F(RaycastTest, StaticGeometryFollowsItsAncestorsAndANewParent) {
+    engine::GameObject& rig = e.CreateObject("rig");
+    engine::GameObject& arm = e.CreateObject("arm", &rig.transform());
+    engine::GameObject& block = MakeBox(e, "block", Vec3(0, 10, 0), Vec3(1, 1, 1));
+    block.transform().SetParent(&arm.transform());
+    engine::GameObject& crane = e.CreateObject("crane");
+    e.RunFrames(3);
+    auto downAt = [](float x) {
+        auto hit = engine::Physics::Raycast(Vec3(x, 30, 0), engine::math::kDown, 25.f, engine::kAllLayers);
+        return hit ? hit->distance : -1.f;
+    };
+    EXPECT_NEAR(downAt(0), 19.5f, 1e-4f);
+    rig.transform().SetPosition(Vec3(10, 5, 0));
+    e.Tick();
+    EXPECT_NEAR(downAt(10), 14.5f, 1e-4f) << "the grandparent moved";
+    EXPECT_LT(downAt(0), 0.f) << "nothing left where it was";
+
+    block.transform().SetParent(&crane.transform());
+    crane.transform().SetPosition(Vec3(-20, 0, 0));  // the block, 10 m to its right, comes to -10
+    e.Tick();
+    EXPECT_NEAR(downAt(-10), 14.5f, 1e-4f) << "the new parent moved";
+    rig.transform().SetPosition(Vec3(30, 0, 0));
+    e.Tick();
+    EXPECT_NEAR(downAt(-10), 14.5f, 1e-4f) << "the old parent no longer moves it";
+}
+
 TEST_F(RaycastTest, TriggersAndDisabledCollidersAreNotHit) {
     engine::GameObject& volume = MakeBox(e, "volume", Vec3(1, 1, 1), Vec3(1, 1, 1));
     volume.GetComponent<engine::BoxCollider>()->SetIsTrigger(true);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -106,31 +107,21 @@ TEST_F(InputTranslatorTest, TwoFingerDragAndPinchDriveTheMouseAxesForOneFrame) {
     EXPECT_EQ(engine.input().GetAxis("Mouse ScrollWheel"), 0.f);
 }
 
-TEST_F(InputTranslatorTest, KeysMoveAVirtualFingerOnTheKeyboardJoystickTarget) {
-    auto& target = engine.CreateObject("joystick").AddComponent<KeyboardJoystickTarget>();
-    target.screenMin = {100.f, 100.f};
-    target.screenMax = {300.f, 300.f};
-    constexpr int id = KeyboardJoystickTarget::kKeyboardPointerId;
-
+TEST_F(InputTranslatorTest, EitherKeyOfADirectionHoldsItUntilBothAreUp) {
     Frame({KeyEvent(SDL_KEYDOWN, SDLK_d)});
-    const auto& events = engine.input().pointerEvents();
-    ASSERT_EQ(events.size(), 2u);
-    EXPECT_EQ(events[0].pointerId, id);
-    EXPECT_EQ(events[0].phase, PointerPhase::Down);
-    EXPECT_EQ(events[0].position, Vec2(200.f, 200.f));
-    EXPECT_EQ(events[1].phase, PointerPhase::Move);
-    EXPECT_EQ(events[1].position, Vec2(200.f + 0.8f * 100.f, 200.f));
-
-    // Both keys: back to the centre; none: the finger lifts.
-    Frame({});
-    EXPECT_TRUE(engine.input().pointerEvents().empty());
-    Frame({KeyEvent(SDL_KEYDOWN, SDLK_LEFT)});
-    ASSERT_FALSE(engine.input().pointerEvents().empty());
-    EXPECT_EQ(engine.input().pointerEvents().back().position, Vec2(200.f, 200.f));
-    Frame({KeyEvent(SDL_KEYUP, SDLK_LEFT), KeyEvent(SDL_KEYUP, SDLK_d)});
-    ASSERT_FALSE(engine.input().pointerEvents().empty());
-    EXPECT_EQ(engine.input().pointerEvents().back().phase, PointerPhase::Up);
-    EXPECT_EQ(engine.input().touchCount(), 0);
+    EXPECT_TRUE(engine.input().GetKeyDown(Key::Right));
+    EXPECT_EQ(KeyboardJoystickTarget::HeldDirection(engine.input()), Vec2(1.f, 0.f));
+    Frame({KeyEvent(SDL_KEYDOWN, SDLK_RIGHT), KeyEvent(SDL_KEYDOWN, SDLK_w)});
+    EXPECT_EQ(KeyboardJoystickTarget::HeldDirection(engine.input()), Vec2(1.f, 1.f));
+    // Releasing D leaves the arrow holding the direction.
+    Frame({KeyEvent(SDL_KEYUP, SDLK_d)});
+    EXPECT_TRUE(engine.input().GetKey(Key::Right));
+    // Opposite keys cancel.
+    Frame({KeyEvent(SDL_KEYDOWN, SDLK_a), KeyEvent(SDL_KEYUP, SDLK_w), KeyEvent(SDL_KEYDOWN, SDLK_DOWN)});
+    EXPECT_EQ(KeyboardJoystickTarget::HeldDirection(engine.input()), Vec2(0.f, -1.f));
+    Frame({KeyEvent(SDL_KEYUP, SDLK_RIGHT), KeyEvent(SDL_KEYUP, SDLK_a), KeyEvent(SDL_KEYUP, SDLK_DOWN)});
+    EXPECT_EQ(KeyboardJoystickTarget::HeldDirection(engine.input()), Vec2(0.f));
+    EXPECT_TRUE(engine.input().pointerEvents().empty()) << "keys make no touches";
 }
 
 TEST_F(InputTranslatorTest, KeysAndWindowEventsMapToTheGameKeysAndApplicationEvents) {

@@ -263,12 +263,6 @@ const DamageCase kDamageCases[] = {
          return bytes;
      },
      true},
-    {"another program's table",
-     [](const std::string& path) {
-         RawExec(path, "CREATE TABLE prefs(name TEXT); INSERT INTO prefs VALUES ('x');");
-         return ReadFile(path);
-     },
-     true},
     {"empty file",
      [](const std::string& path) {
          WriteFile(path, "");

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,9 +20,11 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "engine/core/Log.h"
+#include "engine/prefs/DamagedStores.h"
 #include "engine/prefs/PreferenceStore.h"
 
 namespace engine {
@@ -62,19 +65,14 @@ int Level(int gold) {
     }
 }
 
-TEST(StoreKill, KilledWritersNeverDamageTheFileOrLoseAFlushedValue) {
-#ifdef __EMSCRIPTEN__
-    GTEST_SKIP() << "WebAssembly has no fork to kill a writer in";
-#endif
-    std::string pattern = (fs::temp_directory_path() / "prefs-kill-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    const fs::path dir = pattern;
-    const std::string path = (dir / "prefs.sqlite").string();
+// Kills `runs` writers of the store at `path`, reopening it after each; `flushed` is the gold the
+// file holds at the start and, on return, at the end. Lines of `allowedError` are what a reopen
+// may log (a store recovered at its first opening); no other error may appear.
+void KillAndReopen(const std::string& path, int runs, int& flushed, std::string_view allowedError = {}) {
     std::mt19937 random(20261224);
     std::uniform_int_distribution<int> delayMicros(0, 3'000);
-    const int runs = KillRuns();
-    int flushed = 0;  // the highest gold value whose flush returned, over every run
     int killedInsideRun = 0;
+    const int start = flushed;
     for (int run = 0; run < runs; ++run) {
         SCOPED_TRACE(fmt::format("kill {}", run));
         int fds[2];
@@ -121,19 +119,69 @@ TEST(StoreKill, KilledWritersNeverDamageTheFileOrLoseAFlushedValue) {
             ASSERT_GE(stored, flushed);
             ASSERT_LE(stored, flushed + 1);
             flushed = stored;
-            if (stored > 0) {
+            if (stored > start) {
                 ASSERT_EQ(reopened.GetString("Boxer"), Owned(stored))
                     << "half a transaction at gold " << stored;
                 ASSERT_EQ(reopened.GetInt("LevelProgression"), Level(stored));
             }
         }
-        ASSERT_EQ(log.Count(LogLevel::Error), 0u) << (log.Texts().empty() ? "" : log.Texts().front());
+        for (const std::string& line : log.Texts())
+            ASSERT_TRUE(!allowedError.empty() && line.find(allowedError) != std::string::npos) << line;
     }
-    for (const auto& entry : fs::directory_iterator(dir))
-        EXPECT_EQ(entry.path().filename().string().find("damaged"), std::string::npos) << entry.path();
     // The kills must have landed across the writes, not only before the first one.
     EXPECT_GT(killedInsideRun, runs / 2);
-    EXPECT_GT(flushed, runs);
+    EXPECT_GT(flushed, start + runs);
+}
+
+TEST(StoreKill, KilledWritersNeverDamageTheFileOrLoseAFlushedValue) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "WebAssembly has no fork to kill a writer in";
+#endif
+    std::string pattern = (fs::temp_directory_path() / "prefs-kill-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const fs::path dir = pattern;
+    const std::string path = (dir / "prefs.sqlite").string();
+    int flushed = 0;  // the highest gold value whose flush returned, over every run
+    KillAndReopen(path, KillRuns(), flushed);
+    for (const auto& entry : fs::directory_iterator(dir))
+        EXPECT_EQ(entry.path().filename().string().find("damaged"), std::string::npos) << entry.path();
+    fs::remove_all(dir);
+}
+
+// The same over a store whose rows are out of key order: the first opening (killed or not)
+// recovers it, and from then on no kill loses gold. What is set aside is only the damaged file
+// itself, which a fresh store has replaced.
+TEST(StoreKill, KilledWritersOverAStoreOutOfKeyOrderNeverLoseGold) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "WebAssembly has no fork to kill a writer in";
+#endif
+    std::string pattern = (fs::temp_directory_path() / "prefs-kill-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const fs::path dir = pattern;
+    const std::string path = (dir / "prefs.sqlite").string();
+    prefs_test::WriteOutOfKeyOrder(path);
+    int flushed = 500;
+    KillAndReopen(path, std::max(30, KillRuns() / 3), flushed, "out of key order");
+    int aside = 0;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        const std::string name = entry.path().filename().string();
+        if (name.find(".damaged-") == std::string::npos || name.ends_with("-wal") || name.ends_with("-shm"))
+            continue;
+        ++aside;
+        // The store as it came (read by a scan, as a lookup by key may miss in it).
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(entry.path().c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        sqlite3_stmt* st = nullptr;
+        ASSERT_EQ(
+            sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key || '' = 'Gold'", -1, &st, nullptr),
+            SQLITE_OK);
+        ASSERT_EQ(sqlite3_step(st), SQLITE_ROW) << name;
+        EXPECT_EQ(sqlite3_column_int(st, 0), 500) << name;
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+    }
+    EXPECT_GE(aside, 1);
+    EXPECT_EQ(fs::exists(path + ".recovered"), false);
     fs::remove_all(dir);
 }
 

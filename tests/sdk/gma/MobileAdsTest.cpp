@@ -82,10 +82,12 @@ TEST_F(GmaTest, InterstitialShowsOnceWithFocusLossAndClosesItselfHeadless) {
     ASSERT_TRUE(overlay);
     EXPECT_EQ(overlay->network, "AdMob");
     EXPECT_EQ(overlay->format, "Interstitial");
-    EXPECT_TRUE(overlay->closeButton);
+    EXPECT_FALSE(overlay->closeButton);  // not before its delay into the show
     EXPECT_NEAR(overlay->countdownSeconds, 5.0, 0.02);
     e.Tick();  // the focus and pause changes queued by the show arrive in the next frame's step 1
     EXPECT_EQ(focus.changes, (std::vector<std::string>{"blur", "pause"}));
+    e.RunFrames(sdktest::FramesFor(e, 2.0));
+    EXPECT_TRUE(ads->CurrentFullScreen()->closeButton);
 
     // A second show of the same ad fails; it does not open again.
     ad.Show();

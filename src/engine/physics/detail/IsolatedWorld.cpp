@@ -11,7 +11,7 @@ IsolatedBroadphase::IsolatedBroadphase() {
     // The pair cache grows its tables only when a pair comes beyond its capacity, which a burst of
     // pairs mid-race (glass breaking) would do: grow it now with stand-in proxies, then take their
     // pairs out again. The cache's order of pairs is that of their arrival whatever its capacity.
-    constexpr int kStandIns = 72;  // 72 * 71 / 2 pairs
+    constexpr int kStandIns = 33;  // 33 * 32 / 2 pairs
     static_assert(kStandIns * (kStandIns - 1) / 2 >= IsolatedWorld::kRoomContacts);
     std::vector<btBroadphaseProxy> standIns(kStandIns);
     for (int i = 0; i < kStandIns; ++i) {

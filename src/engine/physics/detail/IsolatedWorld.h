@@ -41,10 +41,12 @@ public:
     // Solver iterations for an island whose bodies may all sleep (others get the world's 10).
     static constexpr int kLooseIterations = 4;
     // Room made before the first step for a race's busiest moments (a pane of glass breaking into
-    // dozens of pieces), so that Bullet's lists do not grow mid-race.
+    // dozens of pieces), so that Bullet's lists do not grow mid-race. The busiest course holds 22
+    // contact manifolds at its peak; Bullet clears the memory of what it reserves, so room for
+    // thousands more was a tenth of a headless start-up.
     static constexpr int kRoomObjects = 4096;
     static constexpr int kRoomBodies = 512;
-    static constexpr int kRoomContacts = 2048;
+    static constexpr int kRoomContacts = 512;
 
     IsolatedWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
                   btCollisionConfiguration* configuration);

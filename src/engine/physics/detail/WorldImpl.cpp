@@ -39,6 +39,10 @@ SimObject::SimObject(btCollisionShape* initialShape)
     body.setUserPointer(this);
 }
 
+void SimObject::TransformChanged() {
+    if (movesTo && !moveQueued) movesTo->QueueMovedStatic(*this);
+}
+
 bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const {
     auto* a = static_cast<const SimObject*>(
         static_cast<btCollisionObject*>(proxy0->m_clientObject)->getUserPointer());
@@ -47,8 +51,23 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphase
     return world_.PairAllowed(*a, *b);
 }
 
+namespace {
+
+// Bullet's pools of contact manifolds and pair algorithms, sized for the busiest moment a race
+// makes room for (IsolatedWorld::kRoomContacts) rather than Bullet's 4,096 each: Bullet clears the
+// pools' memory when the world is made, which was a tenth of a headless run's start-up.
+btDefaultCollisionConstructionInfo PoolsForContacts() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = IsolatedWorld::kRoomContacts;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = IsolatedWorld::kRoomContacts;
+    return info;
+}
+
+}  // namespace
+
 WorldImpl::WorldImpl(Engine& engine)
     : engine_(engine),
+      config_(PoolsForContacts()),
       dispatcher_(&config_),
       world_(&dispatcher_, &broadphase_, &solver_, &config_),
       filter_(*this) {
@@ -75,6 +94,8 @@ WorldImpl::WorldImpl(Engine& engine)
     // Static objects never move by themselves: their bounding boxes are updated when we move them.
     world_.setForceUpdateAllAabbs(false);
     dispatcher_.setNearCallback(&NearPhase);
+    dispatcher_.registerCollisionCreateFunc(CAPSULE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &capsuleBox_);
+    dispatcher_.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE, &boxCapsule_);
     broadphase_.getOverlappingPairCache()->setOverlapFilterCallback(&filter_);
     layerRows_.fill(~0u);
     layerNames_[0] = "Default";
@@ -273,7 +294,13 @@ void WorldImpl::RemoveBody(Rigidbody& rb, bool replaceColliders) {
 }
 
 std::unique_ptr<SimObject> WorldImpl::NewSim() {
-    if (spareSims_.empty()) return std::make_unique<SimObject>(&emptyShape_);
+    if (spareSims_.empty()) {
+        // Fresh objects come in runs taken back to back and handed out in address order, so that
+        // a course's statics lie side by side in the order Bullet walks them every step.
+        while (spareSims_.size() < spareSims_.capacity())
+            spareSims_.push_back(std::make_unique<SimObject>(&emptyShape_));
+        std::reverse(spareSims_.begin(), spareSims_.end());
+    }
     std::unique_ptr<SimObject> sim = std::move(spareSims_.back());
     spareSims_.pop_back();
     // A fresh object in the same memory; the collider list keeps its capacity.
@@ -312,6 +339,8 @@ void WorldImpl::Place(ColliderState& s) {
         own.kind = s.trigger ? SimKind::StaticTrigger : SimKind::Static;
         own.staticIndex = static_cast<int>(statics_.size());
         statics_.push_back(StaticEntry{&object, 0, 0, &own});
+        own.movesTo = this;
+        object.transform().AddWatcher(own);
     }
     MarkDirty(own);
 }
@@ -348,6 +377,10 @@ void WorldImpl::TakeOut(SimObject& sim) {
         statics_[index].sim->staticIndex = index;
         statics_.pop_back();
         sim.staticIndex = -1;
+        if (Transform* watched = sim.watched()) watched->RemoveWatcher(sim);
+        sim.movesTo = nullptr;
+        if (sim.moveQueued) std::erase(movedStatics_, &sim);
+        sim.moveQueued = false;
     }
 }
 
@@ -416,8 +449,14 @@ void WorldImpl::Flush() {
             }
             Rebuild(*sim);
         }
-        if (statics.size() >= kBulkStatics) statics = SpreadOrder(statics);
-        for (SimObject* sim : statics) Rebuild(*sim);
+        if (statics.size() >= kBulkStatics) {
+            statics = SpreadOrder(statics);
+            int first = world_.getNumCollisionObjects();
+            for (SimObject* sim : statics) Rebuild(*sim);
+            KeepRegistrationOrder(first);
+        } else {
+            for (SimObject* sim : statics) Rebuild(*sim);
+        }
         staticsBuilt += statics.size();
     }
     if (staticsBuilt >= kBulkStatics && staticsBuilt * 8 >= statics_.size()) SettleStaticTree();
@@ -426,6 +465,24 @@ void WorldImpl::Flush() {
     // colliders that made the room.
     for (void* block : returnRoom_) btAlignedFree(block);
     returnRoom_.clear();
+}
+
+// A bulk of statics enters the broadphase spread out (see SpreadOrder), and Bullet's world keeps
+// its objects in the order they entered: every step Bullet walks that list several times (activation
+// states, kinematic states, bounding boxes), and in spread order each walk jumps around memory, a
+// cache miss per object (16,000 boxes cost a step three times what raw Bullet pays). Back in the
+// order they were registered, which is the order their memory was taken in, the walks stream.
+// Only statics change places: the order of bodies, which the islands follow, stays.
+void WorldImpl::KeepRegistrationOrder(int first) {
+    btCollisionObjectArray& objects = world_.getCollisionObjectArray();
+    if (first >= objects.size()) return;
+    auto registered = [](const btCollisionObject* a, const btCollisionObject* b) {
+        const auto* sa = static_cast<const SimObject*>(a->getUserPointer());
+        const auto* sb = static_cast<const SimObject*>(b->getUserPointer());
+        return sa->colliders[0]->id < sb->colliders[0]->id;
+    };
+    std::sort(&objects[first], &objects[0] + objects.size(), registered);
+    for (int i = first; i < objects.size(); ++i) objects[i]->setWorldArrayIndex(i);
 }
 
 void WorldImpl::SettleStaticTree() {
@@ -750,7 +807,9 @@ Quat WorldImpl::BodyRotation(const BodyState& b) const {
 // --- The step ------------------------------------------------------------------------------
 
 void WorldImpl::PollStatics() {
-    for (StaticEntry& entry : statics_) {
+    for (SimObject* moved : movedStatics_) {
+        moved->moveQueued = false;
+        StaticEntry& entry = statics_[static_cast<size_t>(moved->staticIndex)];
         const GameObject& o = *entry.object;
         unsigned version = o.transform().version();
         if (version == entry.version && o.layer == entry.layer) continue;
@@ -774,6 +833,7 @@ void WorldImpl::PollStatics() {
         world_.updateSingleAabb(&s.body);
         StaticsChanged(s);
     }
+    movedStatics_.clear();
 }
 
 void WorldImpl::SyncBodies() {

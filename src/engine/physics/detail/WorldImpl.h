@@ -24,6 +24,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/detail/CapsuleBoxCollision.h"
 #include "engine/physics/detail/IsolatedWorld.h"
 #include "engine/physics/detail/StaticRayTree.h"
 
@@ -64,8 +65,11 @@ struct ColliderState {
     int registryIndex = -1;
 };
 
-struct SimObject {
+// A static one watches its object's transform (see WorldImpl::PollStatics).
+struct SimObject final : TransformWatcher {
     explicit SimObject(btCollisionShape* initialShape);
+    ~SimObject() = default;
+    void TransformChanged() override;
     btRigidBody body;
     SimKind kind = SimKind::Static;
     GameObject* object = nullptr;
@@ -77,6 +81,8 @@ struct SimObject {
     int layer = 0;                   // the same, in range
     unsigned version = 0;            // object's transform version when last placed
     int staticIndex = -1;            // position in WorldImpl::statics_
+    WorldImpl* movesTo = nullptr;    // static: the world told when its object may have moved
+    bool moveQueued = false;         // static: in that world's list of objects to poll
     bool inWorld = false;
     bool dirty = false;
     // What the pair filter needs, set on every rebuild.
@@ -154,6 +160,11 @@ public:
     bool PairAllowed(const SimObject& a, const SimObject& b) const;
 
     btDiscreteDynamicsWorld& bulletWorld() { return world_; }
+    // A static object's transform or layer may have changed: the next step looks at it.
+    void QueueMovedStatic(SimObject& sim) {
+        sim.moveQueued = true;
+        movedStatics_.push_back(&sim);
+    }
 
 private:
     struct PairState {
@@ -194,6 +205,7 @@ private:
     void WakeTouching(const btCollisionObject& object);
     void Flush();
     void SettleStaticTree();
+    void KeepRegistrationOrder(int first);
     // Rays walk staticRays_ instead of Bullet's fixed tree while that holds no bodies, and skip
     // Bullet's dynamic tree when no body is on a layer they look for.
     void StaticsChanged(const SimObject& sim) {
@@ -227,6 +239,7 @@ private:
     void SendCollision(GameObject& receiver, const Collision& collision);
 
     Engine& engine_;
+    CapsuleBoxCollision::CreateFunc capsuleBox_{false}, boxCapsule_{true};
     btDefaultCollisionConfiguration config_;
     RoomyDispatcher dispatcher_;
     IsolatedBroadphase broadphase_;
@@ -238,8 +251,9 @@ private:
 
     std::vector<ColliderState*> colliders_;  // registered
     std::vector<BodyState*> bodies_;         // registered, in registration order
-    // Own objects of static colliders and static triggers, polled for moves every step: kept
-    // compact so that the poll touches little more than each object's transform.
+    // Own objects of static colliders and static triggers. Each watches its object's transform, and
+    // only those told of a change since the last step are polled: one that stays costs no step
+    // anything (a course of 16,000 boxes would otherwise walk 16,000 transforms every step).
     struct StaticEntry {
         const GameObject* object;
         unsigned version;  // transform version when last placed
@@ -247,7 +261,8 @@ private:
         SimObject* sim;
     };
     std::vector<StaticEntry> statics_;
-    std::vector<SimObject*> dirty_;  // waiting for a rebuild, in the order they changed
+    std::vector<SimObject*> movedStatics_;  // told of a change since the last poll, in that order
+    std::vector<SimObject*> dirty_;         // waiting for a rebuild, in the order they changed
     std::vector<SimObject*> flushBatch_, flushStatics_;
     std::vector<const btDbvtNode*> rayStack_;  // the ray walk's, kept between rays
     StaticRayTree staticRays_;
