@@ -26,7 +26,7 @@ protected:
     TransformWatcher() = default;
     TransformWatcher(const TransformWatcher&) = delete;
     TransformWatcher& operator=(const TransformWatcher&) = delete;
-    ~TransformWatcher();
+    virtual ~TransformWatcher();
 
 private:
     friend class Transform;
