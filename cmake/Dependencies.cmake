@@ -6,7 +6,21 @@ find_package(pugixml REQUIRED)
 find_package(glm REQUIRED)
 find_package(fmt REQUIRED)
 find_package(Threads REQUIRED)
-pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
+# Bullet is linked in when scripts/native-deps has built it from Debian's source package (with
+# Debian's own flags, so the simulation is the same to the bit): Debian ships it shared only, and
+# binding its symbols was most of the dynamic loader's work at every start.
+set(PARKOUR_NATIVE_DEPS "${PROJECT_SOURCE_DIR}/build/native-deps/prefix" CACHE PATH
+    "Where scripts/native-deps installs Bullet's static libraries")
+if(EXISTS "${PARKOUR_NATIVE_DEPS}/lib/libBulletDynamics.a")
+  message(STATUS "Bullet: linked in from ${PARKOUR_NATIVE_DEPS}")
+  set(BULLET_INCLUDE_DIRS "${PARKOUR_NATIVE_DEPS}/include/bullet")
+  add_library(PkgConfig::BULLET INTERFACE IMPORTED)
+  target_link_libraries(PkgConfig::BULLET INTERFACE ${PARKOUR_NATIVE_DEPS}/lib/libBulletDynamics.a
+    ${PARKOUR_NATIVE_DEPS}/lib/libBulletCollision.a ${PARKOUR_NATIVE_DEPS}/lib/libLinearMath.a)
+else()
+  message(STATUS "Bullet: Debian's shared libraries (scripts/native-deps builds static ones: a faster start)")
+  pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
+endif()
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 pkg_check_modules(SQLITE3 REQUIRED sqlite3)
 pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
