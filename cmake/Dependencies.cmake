@@ -4,14 +4,17 @@ find_package(SDL2_ttf REQUIRED)
 find_package(nlohmann_json REQUIRED)
 find_package(pugixml REQUIRED)
 find_package(glm REQUIRED)
-find_package(fmt REQUIRED)
 find_package(Threads REQUIRED)
-# Bullet is linked in when scripts/native-deps has built it from Debian's source package (with
-# Debian's own flags, so the simulation is the same to the bit): Debian ships it shared only, and
-# binding its symbols was most of the dynamic loader's work at every start.
+# Bullet and fmt are linked in when scripts/native-deps has built them from Debian's source
+# packages (Bullet with Debian's own flags, so the simulation is the same to the bit): Debian ships
+# them shared only, and binding Bullet's symbols was most of the dynamic loader's work at every
+# start. With neither shared, the game links libstdc++ in too (PARKOUR_STATIC_LIBSTDCXX).
 set(PARKOUR_NATIVE_DEPS "${PROJECT_SOURCE_DIR}/build/native-deps/prefix" CACHE PATH
-    "Where scripts/native-deps installs Bullet's static libraries")
+    "Where scripts/native-deps installs the static Bullet and fmt")
+set(PARKOUR_STATIC_LIBSTDCXX OFF)
+set(static_bullet OFF)
 if(EXISTS "${PARKOUR_NATIVE_DEPS}/lib/libBulletDynamics.a")
+  set(static_bullet ON)
   message(STATUS "Bullet: linked in from ${PARKOUR_NATIVE_DEPS}")
   set(BULLET_INCLUDE_DIRS "${PARKOUR_NATIVE_DEPS}/include/bullet")
   add_library(PkgConfig::BULLET INTERFACE IMPORTED)
@@ -20,6 +23,14 @@ if(EXISTS "${PARKOUR_NATIVE_DEPS}/lib/libBulletDynamics.a")
 else()
   message(STATUS "Bullet: Debian's shared libraries (scripts/native-deps builds static ones: a faster start)")
   pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
+endif()
+if(EXISTS "${PARKOUR_NATIVE_DEPS}/lib/libfmt.a")
+  add_library(fmt::fmt STATIC IMPORTED)
+  set_target_properties(fmt::fmt PROPERTIES IMPORTED_LOCATION "${PARKOUR_NATIVE_DEPS}/lib/libfmt.a"
+                                            INTERFACE_INCLUDE_DIRECTORIES "${PARKOUR_NATIVE_DEPS}/include")
+  set(PARKOUR_STATIC_LIBSTDCXX ${static_bullet})
+else()
+  find_package(fmt REQUIRED)
 endif()
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 pkg_check_modules(SQLITE3 REQUIRED sqlite3)
