@@ -389,9 +389,9 @@ void WorldImpl::WakeTouching(const btCollisionObject& object) {
     for (int i = 0; i < dispatcher_.getNumManifolds(); ++i) {
         btPersistentManifold* m = dispatcher_.getManifoldByIndexInternal(i);
         if (m->getBody0() == &object)
-            m->getBody1()->activate(true);
+            world_.Wake(*m->getBody1());
         else if (m->getBody1() == &object)
-            m->getBody0()->activate(true);
+            world_.Wake(*m->getBody0());
     }
 }
 
@@ -483,6 +483,7 @@ void WorldImpl::KeepRegistrationOrder(int first) {
     };
     std::sort(&objects[first], &objects[0] + objects.size(), registered);
     for (int i = first; i < objects.size(); ++i) objects[i]->setWorldArrayIndex(i);
+    world_.ObjectsReordered();
 }
 
 void WorldImpl::SettleStaticTree() {
