@@ -90,6 +90,7 @@ WorldImpl::WorldImpl(Engine& engine)
     touches_.reserve(IsolatedWorld::kRoomContacts);
     pairs_.reserve(IsolatedWorld::kRoomContacts);
     nextPairs_.reserve(IsolatedWorld::kRoomContacts);
+    events_.reserve(IsolatedWorld::kRoomContacts);
     ignored_.reserve(64);
     // Static objects never move by themselves: their bounding boxes are updated when we move them.
     world_.setForceUpdateAllAabbs(false);
