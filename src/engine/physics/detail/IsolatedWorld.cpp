@@ -24,6 +24,86 @@ IsolatedBroadphase::IsolatedBroadphase() {
     for (int i = 0; i < kStandIns; ++i)
         for (int j = i + 1; j < kStandIns; ++j)
             m_paircache->removeOverlappingPair(&standIns[i], &standIns[j], nullptr);
+    collideStack_.resize(128);
+}
+
+// Bullet's setAabb (btDbvtBroadphase.cpp) with the same effects in the same order.
+void IsolatedBroadphase::setAabb(btBroadphaseProxy* absproxy, const btVector3& aabbMin,
+                                 const btVector3& aabbMax, btDispatcher* /*dispatcher*/) {
+    auto* proxy = static_cast<btDbvtProxy*>(absproxy);
+    ATTRIBUTE_ALIGNED16(btDbvtVolume) aabb = btDbvtVolume::FromMM(aabbMin, aabbMax);
+    bool docollide = false;
+    if (proxy->stage == STAGECOUNT) {  // from the fixed set into the dynamic one
+        m_sets[1].remove(proxy->leaf);
+        proxy->leaf = m_sets[0].insert(aabb, proxy);
+        docollide = true;
+    } else {
+        ++m_updates_call;
+        if (Intersect(proxy->leaf->volume, aabb)) {  // moving
+            const btVector3 delta = aabbMin - proxy->m_aabbMin;
+            btVector3 velocity(((proxy->m_aabbMax - proxy->m_aabbMin) / 2) * m_prediction);
+            if (delta[0] < 0) velocity[0] = -velocity[0];
+            if (delta[1] < 0) velocity[1] = -velocity[1];
+            if (delta[2] < 0) velocity[2] = -velocity[2];
+            if (m_sets[0].update(proxy->leaf, aabb, velocity, gDbvtMargin)) {
+                ++m_updates_done;
+                docollide = true;
+            }
+        } else {  // teleporting
+            m_sets[0].update(proxy->leaf, aabb);
+            ++m_updates_done;
+            docollide = true;
+        }
+    }
+    // Out of its stage's list, into the current stage's.
+    btDbvtProxy*& from = m_stageRoots[proxy->stage];
+    if (proxy->links[0])
+        proxy->links[0]->links[1] = proxy->links[1];
+    else
+        from = proxy->links[1];
+    if (proxy->links[1]) proxy->links[1]->links[0] = proxy->links[0];
+    proxy->m_aabbMin = aabbMin;
+    proxy->m_aabbMax = aabbMax;
+    proxy->stage = m_stageCurrent;
+    btDbvtProxy*& to = m_stageRoots[m_stageCurrent];
+    proxy->links[0] = nullptr;
+    proxy->links[1] = to;
+    if (to) to->links[0] = proxy;
+    to = proxy;
+    if (docollide) {
+        m_needcleanup = true;
+        if (!m_deferedcollide) {
+            CollideWithTree(m_sets[1], proxy->leaf);
+            CollideWithTree(m_sets[0], proxy->leaf);
+        }
+    }
+}
+
+// What btDbvt::collideTTpersistentStack(tree root, leaf) finds, in its order: the tree's boxes
+// that meet the leaf's, depth first and the second child first, each leaf met (but the leaf itself)
+// making a pair with it. Bullet's walk stacks pairs of nodes, of which one is always the leaf here,
+// and sizes its stack anew on every call: this one stacks single nodes, most of the walk's cost.
+void IsolatedBroadphase::CollideWithTree(const btDbvt& tree, const btDbvtNode* leaf) {
+    if (!tree.m_root) return;
+    const btDbvtNode** stack = collideStack_.data();
+    size_t top = 0;
+    stack[top++] = tree.m_root;
+    while (top > 0) {
+        const btDbvtNode* node = stack[--top];
+        if (node == leaf || !Intersect(node->volume, leaf->volume)) continue;
+        if (node->isinternal()) {
+            if (top + 2 > collideStack_.size()) {
+                collideStack_.resize(collideStack_.size() * 2);
+                stack = collideStack_.data();
+            }
+            stack[top++] = node->childs[0];
+            stack[top++] = node->childs[1];
+        } else {
+            m_paircache->addOverlappingPair(static_cast<btDbvtProxy*>(node->data),
+                                            static_cast<btDbvtProxy*>(leaf->data));
+            ++m_newpairs;
+        }
+    }
 }
 
 void IsolatedBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {

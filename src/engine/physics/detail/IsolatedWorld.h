@@ -25,6 +25,15 @@ class IsolatedBroadphase : public btDbvtBroadphase {
 public:
     IsolatedBroadphase();
     void calculateOverlappingPairs(btDispatcher* dispatcher) override;
+    // Bullet's, step for step, but for the walks that look for the new pairs of a box that moved
+    // out of its margin (see CollideWithTree): the same pairs, added in the same order.
+    void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
+                 btDispatcher* dispatcher) override;
+
+private:
+    void CollideWithTree(const btDbvt& tree, const btDbvtNode* leaf);
+
+    std::vector<const btDbvtNode*> collideStack_;
 };
 
 // Bullet's solver and dispatcher with their lists sized up front (see IsolatedWorld::kRoom*).
