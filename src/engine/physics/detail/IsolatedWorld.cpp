@@ -2,6 +2,8 @@
 
 #include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 
+#include <xmmintrin.h>
+
 #include <algorithm>
 #include <vector>
 
@@ -82,22 +84,35 @@ void IsolatedBroadphase::setAabb(btBroadphaseProxy* absproxy, const btVector3& a
 // What btDbvt::collideTTpersistentStack(tree root, leaf) finds, in its order: the tree's boxes
 // that meet the leaf's, depth first and the second child first, each leaf met (but the leaf itself)
 // making a pair with it. Bullet's walk stacks pairs of nodes, of which one is always the leaf here,
-// and sizes its stack anew on every call: this one stacks single nodes, most of the walk's cost.
+// tests a box only once it comes off the stack and sizes its stack anew on every call. This one
+// stacks the children that meet the leaf only: the boxes that do not would end their branch
+// anyway, so the boxes met, and the pairs made, come in the same order. The box test is Bullet's
+// Intersect (btDbvt.h) with the leaf's box loaded once.
 void IsolatedBroadphase::CollideWithTree(const btDbvt& tree, const btDbvtNode* leaf) {
-    if (!tree.m_root) return;
+    const btDbvtNode* root = tree.m_root;
+    if (!root) return;
+    const __m128 leafMin = _mm_load_ps(leaf->volume.Mins().m_floats);
+    const __m128 leafMax = _mm_load_ps(leaf->volume.Maxs().m_floats);
+    auto meets = [&](const btDbvtNode* node) {
+        const __m128 apart = _mm_or_ps(_mm_cmplt_ps(leafMax, _mm_load_ps(node->volume.Mins().m_floats)),
+                                       _mm_cmplt_ps(_mm_load_ps(node->volume.Maxs().m_floats), leafMin));
+        return (_mm_movemask_ps(apart) & 7) == 0;
+    };
+    if (root == leaf || !meets(root)) return;
     const btDbvtNode** stack = collideStack_.data();
     size_t top = 0;
-    stack[top++] = tree.m_root;
+    stack[top++] = root;
     while (top > 0) {
         const btDbvtNode* node = stack[--top];
-        if (node == leaf || !Intersect(node->volume, leaf->volume)) continue;
         if (node->isinternal()) {
             if (top + 2 > collideStack_.size()) {
                 collideStack_.resize(collideStack_.size() * 2);
                 stack = collideStack_.data();
             }
-            stack[top++] = node->childs[0];
-            stack[top++] = node->childs[1];
+            const btDbvtNode* first = node->childs[0];
+            const btDbvtNode* second = node->childs[1];
+            if (first != leaf && meets(first)) stack[top++] = first;
+            if (second != leaf && meets(second)) stack[top++] = second;
         } else {
             m_paircache->addOverlappingPair(static_cast<btDbvtProxy*>(node->data),
                                             static_cast<btDbvtProxy*>(leaf->data));
