@@ -168,4 +168,132 @@ TEST(IsolatedWorldTest, StepsSkippingStaticsAsleepGoBitForBitAsBulletsOwnWalks) 
     EXPECT_GT(skipping.wokenStatics, 0);
 }
 
+// The broadphase with Bullet's own setAabb, tree walks and all.
+class BulletsSetAabb : public IsolatedBroadphase {
+public:
+    void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
+                 btDispatcher* dispatcher) override {
+        btDbvtBroadphase::setAabb(proxy, aabbMin, aabbMax, dispatcher);
+    }
+};
+
+// What a broadphase holds after each pass: every pair in the cache's order, the pairs made, and
+// each proxy's box, margin box and set.
+struct BroadphaseRun {
+    std::vector<float> trace;
+    int fixedSeen = 0;  // proxies seen in the fixed set after a pass
+    int fewestPairs = 1 << 30, mostPairs = 0;
+};
+
+template <class Broadphase>
+BroadphaseRun PlayBroadphase() {
+    Broadphase broadphase;
+    btCollisionDispatcher* dispatcher = nullptr;
+    struct Box {
+        btVector3 centre, half;
+        btBroadphaseProxy* proxy;
+    };
+    std::vector<Box> boxes;
+    unsigned seed = 7;
+    auto next = [&seed](float lo, float hi) {
+        seed = seed * 1664525u + 1013904223u;
+        return lo + (hi - lo) * static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+    };
+    // A row of tiles, crates on and over them, a few bigger blocks.
+    for (int i = 0; i < 60; ++i) {
+        Box b;
+        b.centre = btVector3(next(-20, 20), next(-1, 6), next(-20, 20));
+        b.half = btVector3(next(0.2f, 2), next(0.2f, 1), next(0.2f, 2));
+        b.proxy =
+            broadphase.createProxy(b.centre - b.half, b.centre + b.half, 0, nullptr, -1, -1, dispatcher);
+        boxes.push_back(b);
+    }
+    BroadphaseRun run;
+    std::vector<float>& trace = run.trace;
+    for (int pass = 0; pass < 120; ++pass) {
+        for (size_t i = 0; i < boxes.size(); ++i) {
+            Box& b = boxes[i];
+            // Some keep still for a while (and go over to the fixed set), some creep within their
+            // margin, some move on, and now and then one jumps far.
+            if (i % 3 == 0 && (pass / 10) % 2 == 0) continue;
+            float jump = next(0, 1);
+            btVector3 step = jump < 0.03f ? btVector3(next(-15, 15), next(-3, 3), next(-15, 15))
+                             : jump < 0.4f
+                                 ? btVector3(next(-0.02f, 0.02f), 0, next(-0.02f, 0.02f))
+                                 : btVector3(next(-0.3f, 0.3f), next(-0.1f, 0.1f), next(-0.3f, 0.3f));
+            b.centre += step;
+            broadphase.setAabb(b.proxy, b.centre - b.half, b.centre + b.half, dispatcher);
+        }
+        broadphase.calculateOverlappingPairs(dispatcher);
+        const btBroadphasePairArray& pairs = broadphase.getOverlappingPairCache()->getOverlappingPairArray();
+        trace.push_back(static_cast<float>(pairs.size()));
+        run.fewestPairs = std::min(run.fewestPairs, pairs.size());
+        run.mostPairs = std::max(run.mostPairs, pairs.size());
+        for (int p = 0; p < pairs.size(); ++p) {
+            trace.push_back(static_cast<float>(pairs[p].m_pProxy0->m_uniqueId));
+            trace.push_back(static_cast<float>(pairs[p].m_pProxy1->m_uniqueId));
+        }
+        trace.push_back(static_cast<float>(broadphase.m_newpairs));
+        trace.push_back(static_cast<float>(broadphase.m_updates_done));
+        for (const Box& b : boxes) {
+            const auto* proxy = static_cast<const btDbvtProxy*>(b.proxy);
+            trace.push_back(static_cast<float>(proxy->stage));
+            if (proxy->stage == btDbvtBroadphase::STAGECOUNT) ++run.fixedSeen;
+            for (int k = 0; k < 3; ++k) {
+                trace.push_back(proxy->m_aabbMin[k]);
+                trace.push_back(proxy->leaf->volume.Mins()[k]);
+                trace.push_back(proxy->leaf->volume.Maxs()[k]);
+            }
+        }
+    }
+    for (const Box& b : boxes) broadphase.destroyProxy(b.proxy, dispatcher);
+    return run;
+}
+
+TEST(IsolatedWorldTest, BroadphaseMovesBoxesAndFindsPairsAsBulletsOwnSetAabb) {
+    BroadphaseRun ownRun = PlayBroadphase<IsolatedBroadphase>();
+    BroadphaseRun bulletsRun = PlayBroadphase<BulletsSetAabb>();
+    const std::vector<float>& own = ownRun.trace;
+    const std::vector<float>& bullets = bulletsRun.trace;
+    ASSERT_EQ(own.size(), bullets.size());
+    auto [apart, _] = std::mismatch(own.begin(), own.end(), bullets.begin());
+    EXPECT_TRUE(apart == own.end()) << "first differing value at " << apart - own.begin() << " of "
+                                    << own.size();
+    // The run met pairs coming and going and boxes moving between the sets.
+    EXPECT_GT(bulletsRun.mostPairs, bulletsRun.fewestPairs);
+    EXPECT_GT(bulletsRun.fixedSeen, 0);
+}
+
+TEST(IsolatedWorldTest, SettledBoxIsTheBoxBulletTakesAroundPoseAndPrediction) {
+    // A crate turning as it falls onto a tile, after each step (its prediction is its pose), and
+    // with a prediction set apart from the pose, when the box must hold both.
+    struct Case {
+        const char* name;
+        bool predictionApart;
+    };
+    for (const Case& c : {Case{"settled", false}, Case{"prediction apart", true}}) {
+        SCOPED_TRACE(c.name);
+        Scene<IsolatedWorld> scene;
+        scene.AddStatic(btVector3(0, 0, 0));
+        btRigidBody& crate = scene.AddCrate(btVector3(0.3f, 2, 0));
+        crate.setAngularVelocity(btVector3(0.5f, 2, 1));
+        const auto* proxy = static_cast<const btDbvtProxy*>(crate.getBroadphaseHandle());
+        for (int step = 0; step < 40; ++step) {
+            scene.world.stepSimulation(1.f / 60, 0);
+            if (c.predictionApart) {
+                btTransform predicted = crate.getWorldTransform();
+                predicted.getOrigin() += btVector3(0.2f, -0.1f, 0);
+                crate.setInterpolationWorldTransform(predicted);
+            }
+            scene.world.UpdateSettledAabb(crate);
+            const btVector3 settledMin = proxy->m_aabbMin, settledMax = proxy->m_aabbMax;
+            scene.world.updateSingleAabb(&crate);
+            for (int k = 0; k < 3; ++k) {
+                EXPECT_EQ(settledMin[k], proxy->m_aabbMin[k]) << "step " << step << " axis " << k;
+                EXPECT_EQ(settledMax[k], proxy->m_aabbMax[k]) << "step " << step << " axis " << k;
+            }
+        }
+    }
+}
+
 }  // namespace

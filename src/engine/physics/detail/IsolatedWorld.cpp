@@ -5,6 +5,7 @@
 #include <xmmintrin.h>
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace engine::physics_detail {
@@ -276,6 +277,38 @@ void IsolatedWorld::SortWalked() {
     std::sort(walked_.begin(), walked_.end(), [](const btCollisionObject* a, const btCollisionObject* b) {
         return a->getWorldArrayIndex() < b->getWorldArrayIndex();
     });
+}
+
+namespace {
+bool SameBits(const btVector3& a, const btVector3& b) {
+    return std::memcmp(a.m_floats, b.m_floats, 3 * sizeof(btScalar)) == 0;
+}
+bool SamePose(const btTransform& a, const btTransform& b) {
+    const btMatrix3x3& p = a.getBasis();
+    const btMatrix3x3& q = b.getBasis();
+    return SameBits(a.getOrigin(), b.getOrigin()) && SameBits(p[0], q[0]) && SameBits(p[1], q[1]) &&
+           SameBits(p[2], q[2]);
+}
+}  // namespace
+
+void IsolatedWorld::UpdateSettledAabb(btCollisionObject& object) {
+    const btTransform& pose = object.getWorldTransform();
+    if (!SamePose(pose, object.getInterpolationWorldTransform())) {
+        updateSingleAabb(&object);
+        return;
+    }
+    // As btCollisionWorld::updateSingleAabb, with one box for both poses.
+    btVector3 minAabb, maxAabb;
+    object.getCollisionShape()->getAabb(pose, minAabb, maxAabb);
+    const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold,
+                              gContactBreakingThreshold);
+    minAabb -= threshold;
+    maxAabb += threshold;
+    if (!object.isStaticObject() && !((maxAabb - minAabb).length2() < btScalar(1e12))) {
+        updateSingleAabb(&object);  // Bullet takes such an object out of the simulation
+        return;
+    }
+    m_broadphasePairCache->setAabb(object.getBroadphaseHandle(), minAabb, maxAabb, m_dispatcher1);
 }
 
 void IsolatedWorld::ObjectsReordered() {

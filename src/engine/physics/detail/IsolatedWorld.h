@@ -77,6 +77,9 @@ public:
     void Wake(const btCollisionObject& object);
     // After objects of the world changed places in its array (statics only).
     void ObjectsReordered();
+    // updateSingleAabb for an object whose pose was just settled (after a step, the predicted pose
+    // is the pose): Bullet would take the shape's box around both and get the same box twice.
+    void UpdateSettledAabb(btCollisionObject& object);
 
     // The objects a step walks, in the order of the world's array: every one but the static objects
     // asleep, which Bullet's own walks would leave as they are (island tag -1, companion -2).

@@ -957,7 +957,7 @@ void WorldImpl::WriteBack(BodyState& b) {
     }
     b.version = t.version();
     // Rays cast before the next step must find the body where it now is.
-    world_.updateSingleAabb(&body);
+    world_.UpdateSettledAabb(body);
 }
 
 void WorldImpl::Step(float dt) {
