@@ -152,6 +152,17 @@ RoomySolver::RoomySolver() {
     m_orderFrictionConstraintPool.reserve(IsolatedWorld::kRoomContacts);
 }
 
+void RoomySolver::convertJoints(btTypedConstraint** constraints, int numConstraints,
+                                const btContactSolverInfo& info) {
+    if (numConstraints > 0) {
+        btSequentialImpulseConstraintSolver::convertJoints(constraints, numConstraints, info);
+        return;
+    }
+    // What Bullet's leaves when there are none: both lists empty.
+    m_tmpConstraintSizesPool.resizeNoInitialize(0);
+    m_tmpSolverNonContactConstraintPool.resizeNoInitialize(0);
+}
+
 namespace {
 
 // Bullet's own island callback with one island per solve (batches of one), minus the typed

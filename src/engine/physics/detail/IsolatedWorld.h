@@ -40,6 +40,11 @@ private:
 class RoomySolver : public btSequentialImpulseConstraintSolver {
 public:
     RoomySolver();
+
+protected:
+    // Every island's solve asks it; the engine makes no typed constraints.
+    void convertJoints(btTypedConstraint** constraints, int numConstraints,
+                       const btContactSolverInfo& info) override;
 };
 class RoomyDispatcher : public btCollisionDispatcher {
 public:
