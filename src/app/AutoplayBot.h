@@ -46,8 +46,9 @@ public:
     // "start", "pause", "failed", "end"; nullopt for anything else.
     static std::optional<Hold> ParseHold(std::string_view name);
 
-    // Call before every frame.
-    void BeforeFrame();
+    // Call before every frame. Kept a call of its own in the optimized build, so that
+    // scripts/count-instructions can show the bot's share apart from the game's.
+    [[gnu::noinline]] void BeforeFrame();
     bool done() const { return done_; }
     // Every played level finished.
     bool finished() const { return !results_.empty() && allFinished_; }
