@@ -414,9 +414,9 @@ void ReportRace(benchmark::State& state, int laps, int falls, int steps) {
     state.counters["falls_per_1k_steps"] = 1000.0 * falls / steps;
 }
 
-// The grid: runners x static boxes. Static boxes that nobody moves should cost a step nothing
-// beyond what Bullet itself spends on them, so the engine's column keeps to raw Bullet's as the
-// course grows.
+// The grid: runners x static boxes. Static boxes that nobody moves cost the engine's step nothing,
+// not even Bullet's walks over its objects, which raw Bullet pays for every box every step: the
+// engine's column stays flat as the course grows.
 void CourseGrid(benchmark::internal::Benchmark* b) {
     b->ArgNames({"runners", "boxes"});
     for (int boxes : {250, 1000, 4000, 16000})

@@ -211,6 +211,7 @@ int main(int argc, char** argv) {
     engine::EngineOptions eo;
     // A window runs in real time; --headless and screenshots run on the fixed frame time.
     eo.headless = !window || screenshot;
+    eo.framesUnseen = !window;
     eo.frameDt = o.frameDt;
     eo.seed = o.seed;
     eo.prefsPath = o.dataDir + "/prefs.sqlite";

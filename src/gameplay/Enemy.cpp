@@ -101,7 +101,8 @@ void Enemy::CheckPlayerState() {
         grounded = true;
         forceDirection = kUpForce;
         SetBool(animatorGrounded, true);
-        if (GameStarted()) StartCoroutine(LandPuff());
+        // A puff already made waits for the runner to leave the ground: no routine to start.
+        if (GameStarted() && canPuff) StartCoroutine(LandPuff());
     } else {
         grounded = false;
         if (!GameEnded()) canNavigate = true;

@@ -1,5 +1,6 @@
 #include "gameplay/MovingTexture.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/present/Material.h"
 #include "engine/present/Renderer.h"
@@ -11,7 +12,7 @@ void MovingTexture::Start() {
 }
 
 void MovingTexture::Update() {
-    if (!rendererer) return;
+    if (!rendererer || engine().options().framesUnseen) return;
     engine::Material& material = rendererer->material();
     material.SetTextureOffset(engine::Material::kBaseMap,
                               material.GetTextureOffset(engine::Material::kBaseMap) + moveDirection);

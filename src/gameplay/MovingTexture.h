@@ -1,6 +1,6 @@
 #pragma once
 // Scrolls the base texture of its object's own material by `moveDirection` every frame (a fixed
-// step per frame, not scaled by time).
+// step per frame, not scaled by time). Unseen frames (no window) scroll nothing.
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"

@@ -155,7 +155,8 @@ void PlayerScript::SenseGround(bool footsteps) {
         forceDirection = kUpForce;
         SetBool(animatorGrounded, true);
         if (running) {
-            StartCoroutine(LandPuff());
+            // A puff already made waits for the runner to leave the ground: no routine to start.
+            if (canPuff) StartCoroutine(LandPuff());
             if (footsteps && !testManual) {
                 if (engine::AudioSource* audio = RunnerAudio()) {
                     // The footstep loop is (re)started only when it is not already playing:

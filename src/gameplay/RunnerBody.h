@@ -75,6 +75,8 @@ public:
     // The moves both runners make alike; each returns a routine that the caller starts.
     engine::Routine JumpOverObstacles();
     engine::Routine PerformSlide();
+    // Ends at once while canPuff is false (a puff made, the runner not yet off the ground): the
+    // runners start it only when it may puff, since starting a routine costs far more than the test.
     engine::Routine LandPuff();
 
     // --- Read-only views of protected state (tests, debug displays) ---

@@ -2,8 +2,7 @@
 #ifndef __EMSCRIPTEN__
 #include "promotion/CurlLibrary.h"
 
-#include "engine/core/Log.h"
-#include "engine/platform/SharedLibrary.h"
+#include "engine/platform/LazyLibrary.h"
 
 namespace promotion::curl_library {
 
@@ -69,49 +68,41 @@ Functions Failing() {
                      NoMultiPerform, NoMultiPoll,  NoMultiInfo, NoMultiCleanup};
 }
 
-struct Loaded {
-    Loaded() {
-        functions = Failing();
-        ok = library.loaded() && library.Bind(bound.global_init, "curl_global_init") &&
-             library.Bind(bound.easy_init, "curl_easy_init") &&
-             library.Bind(bound.easy_setopt, "curl_easy_setopt") &&
-             library.Bind(bound.easy_perform, "curl_easy_perform") &&
-             library.Bind(bound.easy_getinfo, "curl_easy_getinfo") &&
-             library.Bind(bound.easy_cleanup, "curl_easy_cleanup") &&
-             library.Bind(bound.easy_strerror, "curl_easy_strerror") &&
-             library.Bind(bound.free, "curl_free") && library.Bind(bound.url, "curl_url") &&
-             library.Bind(bound.url_set, "curl_url_set") && library.Bind(bound.url_get, "curl_url_get") &&
-             library.Bind(bound.url_cleanup, "curl_url_cleanup") &&
-             library.Bind(bound.multi_init, "curl_multi_init") &&
-             library.Bind(bound.multi_add_handle, "curl_multi_add_handle") &&
-             library.Bind(bound.multi_remove_handle, "curl_multi_remove_handle") &&
-             library.Bind(bound.multi_perform, "curl_multi_perform") &&
-             library.Bind(bound.multi_poll, "curl_multi_poll") &&
-             library.Bind(bound.multi_info_read, "curl_multi_info_read") &&
-             library.Bind(bound.multi_cleanup, "curl_multi_cleanup");
-        if (ok)
-            functions = bound;
-        else
-            engine::Log::Warning("promotion: cannot load libcurl.so.4 ({})", library.error());
-    }
-    engine::SharedLibrary library{"libcurl.so.4", "libcurl.so"};
-    Functions bound{}, functions{};
-    bool ok = false;
-};
+bool BindAll(engine::SharedLibrary& library, Functions& functions) {
+    return library.Bind(functions.global_init, "curl_global_init") &&
+           library.Bind(functions.easy_init, "curl_easy_init") &&
+           library.Bind(functions.easy_setopt, "curl_easy_setopt") &&
+           library.Bind(functions.easy_perform, "curl_easy_perform") &&
+           library.Bind(functions.easy_getinfo, "curl_easy_getinfo") &&
+           library.Bind(functions.easy_cleanup, "curl_easy_cleanup") &&
+           library.Bind(functions.easy_strerror, "curl_easy_strerror") &&
+           library.Bind(functions.free, "curl_free") && library.Bind(functions.url, "curl_url") &&
+           library.Bind(functions.url_set, "curl_url_set") &&
+           library.Bind(functions.url_get, "curl_url_get") &&
+           library.Bind(functions.url_cleanup, "curl_url_cleanup") &&
+           library.Bind(functions.multi_init, "curl_multi_init") &&
+           library.Bind(functions.multi_add_handle, "curl_multi_add_handle") &&
+           library.Bind(functions.multi_remove_handle, "curl_multi_remove_handle") &&
+           library.Bind(functions.multi_perform, "curl_multi_perform") &&
+           library.Bind(functions.multi_poll, "curl_multi_poll") &&
+           library.Bind(functions.multi_info_read, "curl_multi_info_read") &&
+           library.Bind(functions.multi_cleanup, "curl_multi_cleanup");
+}
 
-const Loaded& Instance() {
-    static const Loaded loaded;
-    return loaded;
+const engine::LazyLibrary<Functions>& Library() {
+    static const engine::LazyLibrary<Functions> library("promotion", {"libcurl.so.4", "libcurl.so"}, BindAll,
+                                                        Failing());
+    return library;
 }
 
 }  // namespace
 
 bool Load() {
-    return Instance().ok;
+    return Library().loaded();
 }
 
 const Functions& Get() {
-    return Instance().functions;
+    return Library().functions();
 }
 
 }  // namespace promotion::curl_library

@@ -32,7 +32,8 @@ TEST(LazyLibraries, AHeadlessRaceOpensNoneAndAWindowOpensThem) {
 
     std::string headless =
         LibrariesOpenedBy("", "--headless --quiet --level 1 --frames 120 --data-dir " + (dir / "a").string());
-    ASSERT_NE(headless.find("file=libBulletDynamics"), std::string::npos) << "no loader trace:\n" << headless;
+    // libc is shared in every build: its line shows that the trace works.
+    ASSERT_NE(headless.find("file=libc.so.6"), std::string::npos) << "no loader trace:\n" << headless;
     for (const char* library : lazy)
         EXPECT_EQ(headless.find(std::string("file=") + library), std::string::npos)
             << library << " in a headless run";

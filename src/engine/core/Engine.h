@@ -114,6 +114,11 @@ struct EngineOptions {
     uint64_t seed = 1;
     std::string prefsPath;           // empty: in memory
     float asyncLoadSeconds = 0.25f;  // real time an asynchronous load takes to reach 0.9
+    // Nothing draws the frames or reads their looks back (a run without a window): effects that
+    // only show skip that work (particles do not move, trails sample nothing, textures do not
+    // scroll); what game code reads of them stays as it is (a particle system plays for as long as
+    // its particles live).
+    bool framesUnseen = false;
 };
 
 class Engine {

@@ -1,7 +1,6 @@
 #include "engine/platform/SdlLibrary.h"
 
-#include "engine/core/Log.h"
-#include "engine/platform/SharedLibrary.h"
+#include "engine/platform/LazyLibrary.h"
 
 #ifdef __EMSCRIPTEN__
 // The browser build links the library in: nothing to open.
@@ -15,54 +14,47 @@ namespace engine::sdl_library {
 
 namespace {
 
-struct Loaded {
-    Loaded() {
-        ok = library.loaded() && library.Bind(bound.CloseAudioDevice, "SDL_CloseAudioDevice") &&
-             library.Bind(bound.ConvertSurfaceFormat, "SDL_ConvertSurfaceFormat") &&
-             library.Bind(bound.CreateWindow, "SDL_CreateWindow") &&
-             library.Bind(bound.DestroyWindow, "SDL_DestroyWindow") &&
-             library.Bind(bound.FreeSurface, "SDL_FreeSurface") &&
-             library.Bind(bound.GL_CreateContext, "SDL_GL_CreateContext") &&
-             library.Bind(bound.GL_DeleteContext, "SDL_GL_DeleteContext") &&
-             library.Bind(bound.GL_GetDrawableSize, "SDL_GL_GetDrawableSize") &&
-             library.Bind(bound.GL_SetAttribute, "SDL_GL_SetAttribute") &&
-             library.Bind(bound.GL_SetSwapInterval, "SDL_GL_SetSwapInterval") &&
-             library.Bind(bound.GL_SwapWindow, "SDL_GL_SwapWindow") &&
-             library.Bind(bound.GetCurrentAudioDriver, "SDL_GetCurrentAudioDriver") &&
-             library.Bind(bound.GetCurrentVideoDriver, "SDL_GetCurrentVideoDriver") &&
-             library.Bind(bound.GetError, "SDL_GetError") &&
-             library.Bind(bound.GetWindowSize, "SDL_GetWindowSize") &&
-             library.Bind(bound.InitSubSystem, "SDL_InitSubSystem") &&
-             library.Bind(bound.LockSurface, "SDL_LockSurface") &&
-             library.Bind(bound.OpenAudioDevice, "SDL_OpenAudioDevice") &&
-             library.Bind(bound.PauseAudioDevice, "SDL_PauseAudioDevice") &&
-             library.Bind(bound.PollEvent, "SDL_PollEvent") &&
-             library.Bind(bound.QuitSubSystem, "SDL_QuitSubSystem") &&
-             library.Bind(bound.SetHint, "SDL_SetHint") && library.Bind(bound.ShowCursor, "SDL_ShowCursor") &&
-             library.Bind(bound.UnlockSurface, "SDL_UnlockSurface");
-        if (ok)
-            functions = bound;
-        else
-            engine::Log::Warning("window: cannot load libSDL2-2.0.so.0 ({})", library.error());
-    }
-    engine::SharedLibrary library{"libSDL2-2.0.so.0", "libSDL2.so"};
-    Functions bound{}, functions{};
-    bool ok = false;
-};
+bool BindAll(engine::SharedLibrary& library, Functions& functions) {
+    return library.Bind(functions.CloseAudioDevice, "SDL_CloseAudioDevice") &&
+           library.Bind(functions.ConvertSurfaceFormat, "SDL_ConvertSurfaceFormat") &&
+           library.Bind(functions.CreateWindow, "SDL_CreateWindow") &&
+           library.Bind(functions.DestroyWindow, "SDL_DestroyWindow") &&
+           library.Bind(functions.FreeSurface, "SDL_FreeSurface") &&
+           library.Bind(functions.GL_CreateContext, "SDL_GL_CreateContext") &&
+           library.Bind(functions.GL_DeleteContext, "SDL_GL_DeleteContext") &&
+           library.Bind(functions.GL_GetDrawableSize, "SDL_GL_GetDrawableSize") &&
+           library.Bind(functions.GL_SetAttribute, "SDL_GL_SetAttribute") &&
+           library.Bind(functions.GL_SetSwapInterval, "SDL_GL_SetSwapInterval") &&
+           library.Bind(functions.GL_SwapWindow, "SDL_GL_SwapWindow") &&
+           library.Bind(functions.GetCurrentAudioDriver, "SDL_GetCurrentAudioDriver") &&
+           library.Bind(functions.GetCurrentVideoDriver, "SDL_GetCurrentVideoDriver") &&
+           library.Bind(functions.GetError, "SDL_GetError") &&
+           library.Bind(functions.GetWindowSize, "SDL_GetWindowSize") &&
+           library.Bind(functions.InitSubSystem, "SDL_InitSubSystem") &&
+           library.Bind(functions.LockSurface, "SDL_LockSurface") &&
+           library.Bind(functions.OpenAudioDevice, "SDL_OpenAudioDevice") &&
+           library.Bind(functions.PauseAudioDevice, "SDL_PauseAudioDevice") &&
+           library.Bind(functions.PollEvent, "SDL_PollEvent") &&
+           library.Bind(functions.QuitSubSystem, "SDL_QuitSubSystem") &&
+           library.Bind(functions.SetHint, "SDL_SetHint") &&
+           library.Bind(functions.ShowCursor, "SDL_ShowCursor") &&
+           library.Bind(functions.UnlockSurface, "SDL_UnlockSurface");
+}
 
-const Loaded& Instance() {
-    static const Loaded loaded;
-    return loaded;
+const engine::LazyLibrary<Functions>& Library() {
+    static const engine::LazyLibrary<Functions> library("window", {"libSDL2-2.0.so.0", "libSDL2.so"},
+                                                        BindAll);
+    return library;
 }
 
 }  // namespace
 
 bool Load() {
-    return Instance().ok;
+    return Library().loaded();
 }
 
 const Functions& Get() {
-    return Instance().functions;
+    return Library().functions();
 }
 
 }  // namespace engine::sdl_library

@@ -112,13 +112,18 @@ void ParticleSystem::Simulate(float seconds) {
 }
 
 void ParticleSystem::Step(float dt) {
-    Vec3 gravity = Vec3(0.f, -kGravity * main.gravityModifier, 0.f) * dt;
-    if (main.simulationSpace == SimulationSpace::Local)
-        gravity = transform().InverseTransformDirection(gravity);
-    for (Particle& p : particles_) {
-        p.remainingLifetime -= dt;
-        p.velocity += gravity;
-        p.position += p.velocity * dt;
+    if (engine().options().framesUnseen) {
+        // Where the particles are is only ever drawn; how long they live decides isPlaying.
+        for (Particle& p : particles_) p.remainingLifetime -= dt;
+    } else {
+        Vec3 gravity = Vec3(0.f, -kGravity * main.gravityModifier, 0.f) * dt;
+        if (main.simulationSpace == SimulationSpace::Local)
+            gravity = transform().InverseTransformDirection(gravity);
+        for (Particle& p : particles_) {
+            p.remainingLifetime -= dt;
+            p.velocity += gravity;
+            p.position += p.velocity * dt;
+        }
     }
     std::erase_if(particles_, [](const Particle& p) { return p.remainingLifetime <= 0.f; });
 
@@ -171,6 +176,27 @@ void ParticleSystem::Emit(int count) {
 
 void ParticleSystem::EmitOne() {
     Vec3 position{0.f}, direction = math::kForward;
+    if (engine().options().framesUnseen) {
+        // The shape's numbers are drawn all the same: the lifetimes after them must not change.
+        if (shape.shape == ShapeType::Sphere) random_.Range(-1.f, 1.f);
+        if (shape.shape != ShapeType::Point) {
+            random_.Range(0.f, 6.2831853f);
+            random_.value();
+        }
+    } else {
+        EmitShape(position, direction);
+    }
+    Particle p;
+    p.position = position;
+    p.velocity = direction * Sample(main.startSpeed, random_);
+    p.startLifetime = p.remainingLifetime = Sample(main.startLifetime, random_);
+    p.startSize = Sample(main.startSize, random_);
+    p.startColor = main.startColor;
+    p.randomSeed = static_cast<uint32_t>(random_.Next());
+    if (p.remainingLifetime > 0.f) particles_.push_back(p);
+}
+
+void ParticleSystem::EmitShape(Vec3& position, Vec3& direction) {
     switch (shape.shape) {
         case ShapeType::Point:
             break;
@@ -196,14 +222,6 @@ void ParticleSystem::EmitOne() {
         position = transform().TransformPoint(position);
         direction = transform().TransformDirection(direction);
     }
-    Particle p;
-    p.position = position;
-    p.velocity = direction * Sample(main.startSpeed, random_);
-    p.startLifetime = p.remainingLifetime = Sample(main.startLifetime, random_);
-    p.startSize = Sample(main.startSize, random_);
-    p.startColor = main.startColor;
-    p.randomSeed = static_cast<uint32_t>(random_.Next());
-    if (p.remainingLifetime > 0.f) particles_.push_back(p);
 }
 
 int ParticleSystem::GetParticles(std::span<Particle> out) const {

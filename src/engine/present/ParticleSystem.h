@@ -9,6 +9,8 @@
 // remove the particles at once. A non-looping system stops emitting after `duration`.
 // Live particles keep their order (dying ones are removed without reordering the rest), so
 // indices from GetParticles stay valid for the survivors' relative order.
+// With unseen frames (EngineOptions::framesUnseen) the particles keep where they were emitted and
+// only age: the states, counts and lifetimes are the same as when they are drawn.
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -126,6 +128,8 @@ private:
     void Step(float dt);
     void Emit(int count);
     void EmitOne();
+    // Where a new particle starts and which way it heads, by the shape (world or local space).
+    void EmitShape(Vec3& position, Vec3& direction);
     void FireBursts(float from, float to);
 
     State state_ = State::Stopped;

@@ -15,6 +15,7 @@ TrailRenderer::TrailRenderer() {
 }
 
 void TrailRenderer::LateUpdate() {
+    if (engine().options().framesUnseen) return;  // only ever drawn
     const double now = engine().time();
     const double lifetime = std::max(0.f, time);
     auto expired = std::find_if(points_.begin(), points_.end(),

@@ -3,7 +3,7 @@
 // each frame's movement (LateUpdate) whenever it has moved at least minVertexDistance from the
 // last point; points older than `time` seconds of game time fade out and are dropped. The trail
 // is cleared when the component is disabled or its object deactivated, so a trail shown again
-// does not draw a streak from where it was hidden.
+// does not draw a streak from where it was hidden. With unseen frames (no window) it stays empty.
 #include <vector>
 
 #include "engine/core/Math.h"

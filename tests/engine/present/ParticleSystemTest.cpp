@@ -52,6 +52,49 @@ TEST(ParticleSystemTest, BurstIsRepeatableForASeedAndDiffersForAnother) {
     EXPECT_NE(first[0].position, Vec3(0.f));
 }
 
+// Unseen frames (a run without a window) skip the motion only: each frame the same particles are
+// alive with the same lifetimes, and the system stops on the same frame, for every shape.
+TEST(ParticleSystemTest, UnseenFramesAgeTheSameParticlesWithoutMovingThem) {
+    struct Timeline {
+        std::vector<int> counts;
+        std::vector<float> lifetimes;
+        std::vector<bool> playing;
+        std::vector<Particle> last;
+    };
+    auto run = [](ShapeType shape, bool unseen) {
+        EngineOptions options;
+        options.framesUnseen = unseen;
+        Engine engine(options);
+        ParticleSystem& ps = MakeEffect(engine);
+        ps.shape.shape = shape;
+        ps.main.loop = false;
+        ps.main.duration = 0.5f;
+        ps.emission.rateOverTime = 40.f;
+        ps.emission.SetBursts({{0.f, 10}});
+        ps.Play();
+        Timeline t;
+        for (int frame = 0; frame < 200; ++frame) {
+            engine.Tick();
+            t.counts.push_back(ps.particleCount());
+            t.playing.push_back(ps.isPlaying());
+            for (const Particle& p : ps.particles()) t.lifetimes.push_back(p.remainingLifetime);
+            if (frame == 20) ps.GetParticles(t.last);
+        }
+        return t;
+    };
+    for (ShapeType shape : {ShapeType::Point, ShapeType::Sphere, ShapeType::Cone}) {
+        SCOPED_TRACE(static_cast<int>(shape));
+        Timeline drawn = run(shape, false), unseen = run(shape, true);
+        EXPECT_EQ(drawn.counts, unseen.counts);
+        EXPECT_EQ(drawn.lifetimes, unseen.lifetimes);
+        EXPECT_EQ(drawn.playing, unseen.playing);
+        EXPECT_TRUE(drawn.playing.front());
+        EXPECT_FALSE(drawn.playing.back());  // the run outlasts every particle
+        ASSERT_FALSE(unseen.last.empty());
+        EXPECT_NE(drawn.last[0].position, unseen.last[0].position);
+    }
+}
+
 TEST(ParticleSystemTest, EffectsDoNotShiftTheGameRandomNumbersWhileTheyRun) {
     auto gameDraw = [](bool withEffect) {
         Engine engine;

@@ -37,6 +37,19 @@ TEST(TrailRendererTest, SamplesWhileEmittingAgesOutAndClearsWhenHidden) {
     EXPECT_EQ(trail.positionCount(), 0);  // no streak back to where it was hidden
 }
 
+TEST(TrailRendererTest, UnseenFramesSampleNothing) {
+    EngineOptions options;
+    options.framesUnseen = true;
+    Engine engine(options);
+    GameObject& hand = engine.CreateObject("hand");
+    auto& trail = hand.AddComponent<TrailRenderer>();
+    for (int i = 0; i < 10; ++i) {
+        hand.transform().SetPosition({0.f, 0.f, i * 1.f});
+        engine.Tick();
+    }
+    EXPECT_EQ(trail.positionCount(), 0);
+}
+
 TEST(RendererTest, OwnMaterialIsACopyThatLeavesTheSharedOneAlone) {
     Engine engine;
     auto shared = std::make_shared<Material>();

@@ -2,6 +2,7 @@
 
 #include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace engine::physics_detail {
@@ -37,6 +38,7 @@ IsolatedWorld::IsolatedWorld(btDispatcher* dispatcher, btBroadphaseInterface* br
     getSolverInfo().m_minimumSolverBatchSize = 1;
     m_collisionObjects.reserve(kRoomObjects);
     m_nonStaticRigidBodies.reserve(kRoomBodies);
+    walked_.reserve(kRoomBodies);
     // Its element list only grows; every step starts with a reset to the objects there are.
     getSimulationIslandManager()->getUnionFind().reset(kRoomObjects);
 }
@@ -132,6 +134,119 @@ void IsolatedWorld::createPredictiveContacts(btScalar timeStep) {
             return;
         }
         body->setHitFraction(1.f);
+    }
+}
+
+}  // namespace engine::physics_detail
+
+namespace engine::physics_detail {
+
+// --- The walks over the world's objects, without the static ones asleep -------------------------
+
+void IsolatedWorld::addCollisionObject(btCollisionObject* object, int group, int mask) {
+    btDiscreteDynamicsWorld::addCollisionObject(object, group, mask);
+    if (object->isStaticObject()) {
+        // What Bullet's island walks leave on a static object after every step.
+        object->setIslandTag(-1);
+        object->setCompanionId(-2);
+        object->setHitFraction(1);
+    }
+    // It came last into the world's array.
+    if (Walks(*object)) walked_.push_back(object);
+}
+
+void IsolatedWorld::removeCollisionObject(btCollisionObject* object) {
+    if (btRigidBody::upcast(object)) {
+        removeRigidBody(btRigidBody::upcast(object));
+        return;
+    }
+    Forget(*object);
+    btCollisionWorld::removeCollisionObject(object);
+    SortWalked();
+}
+
+void IsolatedWorld::removeRigidBody(btRigidBody* body) {
+    Forget(*body);
+    btDiscreteDynamicsWorld::removeRigidBody(body);
+    // The last object of the array took the place of the one removed.
+    SortWalked();
+}
+
+void IsolatedWorld::Forget(btCollisionObject& object) {
+    auto it = std::find(walked_.begin(), walked_.end(), &object);
+    if (it != walked_.end()) walked_.erase(it);
+}
+
+void IsolatedWorld::SortWalked() {
+    std::sort(walked_.begin(), walked_.end(), [](const btCollisionObject* a, const btCollisionObject* b) {
+        return a->getWorldArrayIndex() < b->getWorldArrayIndex();
+    });
+}
+
+void IsolatedWorld::ObjectsReordered() {
+    SortWalked();
+}
+
+void IsolatedWorld::Wake(const btCollisionObject& object) {
+    bool walked = Walks(object);
+    object.activate(true);
+    int index = object.getWorldArrayIndex();
+    if (walked || !Walks(object) || index < 0 || index >= m_collisionObjects.size() ||
+        m_collisionObjects[index] != &object)
+        return;
+    auto at = std::lower_bound(walked_.begin(), walked_.end(), index,
+                               [](const btCollisionObject* o, int i) { return o->getWorldArrayIndex() < i; });
+    walked_.insert(at, m_collisionObjects[index]);
+}
+
+// Bullet's walks below, over walked_: the same objects in the same order, minus those for which
+// each walk would do nothing (see walked()).
+
+void IsolatedWorld::saveKinematicState(btScalar timeStep) {
+    for (btCollisionObject* object : walked_) {
+        btRigidBody* body = btRigidBody::upcast(object);
+        if (body && body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject())
+            body->saveKinematicState(timeStep);
+    }
+}
+
+void IsolatedWorld::updateAabbs() {
+    if (m_forceUpdateAllAabbs) {
+        btCollisionWorld::updateAabbs();
+        return;
+    }
+    for (btCollisionObject* object : walked_)
+        if (object->isActive()) updateSingleAabb(object);
+}
+
+void IsolatedWorld::calculateSimulationIslands() {
+    // Predictive contacts and typed constraints merge islands too; the engine makes neither.
+    if (m_predictiveManifolds.size() > 0 || m_constraints.size() > 0) {
+        btDiscreteDynamicsWorld::calculateSimulationIslands();
+        return;
+    }
+    btSimulationIslandManager& islands = *getSimulationIslandManager();
+    int index = 0;
+    for (btCollisionObject* object : walked_) {
+        if (!object->isStaticOrKinematicObject()) object->setIslandTag(index++);
+        object->setCompanionId(-1);
+        object->setHitFraction(1);
+    }
+    islands.initUnionFind(index);
+    islands.findUnions(m_dispatcher1, this);
+    btUnionFind& unionFind = islands.getUnionFind();
+    index = 0;
+    for (btCollisionObject* object : walked_) {
+        if (!object->isStaticOrKinematicObject()) {
+            object->setIslandTag(unionFind.find(index));
+            // Where the island builder finds the object in the world's array.
+            unionFind.getElement(index).m_sz = object->getWorldArrayIndex();
+            object->setCompanionId(-1);
+            ++index;
+        } else {
+            object->setIslandTag(-1);
+            object->setCompanionId(-2);
+        }
     }
 }
 

@@ -12,7 +12,12 @@
 // Bodies that may sleep (loose pieces nobody drives) are cheaper: they sleep after kRestSeconds at
 // rest, sleeping ones are left out of the step's motion prediction (Bullet predicts every body,
 // asleep or not), and an island made only of them is solved with kLooseIterations.
+// Static objects asleep cost a step nothing: Bullet walks every object of its world four times a
+// step (kinematic states, bounding boxes, island tags twice), and for a static one asleep each walk
+// only rewrites the same values. IsolatedWorld walks its list of the others instead (see walked()).
 #include <btBulletDynamicsCommon.h>
+
+#include <vector>
 
 namespace engine::physics_detail {
 
@@ -52,11 +57,36 @@ public:
                   btCollisionConfiguration* configuration);
 
     void solveConstraints(btContactSolverInfo& info) override;
+    void saveKinematicState(btScalar timeStep) override;
+    void updateAabbs() override;
+    void addCollisionObject(btCollisionObject* object, int group, int mask) override;
+    void removeCollisionObject(btCollisionObject* object) override;
+    void removeRigidBody(btRigidBody* body) override;
+
+    // Bullet never wakes a static object by itself; whoever does wakes it here, so that the step's
+    // walks (its bounding box) take it in from now on.
+    void Wake(const btCollisionObject& object);
+    // After objects of the world changed places in its array (statics only).
+    void ObjectsReordered();
+
+    // The objects a step walks, in the order of the world's array: every one but the static objects
+    // asleep, which Bullet's own walks would leave as they are (island tag -1, companion -2).
+    const std::vector<btCollisionObject*>& walked() const { return walked_; }
+    static bool Walks(const btCollisionObject& object) {
+        return !object.isStaticObject() || object.isActive();
+    }
 
 protected:
     void updateActivationState(btScalar timeStep) override;
     void predictUnconstraintMotion(btScalar timeStep) override;
     void createPredictiveContacts(btScalar timeStep) override;
+    void calculateSimulationIslands() override;
+
+private:
+    void Forget(btCollisionObject& object);
+    void SortWalked();
+
+    std::vector<btCollisionObject*> walked_;
 };
 
 }  // namespace engine::physics_detail

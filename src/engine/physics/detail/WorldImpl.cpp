@@ -90,6 +90,7 @@ WorldImpl::WorldImpl(Engine& engine)
     touches_.reserve(IsolatedWorld::kRoomContacts);
     pairs_.reserve(IsolatedWorld::kRoomContacts);
     nextPairs_.reserve(IsolatedWorld::kRoomContacts);
+    events_.reserve(IsolatedWorld::kRoomContacts);
     ignored_.reserve(64);
     // Static objects never move by themselves: their bounding boxes are updated when we move them.
     world_.setForceUpdateAllAabbs(false);
@@ -389,9 +390,9 @@ void WorldImpl::WakeTouching(const btCollisionObject& object) {
     for (int i = 0; i < dispatcher_.getNumManifolds(); ++i) {
         btPersistentManifold* m = dispatcher_.getManifoldByIndexInternal(i);
         if (m->getBody0() == &object)
-            m->getBody1()->activate(true);
+            world_.Wake(*m->getBody1());
         else if (m->getBody1() == &object)
-            m->getBody0()->activate(true);
+            world_.Wake(*m->getBody0());
     }
 }
 
@@ -483,6 +484,7 @@ void WorldImpl::KeepRegistrationOrder(int first) {
     };
     std::sort(&objects[first], &objects[0] + objects.size(), registered);
     for (int i = first; i < objects.size(); ++i) objects[i]->setWorldArrayIndex(i);
+    world_.ObjectsReordered();
 }
 
 void WorldImpl::SettleStaticTree() {
