@@ -204,12 +204,9 @@ async function main() {
   const progressBox = [0.44, 0.03, 0.12, 0.09];
   const p0 = meanColour(beforeDrag, progressBox);
   const moved = (png) => meanColour(png, progressBox).some((v, k) => Math.abs(v - p0[k]) > 1);
-  // The counter steps by a per cent: on a slow frame rate it may take a moment more.
-  let ranOn = moved(race);
-  for (let i = 0; i < 15 && !ranOn; ++i) {
-    await page.waitForTimeout(200);
-    ranOn = moved(decodePng(await page.screenshot()));
-  }
+  // The counter steps by a per cent: one more look if it has not yet. No longer, since a few
+  // seconds in the runner leaves the roof, and the pause below must come before that.
+  const ranOn = moved(race) || moved(decodePng(await page.screenshot()));
   check(ranOn, 'the race runs on under the finger (the progress counter changed)');
 
   // The pause button, top right: the pause menu; RESUME goes back to the race.
