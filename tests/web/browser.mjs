@@ -194,11 +194,11 @@ async function main() {
     raceStarted = await waitForLog(/^UIManager: race started/, 1500, startMark);
   }
   check(!!raceStarted, `a tap on START starts the race (${((Date.now() - shown) / 1000).toFixed(1)} s after the first tap)`);
-  await page.waitForTimeout(300);
-  // Steer: the finger goes down low on the screen and drags right, then back.
+  // Steer: the finger goes down low on the screen and drags right, then back. All of it briskly:
+  // a few seconds into the level the unsteered runner leaves the roof and a pop-up offers another
+  // runner, and on a two-core machine the browser's screenshots alone take a good part of that.
   const beforeDrag = decodePng(await page.screenshot());
-  // (The pause comes early: a few seconds into the level a pop-up offers another runner.)
-  await drag([0.3, 0.85], [0.6, 0.85], 600);
+  await drag([0.3, 0.85], [0.6, 0.85], 300);
   const race = await shot('web-race.png', 'the race');
   // The race has moved on: the progress counter at the top is no longer what it read at the start.
   const progressBox = [0.44, 0.03, 0.12, 0.09];
