@@ -9,6 +9,6 @@ target_link_options(parkour PRIVATE
   "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/storage.js"
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@${PROJECT_SOURCE_DIR}/assets"
   "SHELL:--preload-file ${PARKOUR_WEB_FONT}@${web_font}")
-set_property(TARGET parkour APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/web/storage.js)
+set_property(TARGET parkour APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/web/storage.js ${PARKOUR_WEB_FONT})
 add_custom_command(TARGET parkour POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/web/index.html $<TARGET_FILE_DIR:parkour>/index.html)

@@ -1,6 +1,8 @@
 #include "app/AllocationCounter.h"
 
-#ifndef __EMSCRIPTEN__
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
 #include <execinfo.h>
 #endif
 #include <unistd.h>
@@ -26,7 +28,13 @@ void Trace(std::size_t size) {
     char line[64];
     int n = std::snprintf(line, sizeof line, "alloc %zu %s\n", size, t_gameThread ? "game" : "other");
     if (n > 0) (void)!write(STDERR_FILENO, line, static_cast<size_t>(n));
-#ifndef __EMSCRIPTEN__  // WebAssembly has no unwinder to ask: the trace there names only the size
+#ifdef __EMSCRIPTEN__
+    // WebAssembly has no unwinder to ask: the browser's stack names the functions (with names only
+    // in a build linked with --profiling-funcs).
+    static thread_local char stack[8192];
+    int length = emscripten_get_callstack(EM_LOG_JS_STACK, stack, sizeof stack);
+    if (length > 0) (void)!write(STDERR_FILENO, stack, strnlen(stack, sizeof stack));
+#else
     void* frames[40];
     int depth = backtrace(frames, 40);
     backtrace_symbols_fd(frames, depth, STDERR_FILENO);

@@ -311,6 +311,9 @@ int main(int argc, char** argv) {
         engine::web::RunMainLoop(
             [&] {
                 if (e.application().quitRequested()) return false;
+                // A page's autoplay (index.html?arg=--level&arg=1&arg=--autoplay) plays on to the
+                // end window and stays there: the page lives on after the race.
+                if (bot) bot->BeforeFrame();
                 e.Tick(pacer.BeginFrame());
                 return true;
             },

@@ -1,7 +1,9 @@
 #pragma once
 // Shared pieces of the promotion tests: small PNG and JPEG files made in memory, a feed document
 // builder, and a loopback HTTP server that serves good, broken and hostile answers.
+#ifndef __EMSCRIPTEN__
 #include <httplib.h>
+#endif
 #include <stb/stb_image_write.h>
 #include <zlib.h>
 
@@ -77,6 +79,7 @@ inline std::string Feed(const std::map<std::string, Attributes>& sets) {
     return xml + "</promotion>\n";
 }
 
+#ifndef __EMSCRIPTEN__  // WebAssembly under node cannot listen on a socket
 // Serves on 127.0.0.1 at a free port from its own thread; records every path asked, in order.
 class LoopbackServer {
 public:
@@ -175,6 +178,7 @@ private:
     std::mutex mutex_;
     std::vector<std::string> requests_;
 };
+#endif
 
 // Runs frames until the condition holds or the frame budget is spent.
 template <class Condition>

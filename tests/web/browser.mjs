@@ -1,7 +1,9 @@
 // The browser build played as a phone: Debian's Chromium (headless, SwiftShader's WebGL2) at a
 // landscape phone's 844x390 with touch. First start, the policy accepted by a tap, the menu, level 1
-// started and steered by a touch drag, the pause menu, a reload that keeps the policy and the gold,
-// and the promotion feed fetched from a loopback server. Screenshots go to the folder named by
+// started, paused at once (RESUME, then the ad break closed at its X) and steered by a touch drag,
+// a reload that keeps the policy and the gold,
+// level 1 won by the game's autoplay and its reward still in the menu after a reload, and the
+// promotion feed fetched from a loopback server. Screenshots go to the folder named by
 // SHOTS (docs/ by default) and each must show more than a blank canvas.
 //
 // usage: node tests/web/browser.mjs GAME_URL FEED_URL
@@ -193,29 +195,31 @@ async function main() {
     raceStarted = await waitForLog(/^UIManager: race started/, 1500, startMark);
   }
   check(!!raceStarted, `a tap on START starts the race (${((Date.now() - shown) / 1000).toFixed(1)} s after the first tap)`);
-  await page.waitForTimeout(300);
-  // Steer: the finger goes down low on the screen and drags right, then back.
-  const beforeDrag = decodePng(await page.screenshot());
-  // (The pause comes early: a few seconds into the level a pop-up offers another runner.)
-  await drag([0.3, 0.85], [0.6, 0.85], 600);
-  const race = await shot('web-race.png', 'the race');
-  // The race has moved on: the progress counter at the top is no longer what it read at the start.
-  const progressBox = [0.44, 0.03, 0.12, 0.09];
-  const p0 = meanColour(beforeDrag, progressBox), p1 = meanColour(race, progressBox);
-  check(p0.some((v, k) => Math.abs(v - p1[k]) > 1), 'the race runs on under the finger (the progress counter changed)');
-
-  // The pause button, top right: the pause menu; RESUME goes back to the race.
+  // The pause button, top right, at once: a few seconds into the level the unsteered runner leaves
+  // the roof, and on a two-core machine the browser's screenshots alone take a good part of that.
   const pauseAt = JSON.parse(process.env.PAUSE_AT || '[0.954,0.23]');
   const pauseMark = log.length;
   await tap(...pauseAt);
   check(!!(await waitForLog(/^UIManager: paused$/, 3000, pauseMark)), 'a tap on the pause button pauses the race');
   await page.waitForTimeout(700);
   await shot('web-pause.png', 'the pause menu');
+  // RESUME goes back to the race, through an ad break: a full-screen ad that a finger closes at
+  // its X once its time is up.
+  const adCloseAt = JSON.parse(process.env.AD_CLOSE_AT || '[0.967,0.07]');
   const resumeAt = JSON.parse(process.env.RESUME_AT || '[0.52,0.375]');
   const resumeMark = log.length;
   await tap(...resumeAt);
-  check(!!(await waitForLog(/^UIManager: resumed/, 3000, resumeMark)), 'RESUME goes back to the race');
-  await drag([0.6, 0.85], [0.45, 0.85], 500);
+  const resumed = await waitForLog(/^UIManager: resumed/, 3000, resumeMark);
+  check(!!resumed, 'RESUME goes back to the race');
+  const adUp = resumed && / through the ad break$/.test(resumed.text) ? await waitForLog(/^\[AppCycle\] Focus : False$/, 8000, resumeMark) : null;
+  if (adUp) {
+    await page.waitForTimeout(6000);
+    await tap(...adCloseAt);
+    check(!!(await waitForLog(/^\[AppCycle\] Focus : True$/, 5000, log.indexOf(adUp) + 1)), 'the ad break closes at its X');
+  }
+  // Steer: the finger goes down low on the screen and drags right, then back.
+  await drag([0.3, 0.85], [0.6, 0.85], 300);
+  await drag([0.6, 0.85], [0.45, 0.85], 300);
   const fps = await page.evaluate(() => new Promise((done) => {
     let frames = 0;
     const t0 = performance.now();
@@ -242,6 +246,52 @@ async function main() {
   const goldBox = JSON.parse(process.env.GOLD_BOX || '[0.83,0.07,0.14,0.09]');
   const before = meanColour(menuFeedPng, goldBox), after = meanColour(menuAgain, goldBox);
   check(before.every((v, k) => Math.abs(v - after[k]) < 6), `the gold box reads the same after the reload (${before.map(Math.round)} vs ${after.map(Math.round)})`);
+
+  // Gold earned and kept: the game's autoplay bot (its taps and steering go through the engine's
+  // input, as in the native autoplay) wins level 1 in the page, the reward counts up into the
+  // store; after a reload the menu's gold box no longer reads 0.
+  const autoplayMark = log.length;
+  await page.goto(`${url}&arg=--level&arg=1&arg=--autoplay`);
+  // The race runs on: the bot's race, a few seconds in, no longer shows the progress it started at.
+  const botStarted = await waitForLog(/^UIManager: race started$/, 60000, autoplayMark);
+  check(!!botStarted, 'the autoplay starts the race by the start screen\'s buttons');
+  const atStart = decodePng(await page.screenshot());
+  await page.waitForTimeout(2500);
+  const race = await shot('web-race.png', 'the race');
+  const progressBox = [0.44, 0.03, 0.12, 0.09];
+  const p0 = meanColour(atStart, progressBox), p1 = meanColour(race, progressBox);
+  check(p0.some((v, k) => Math.abs(v - p1[k]) > 1), 'the race runs on (the progress counter changed)');
+  // The bot leaves full-screen ads to the person (the character pop-up's video, an ad break): a
+  // finger closes each at its X once its time is up.
+  const deadline = Date.now() + 150000;
+  let ended = null, adsClosed = 0, seen = autoplayMark;
+  while (!ended && Date.now() < deadline) {
+    const adUp = await waitForLog(/^\[AppCycle\] Focus : False$/, 1000, seen);
+    if (adUp) {
+      seen = log.indexOf(adUp) + 1;
+      await page.waitForTimeout(6000);
+      await tap(...adCloseAt);
+      ++adsClosed;
+    }
+    ended = log.slice(autoplayMark).find((l) => /^UIManager: end window$/.test(l.text));
+  }
+  if (adsClosed) console.log(`     ${adsClosed} full-screen ad(s) closed by a tap during the autoplay`);
+  check(!!ended, `the autoplay finishes level 1 in the page${ended ? ` (${((ended.t - log[autoplayMark].t) / 1000).toFixed(1)} s)` : ''}`);
+  await page.waitForTimeout(9000);  // the count-up (a coin a frame), then past the store's flush
+  await shot('web-end.png', 'the end window with the reward');
+  const goldMark = log.length;
+  await page.goto(url);
+  check(!!(await waitForLog(/^scene: .*\(1\)/, 60000, goldMark)), 'the menu comes up after the race');
+  await page.waitForTimeout(4000);
+  await tap(...closePromoAt);
+  await page.waitForTimeout(1000);
+  const menuGold = await shot('web-menu-gold.png', 'the menu with the gold earned');
+  const earned = meanColour(menuGold, goldBox);
+  // The same menu as before (its PLAY button unchanged), with another number in the gold box.
+  const playBox = [0.04, 0.24, 0.26, 0.12];
+  const a = meanColour(menuAgain, playBox), b = meanColour(menuGold, playBox);
+  check(a.every((v, k) => Math.abs(v - b[k]) < 6) && earned.some((v, k) => Math.abs(v - after[k]) > 3),
+        `the gold earned in the race is in the menu after the reload (gold box ${after.map(Math.round)} at 0, now ${earned.map(Math.round)})`);
 
   const errors = log.filter((l) => /pageerror|Aborted|RuntimeError|exception/i.test(l.text));
   check(errors.length === 0, `no page errors${errors.length ? ': ' + errors.map((e) => e.text).join(' | ') : ''}`);

@@ -171,7 +171,9 @@ private:
         std::uint64_t generation = 0;
         AdViewPosition position = AdViewPosition::TopLeft;
         float widthDp = 0;
-        std::map<std::string, std::string> extras;
+        // Looked up by literal key each frame: the transparent compare builds no string for it
+        // ("adaptive_banner" is past the short-string buffer of a 32-bit libc++, as in the browser).
+        std::map<std::string, std::string, std::less<>> extras;
         std::optional<int> refreshSeconds;  // from "ad_refresh_seconds"
         bool autoRefresh = true;
         bool visible = false;

@@ -89,7 +89,7 @@ std::optional<AdViewState> MaxSdk::adViewState(const std::string& adUnitId) cons
     return AdViewState{v.format,
                        v.position,
                        v.widthDp,
-                       v.extras,
+                       {v.extras.begin(), v.extras.end()},
                        v.autoRefresh,
                        v.visible,
                        v.creative.has_value(),

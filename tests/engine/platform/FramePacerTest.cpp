@@ -24,6 +24,9 @@ void BusyFor(double ms) {
 // would cost the main thread a millisecond of CPU a frame, which on a phone is battery. The frames'
 // own work is what the per-frame CPU figures report.
 TEST(FramePacer, SleepsAwayTheSpareTimeAndReportsTheFramesCpu) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "WebAssembly has no CPU-time clock (CLOCK_THREAD_CPUTIME_ID fails) to measure frames by";
+#endif
     FramePacer pacer;
     constexpr int kFrames = 12;
     for (int i = 0; i < kFrames; ++i) {

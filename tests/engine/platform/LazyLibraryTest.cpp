@@ -31,6 +31,9 @@ bool BindMathAndAMissingFunction(SharedLibrary& library, MathFunctions& function
 const MathFunctions kStandIns{NotANumber, NotANumber};
 
 TEST(LazyLibrary, ALoadedLibraryHandsOutItsBoundFunctionsWithoutALogLine) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "the browser build links its libraries in: WebAssembly has no dlopen";
+#endif
     LogCapture log;
     LazyLibrary<MathFunctions> math("test", {"libparkour-no-such-library.so.7", "libm.so.6"}, BindMath,
                                     kStandIns);
@@ -48,6 +51,9 @@ struct Case {
 };
 
 TEST(LazyLibrary, AnUnusableLibraryHandsOutTheStandInsAndSaysWhyOnce) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "the browser build links its libraries in: WebAssembly has no dlopen";
+#endif
     const Case cases[] = {
         {"missing file", "libparkour-no-such-library.so.7", BindMath, "libparkour-no-such-library.so.7"},
         {"missing function", "libm.so.6", BindMathAndAMissingFunction, "parkour_no_such_function"},

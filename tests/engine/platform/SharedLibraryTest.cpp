@@ -8,6 +8,9 @@ namespace engine {
 namespace {
 
 TEST(SharedLibrary, OpensTheFirstNameThatLoadsAndBindsItsFunctions) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "the browser build links its libraries in: WebAssembly has no dlopen";
+#endif
     SharedLibrary math{"libparkour-no-such-library.so.7", "libm.so.6"};
     ASSERT_TRUE(math.loaded()) << math.error();
     double (*cosine)(double) = nullptr;
@@ -21,6 +24,9 @@ TEST(SharedLibrary, OpensTheFirstNameThatLoadsAndBindsItsFunctions) {
 }
 
 TEST(SharedLibrary, ALibraryThatIsNotThereSaysWhy) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "the browser build links its libraries in: WebAssembly has no dlopen";
+#endif
     SharedLibrary none{"libparkour-no-such-library.so.7"};
     EXPECT_FALSE(none.loaded());
     EXPECT_NE(none.error().find("libparkour-no-such-library.so.7"), std::string::npos) << none.error();

@@ -80,6 +80,11 @@ struct Outcome {
 
 // Runs `play` in a child under the limit (applied after `beforeLimit`, which may open the store).
 Outcome RunChild(const fs::path& dir, Limit limit, const std::function<Outcome()>& play) {
+#ifdef __EMSCRIPTEN__
+    // No fork in WebAssembly: the cases without a limit play in this process.
+    (void)dir, (void)limit;
+    return play();
+#else
     if (limit == Limit::ReadOnlyFolder) {
         fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                                  fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
@@ -117,6 +122,7 @@ Outcome RunChild(const fs::path& dir, Limit limit, const std::function<Outcome()
     o.exitLine = text.substr(b + 1, c - b - 1);
     o.log = text.substr(c + 1);
     return o;
+#endif
 }
 
 void LimitFileSizes() {
@@ -159,6 +165,10 @@ TEST(StoreKeepsProgress, EveryReadableStoreGivesItsValuesBack) {
          false, false, "newer version", false, /*readable=*/false},
     };
     for (const StoreCase& c : cases) {
+#ifdef __EMSCRIPTEN__
+        // WebAssembly has no file-size limit nor a second user: only the damaged stores run there.
+        if (c.limit != Limit::None || c.limitAfterOpen) continue;
+#endif
         SCOPED_TRACE(c.name);
         std::string pattern = (fs::temp_directory_path() / "prefs-keep-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
@@ -222,6 +232,9 @@ TEST(StoreKeepsProgress, EveryReadableStoreGivesItsValuesBack) {
 }
 
 TEST(StoreKeepsProgress, AStoreThatBecomesWritableAgainTakesTheSessionsProgress) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "WebAssembly has no file-size limit to fill the disk with";
+#endif
     std::string pattern = (fs::temp_directory_path() / "prefs-keep-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     const fs::path dir = pattern;
