@@ -88,14 +88,19 @@ void SoakDriver::Touch() {
     float roll = random_.value();
     if (fingerDown_) {
         if (roll < 0.3f) {
-            finger_ += engine::Vec2(random_.Range(-40.f, 40.f), random_.Range(-40.f, 40.f));
+            // One draw per statement: the order of a call's arguments is the compiler's choice.
+            float dy = random_.Range(-40.f, 40.f);
+            float dx = random_.Range(-40.f, 40.f);
+            finger_ += engine::Vec2(dx, dy);
             e_.input().QueuePointer({fingerId_, engine::PointerPhase::Move, finger_});
         } else if (roll < 0.4f) {
             e_.input().QueuePointer({fingerId_, engine::PointerPhase::Up, finger_});
             fingerDown_ = false;
         }
     } else if (roll < 0.04f) {
-        finger_ = engine::Vec2(random_.Range(0.f, w), random_.Range(0.f, h));
+        float y = random_.Range(0.f, h);
+        float x = random_.Range(0.f, w);
+        finger_ = engine::Vec2(x, y);
         // Half the touches go to a control on screen, as a person's would: a monkey that only
         // hits the background never gets past a policy panel.
         if (random_.value() < 0.5f) {

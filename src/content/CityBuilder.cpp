@@ -163,9 +163,14 @@ private:
                 float x = side * random_.Range(110.f, 190.f);
                 Tower(x, z, width, height, base);
             }
-        for (float x = -200.f; x < 200.f; x += random_.Range(20.f, 36.f))
-            Tower(x, to + random_.Range(90.f, 160.f), random_.Range(16.f, 30.f), random_.Range(40.f, 120.f),
-                  base);
+        // One draw per statement: the order of a call's arguments is the compiler's choice (g++
+        // and clang differ), and the skyline must be the same city in every build.
+        for (float x = -200.f; x < 200.f; x += random_.Range(20.f, 36.f)) {
+            float height = random_.Range(40.f, 120.f);
+            float width = random_.Range(16.f, 30.f);
+            float z = to + random_.Range(90.f, 160.f);
+            Tower(x, z, width, height, base);
+        }
     }
 
     void Tower(float x, float z, float width, float height, float base) {
