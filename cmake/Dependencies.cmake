@@ -6,7 +6,7 @@ find_package(pugixml REQUIRED)
 find_package(glm REQUIRED)
 find_package(Threads REQUIRED)
 # Bullet and fmt are linked in when scripts/native-deps has built them from Debian's source
-# packages (Bullet with Debian's own flags, so the simulation is the same to the bit): Debian ships
+# packages (Bullet optimized for the link, with the results of Debian's build to the bit): Debian ships
 # them shared only, and binding Bullet's symbols was most of the dynamic loader's work at every
 # start. With neither shared, the game links libstdc++ in too (PARKOUR_STATIC_LIBSTDCXX).
 set(PARKOUR_NATIVE_DEPS "${PROJECT_SOURCE_DIR}/build/native-deps/prefix" CACHE PATH

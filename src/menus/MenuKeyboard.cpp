@@ -46,12 +46,14 @@ bool MenuKeyboard::Covered() const {
 
 void MenuKeyboard::Update() {
     engine::Input& input = engine().input();
+    // The first open page is the top one (TopPage): found in the same pass, each page asked once.
+    Page* top = nullptr;
     for (Page& page : pages) {
         bool open = page.isOpen && page.isOpen();
         if (open && !page.wasOpen) page.focus = page.firstFocus;
         page.wasOpen = open;
+        if (open && !top) top = &page;
     }
-    Page* top = const_cast<Page*>(TopPage());
     using engine::Key;
     bool anyKey = input.GetKeyDown(Key::Left) || input.GetKeyDown(Key::Right) || input.GetKeyDown(Key::Up) ||
                   input.GetKeyDown(Key::Down) || input.GetKeyDown(Key::Submit) ||

@@ -224,8 +224,10 @@ void IsolatedWorld::predictUnconstraintMotion(btScalar timeStep) {
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
         btRigidBody* body = m_nonStaticRigidBodies[i];
         if (body->isStaticOrKinematicObject() || body->getActivationState() == ISLAND_SLEEPING) continue;
-        // Velocities are integrated by the solver, not here.
-        body->applyDamping(timeStep);
+        // Velocities are integrated by the solver, not here. Undamped bodies (all of the engine's:
+        // it sets no damping, nor Bullet's additional damping) would have their velocities scaled by
+        // powf(1, step), exactly 1, at the cost of two powf calls.
+        if (body->getLinearDamping() != 0 || body->getAngularDamping() != 0) body->applyDamping(timeStep);
         body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
     }
 }
