@@ -75,23 +75,21 @@ void StaticRayTree::Walk(const btVector3& from, const btVector3& inverse, const 
     const __m128 ox = _mm_set1_ps(from.x()), oy = _mm_set1_ps(from.y()), oz = _mm_set1_ps(from.z());
     const __m128 sx = _mm_set1_ps(inverse.x()), sy = _mm_set1_ps(inverse.y()), sz = _mm_set1_ps(inverse.z());
     const __m128 zero = _mm_setzero_ps();
-    // Where in Wide::bounds the sides a ray enters and leaves by lie, per axis: [side][axis][child].
-    auto side = [](unsigned s, int axis) { return static_cast<size_t>(12 * s + 4 * axis); };
-    const size_t nx = side(signs[0], 0), ny = side(signs[1], 1), nz = side(signs[2], 2);
-    const size_t fx = side(1 - signs[0], 0), fy = side(1 - signs[1], 1), fz = side(1 - signs[2], 2);
+    // Where in Wide::bounds the sides a ray enters and leaves by lie, per axis and sign of the
+    // direction, looked up rather than worked out: most rays test only a node or two, so this
+    // per-ray setup weighs as much as the walk.
+    static constexpr unsigned kNear[3][2] = {{0, 12}, {4, 16}, {8, 20}};
+    static constexpr unsigned kFar[3][2] = {{12, 0}, {16, 4}, {20, 8}};
+    const unsigned nx = kNear[0][signs[0]], ny = kNear[1][signs[1]], nz = kNear[2][signs[2]];
+    const unsigned fx = kFar[0][signs[0]], fy = kFar[1][signs[1]], fz = kFar[2][signs[2]];
     const Wide* nodes = wide_.data();
     SimObject* const* objects = objects_.data();
     Entry* stack = stack_.data();  // sized by the build for the deepest walk
     size_t top = 0;
-    stack[top++] = {-BT_LARGE_FLOAT, 0, 0};
-    while (top > 0) {
-        const Entry e = stack[--top];
-        if (!(e.entry < reach())) continue;
-        if (e.count > 0) {
-            for (int i = e.first; i < e.first + e.count; ++i) visit(*objects[i]);
-            continue;
-        }
-        const Wide& node = nodes[e.first];
+    // The root is tested straight away rather than stacked first: nothing can have cut the reach yet.
+    int inner = 0;
+    for (;;) {
+        const Wide& node = nodes[inner];
         const float* b = &node.bounds[0][0][0];
         __m128 near = _mm_mul_ps(_mm_sub_ps(_mm_load_ps(b + nx), ox), sx);
         __m128 far = _mm_mul_ps(_mm_sub_ps(_mm_load_ps(b + fx), ox), sx);
@@ -102,20 +100,33 @@ void StaticRayTree::Walk(const btVector3& from, const btVector3& inverse, const 
         __m128 met = _mm_and_ps(_mm_and_ps(_mm_cmple_ps(near, far), _mm_cmplt_ps(near, _mm_set1_ps(reach()))),
                                 _mm_cmpgt_ps(far, zero));
         int mask = _mm_movemask_ps(met) & node.used;
-        if (!mask) continue;
-        alignas(16) float entries[4];
-        _mm_store_ps(entries, near);
-        // Pushed farthest first, so that the nearest comes off the stack next.
-        const size_t base = top;
-        for (; mask; mask &= mask - 1) {
-            const int i = __builtin_ctz(static_cast<unsigned>(mask));
-            const Entry child{entries[i], node.first[i], node.count[i]};
-            size_t at = top++;
-            while (at > base && stack[at - 1].entry < child.entry) {
-                stack[at] = stack[at - 1];
-                --at;
+        if (mask) {
+            alignas(16) float entries[4];
+            _mm_store_ps(entries, near);
+            // Pushed farthest first, so that the nearest comes off the stack next.
+            const size_t base = top;
+            for (; mask; mask &= mask - 1) {
+                const int i = __builtin_ctz(static_cast<unsigned>(mask));
+                const Entry child{entries[i], node.first[i], node.count[i]};
+                size_t at = top++;
+                while (at > base && stack[at - 1].entry < child.entry) {
+                    stack[at] = stack[at - 1];
+                    --at;
+                }
+                stack[at] = child;
             }
-            stack[at] = child;
+        }
+        // The next inner node to test: leaves on the way are visited, boxes now beyond reach dropped.
+        for (;;) {
+            if (top == 0) return;
+            const Entry e = stack[--top];
+            if (!(e.entry < reach())) continue;
+            if (e.count > 0) {
+                for (int i = e.first; i < e.first + e.count; ++i) visit(*objects[i]);
+                continue;
+            }
+            inner = e.first;
+            break;
         }
     }
 }
