@@ -100,7 +100,16 @@ void StaticRayTree::Walk(const btVector3& from, const btVector3& inverse, const 
         __m128 met = _mm_and_ps(_mm_and_ps(_mm_cmple_ps(near, far), _mm_cmplt_ps(near, _mm_set1_ps(reach()))),
                                 _mm_cmpgt_ps(far, zero));
         int mask = _mm_movemask_ps(met) & node.used;
-        if (mask) {
+        if (mask && !(mask & (mask - 1))) {
+            // One box met, the common case: it would come straight back off the stack, still within
+            // reach (nothing has been visited since it was tested), so it is taken at once.
+            const int i = __builtin_ctz(static_cast<unsigned>(mask));
+            if (node.count[i] == 0) {
+                inner = node.first[i];
+                continue;
+            }
+            for (int k = node.first[i]; k < node.first[i] + node.count[i]; ++k) visit(*objects[k]);
+        } else if (mask) {
             alignas(16) float entries[4];
             _mm_store_ps(entries, near);
             // Pushed farthest first, so that the nearest comes off the stack next.
