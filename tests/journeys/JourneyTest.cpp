@@ -109,6 +109,14 @@ double JourneyTest::gameSeconds() const {
     return p.WaitForControl("PauseButton");
 }
 
+::testing::AssertionResult JourneyTest::LaunchIntoLevelOne() {
+    Launch();
+    if (auto r = ToMenu(); !r) return r;
+    if (auto r = player().Tap("PlayButton"); !r) return r;
+    if (auto r = player().WaitForScene("Level1"); !r) return r;
+    return StartRace();
+}
+
 void JourneyTest::Steer(float skill, bool declineZones) {
     auto steering = std::make_shared<app::CourseSteering>(skill, 1);
     ScriptedPlayer& p = player();

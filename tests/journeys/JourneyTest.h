@@ -41,6 +41,8 @@ protected:
     ::testing::AssertionResult ToMenu();
     // From a level's start screen into the race: the tap that wakes it, then START.
     ::testing::AssertionResult StartRace();
+    // The way most journeys begin: the game started, the menu, PLAY, level 1's race under way.
+    ::testing::AssertionResult LaunchIntoLevelOne();
     // The player's thumb during the race: steers toward the roof ahead with this skill (0.5 runs the
     // centre line, 1 takes the speed strips too; 0 hardly steers) and taps the zipline button when it
     // shows; the zones' offers are declined unless `declineZones` is false (the journey answers

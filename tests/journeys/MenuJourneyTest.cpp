@@ -29,12 +29,8 @@ TEST_F(MenuJourney, TheLevelGridShowsALockedTileAndTheNextOneAndLoadsALevel) {
 // Gold won on level 1 unlocks a runner in the character window after a confirmation; it stands on
 // the stage and runs the next race.
 TEST_F(MenuJourney, GoldWonUnlocksARunnerWhoStandsOnTheStageAndRunsTheNextRace) {
-    Launch();
+    ASSERT_TRUE(LaunchIntoLevelOne());
     ScriptedPlayer& p = player();
-    ASSERT_TRUE(ToMenu());
-    ASSERT_TRUE(p.Tap("PlayButton"));
-    ASSERT_TRUE(p.WaitForScene("Level1"));
-    ASSERT_TRUE(StartRace());
     Steer(1.f);
     ASSERT_TRUE(p.WaitForControl("NextButton", 120.0));
     HandsOff();

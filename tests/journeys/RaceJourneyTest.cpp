@@ -39,12 +39,8 @@ protected:
 };
 
 TEST_F(RaceJourney, MenuPlayWinsLevelOneCountsTheGoldAndNextStartsLevelTwo) {
-    Launch();
+    ASSERT_TRUE(LaunchIntoLevelOne());
     ScriptedPlayer& p = player();
-    ASSERT_TRUE(ToMenu());
-    ASSERT_TRUE(p.Tap("PlayButton"));
-    ASSERT_TRUE(p.WaitForScene("Level1"));
-    ASSERT_TRUE(StartRace());
     Steer(1.f);
     ASSERT_TRUE(p.WaitForControl("NextButton", kRaceLimit)) << "a win offers NEXT";
     HandsOff();
@@ -69,12 +65,8 @@ TEST_F(RaceJourney, MenuPlayWinsLevelOneCountsTheGoldAndNextStartsLevelTwo) {
 }
 
 TEST_F(RaceJourney, ALostRaceIsRetriedThenLeftForTheMenu) {
-    Launch();
+    ASSERT_TRUE(LaunchIntoLevelOne());
     ScriptedPlayer& p = player();
-    ASSERT_TRUE(ToMenu());
-    ASSERT_TRUE(p.Tap("PlayButton"));
-    ASSERT_TRUE(p.WaitForScene("Level1"));
-    ASSERT_TRUE(StartRace());
     Steer();
     p.Play(3.0);
     // Off the roof, and no video: the race is lost.
@@ -93,12 +85,8 @@ TEST_F(RaceJourney, ALostRaceIsRetriedThenLeftForTheMenu) {
 }
 
 TEST_F(RaceJourney, AFallIsRevivedWithAVideoAndTheRaceFinishes) {
-    Launch();
+    ASSERT_TRUE(LaunchIntoLevelOne());
     ScriptedPlayer& p = player();
-    ASSERT_TRUE(ToMenu());
-    ASSERT_TRUE(p.Tap("PlayButton"));
-    ASSERT_TRUE(p.WaitForScene("Level1"));
-    ASSERT_TRUE(StartRace());
     Steer();
     p.Play(6.0);
     ASSERT_TRUE(FallOff());
@@ -146,12 +134,8 @@ TEST_F(RaceJourney, AFingerSteersTheRunner) {
 
 // RESUME comes back through an ad break; the race stands still under the full-screen ad.
 TEST_F(RaceJourney, PauseAndResumeThroughAnAdBreakWhileTheRaceStandsStill) {
-    Launch();
+    ASSERT_TRUE(LaunchIntoLevelOne());
     ScriptedPlayer& p = player();
-    ASSERT_TRUE(ToMenu());
-    ASSERT_TRUE(p.Tap("PlayButton"));
-    ASSERT_TRUE(p.WaitForScene("Level1"));
-    ASSERT_TRUE(StartRace());
     Steer();
     p.Play(4.0);
     HandsOff();

@@ -9,12 +9,8 @@ class ZoneJourney : public JourneyTest {};
 // Level 1's zones: a new runner for a video, then ROOFTOPS for a video takes the player on to the
 // next rooftop; won there, NEXT leads to level 3, whose zone offers a runner again.
 TEST_F(ZoneJourney, ARunnerSwitchAndAWorldSwitchEachForAVideo) {
-    Launch();
+    ASSERT_TRUE(LaunchIntoLevelOne());
     ScriptedPlayer& p = player();
-    ASSERT_TRUE(ToMenu());
-    ASSERT_TRUE(p.Tap("PlayButton"));
-    ASSERT_TRUE(p.WaitForScene("Level1"));
-    ASSERT_TRUE(StartRace());
     const std::string first = RunnerModel();
     Steer(1.f, /*declineZones=*/false);
     auto videoThenRace = [&](const char* what) {
