@@ -37,7 +37,12 @@ engine::GameObject* Child(const engine::Handle<engine::GameObject>& parent, std:
 }  // namespace
 
 AutoplayBot::AutoplayBot(engine::Engine& engine, int level, int levels, Hold hold, float skill, uint64_t seed)
-    : e_(engine), level_(level), levels_(levels), hold_(hold), steering_(skill, seed) {
+    : e_(engine),
+      level_(level),
+      levels_(levels),
+      hold_(hold),
+      tapper_(engine, kButtonFinger, kTapRetry),
+      steering_(skill, seed) {
     constexpr size_t kLineCapacity = 128;
     size_t lines = static_cast<size_t>(std::clamp(levels, 1, 64));
     results_.reserve(lines);
@@ -61,7 +66,7 @@ void AutoplayBot::BeginLevel() {
     falls_ = rank_ = runners_ = 0;
     raceSeconds_ = 0.0;
     winnerSeconds_ = -1.0;
-    lastTap_ = -100.0;
+    tapper_.Reset();
     steering_.Reset();
     flag_ = e_.FindObjectOfType<play::EndFlag>(/*includeInactive=*/true);
     zipTapFrame_ = -1;
@@ -72,15 +77,7 @@ void AutoplayBot::BeginLevel() {
 }
 
 bool AutoplayBot::Tap(engine::GameObject* button) {
-    if (!button || !button->activeInHierarchy()) return false;
-    if (e_.time() - lastTap_ < kTapRetry) return false;
-    auto* rect = button->GetComponent<engine::RectTransform>();
-    if (!rect) return false;
-    engine::Vec2 centre = rect->GetWorldRect().center();
-    e_.input().QueuePointer({kButtonFinger, engine::PointerPhase::Down, centre});
-    e_.input().QueuePointer({kButtonFinger, engine::PointerPhase::Up, centre});
-    lastTap_ = e_.time();
-    return true;
+    return tapper_.Tap(button);
 }
 
 void AutoplayBot::BeforeFrame() {

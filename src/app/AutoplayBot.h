@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/ButtonTapper.h"
 #include "app/CourseSteering.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -86,7 +87,8 @@ private:
     engine::Handle<play::GameManager> game_;  // the level being played
     bool started_ = false, fingerDown_ = false, done_ = false, raceOver_ = false, finished_ = false;
     bool allFinished_ = true, failedShown_ = false, leaving_ = false;
-    double sceneStart_ = 0.0, startTime_ = 0.0, raceSeconds_ = 0.0, lastTap_ = -100.0;
+    double sceneStart_ = 0.0, startTime_ = 0.0, raceSeconds_ = 0.0;
+    ButtonTapper tapper_;
     double winnerSeconds_ = -1.0;
     CourseSteering steering_;
     engine::Handle<play::EndFlag> flag_;

@@ -16,7 +16,6 @@ namespace app {
 namespace {
 constexpr engine::Vec2 kFingerHome{420.f, 260.f};  // screen pixels, inside the joystick's half
 constexpr int kStickFinger = 1;
-constexpr int kButtonFinger = 2;
 constexpr float kArrived = 1.f;  // metres: close enough to stop steering
 
 bool Shown(const engine::Handle<engine::GameObject>& o) {
@@ -31,15 +30,7 @@ const engine::GameObject* Child(const engine::Handle<engine::GameObject>& parent
 }  // namespace
 
 bool OpenWorldBot::Tap(const engine::GameObject* button) {
-    if (!button || !button->activeInHierarchy()) return false;
-    if (e_.time() - lastTap_ < kTapRetry) return false;
-    auto* rect = button->GetComponent<engine::RectTransform>();
-    if (!rect) return false;
-    engine::Vec2 centre = rect->GetWorldRect().center();
-    e_.input().QueuePointer({kButtonFinger, engine::PointerPhase::Down, centre});
-    e_.input().QueuePointer({kButtonFinger, engine::PointerPhase::Up, centre});
-    lastTap_ = e_.time();
-    return true;
+    return tapper_.Tap(button);
 }
 
 void OpenWorldBot::BeforeFrame() {

@@ -7,6 +7,7 @@
 // won (the won panel shows), when its countdown runs out, or at its own time limit.
 #include <string>
 
+#include "app/ButtonTapper.h"
 #include "engine/core/Engine.h"
 
 namespace app {
@@ -17,6 +18,7 @@ public:
     static constexpr double kTimeLimit = 240.0;    // game seconds after the challenge starts
     static constexpr double kInviteLimit = 120.0;  // game seconds to wait for the invitation
     static constexpr double kTapRetry = 0.5;       // game seconds between taps of the same screen
+    static constexpr int kButtonFinger = 2;        // the pointer its taps use (the stick has 1)
     static constexpr float kStickTravel = 150.f;   // screen pixels of full deflection
 
     // `standStill`: take the challenge and let its countdown run out (a picture of the time-up
@@ -48,7 +50,8 @@ private:
     bool standStill_ = false, timedOut_ = false;
     Step step_ = Step::StartScreen;
     bool fingerDown_ = false, done_ = false, won_ = false;
-    double startTime_ = 0.0, seconds_ = 0.0, lastTap_ = -100.0, invitedFrom_ = 0.0;
+    double startTime_ = 0.0, seconds_ = 0.0, invitedFrom_ = 0.0;
+    ButtonTapper tapper_{e_, kButtonFinger, kTapRetry};
     int level_ = 0, reached_ = 0, total_ = 0;
 };
 
