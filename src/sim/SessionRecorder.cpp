@@ -278,6 +278,17 @@ void SessionRecorder::PollAdmobObjects(double now) {
     coinlume::AdNetworkAdmob* admob = mgr ? mgr->Admob.get() : nullptr;
     if (!admob) return;
     std::shared_ptr<Inbox> inbox = inbox_;
+    // Banners and full-screen ads report their revenue alike.
+    auto paidTo = [inbox](const std::string& name, const std::string& unit) {
+        return [inbox, name, unit](const gma::AdValue& v) {
+            inbox->Push({.kind = "paid",
+                         .format = name,
+                         .sdk = kAdmob,
+                         .network = "AdMob",
+                         .detail = fmt::format("{} {}", unit, v.CurrencyCode),
+                         .value = Dollars(v)});
+        };
+    };
     auto watchBanner = [&](const std::shared_ptr<gma::BannerView>& view, sdk::AdFormat f) {
         Watched& w = admobObjects_[sdk::Index(f)];
         if (!view || w.object == view.get()) return;
@@ -292,14 +303,7 @@ void SessionRecorder::PollAdmobObjects(double now) {
                          .sdk = kAdmob,
                          .detail = fmt::format("{}: {}", unit, error.GetMessage())});
         };
-        view->OnAdPaid += [inbox, name, unit](const gma::AdValue& v) {
-            inbox->Push({.kind = "paid",
-                         .format = name,
-                         .sdk = kAdmob,
-                         .network = "AdMob",
-                         .detail = fmt::format("{} {}", unit, v.CurrencyCode),
-                         .value = Dollars(v)});
-        };
+        view->OnAdPaid += paidTo(name, unit);
     };
     auto watchFullScreen = [&](const std::shared_ptr<gma::FullScreenAd>& ad, sdk::AdFormat f) {
         Watched& w = admobObjects_[sdk::Index(f)];
@@ -315,14 +319,7 @@ void SessionRecorder::PollAdmobObjects(double now) {
                          .network = "AdMob",
                          .detail = fmt::format("{}: {}", unit, error.GetMessage())});
         };
-        ad->OnAdPaid += [inbox, name, unit](const gma::AdValue& v) {
-            inbox->Push({.kind = "paid",
-                         .format = name,
-                         .sdk = kAdmob,
-                         .network = "AdMob",
-                         .detail = fmt::format("{} {}", unit, v.CurrencyCode),
-                         .value = Dollars(v)});
-        };
+        ad->OnAdPaid += paidTo(name, unit);
     };
     watchBanner(admob->bannerView, sdk::AdFormat::Banner);
     watchBanner(admob->mrecView, sdk::AdFormat::MRec);
