@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/prefs/DamagedStores.h"
 #include "engine/prefs/PreferenceStore.h"
 
 namespace engine {
@@ -26,14 +27,7 @@ struct PreferenceStoreFailureTest : ::testing::Test {
     void TearDown() override { fs::remove_all(dir); }
 
     // Runs SQL on the file as another program would.
-    void Exec(const char* sql) const {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-        char* error = nullptr;
-        EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
-        sqlite3_free(error);
-        sqlite3_close(db);
-    }
+    void Exec(const char* sql) const { prefs_test::ExecOn(path, sql); }
     int OnDisk(const char* key) const { return PreferenceStore(path).GetInt(key, -1); }
 
     fs::path dir;

@@ -22,6 +22,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/prefs/DamagedStores.h"
 
 namespace engine {
 namespace {
@@ -60,16 +61,6 @@ std::string ReadFile(const fs::path& path) {
 void WriteFile(const fs::path& path, std::string_view bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-// Runs SQL on the file directly, as another program would.
-void RawExec(const std::string& path, const char* sql) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    char* error = nullptr;
-    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
-    sqlite3_free(error);
-    sqlite3_close(db);
 }
 
 std::string IntegrityCheck(const std::string& path) {
@@ -401,13 +392,13 @@ TEST_F(PreferenceStoreTest, TheEngineFlushesChangesInTimeAndOnPause) {
 
 TEST_F(PreferenceStoreTest, BadStoredRowsAreSkippedWithALogLine) {
     { PreferenceStore create(path_); }
-    RawExec(path_,
-            "INSERT INTO prefs VALUES ('player', 'good', 0, 3);"
-            "INSERT INTO prefs VALUES ('player', 'too big', 0, 1099511627776);"
-            "INSERT INTO prefs VALUES ('player', 'float as text', 1, 'abc');"
-            "INSERT INTO prefs VALUES ('player', 'float too big', 1, 1e300);"
-            "INSERT INTO prefs VALUES ('player', 'unknown type', 9, 1);"
-            "INSERT INTO prefs VALUES ('other', 'unknown namespace', 0, 1);");
+    prefs_test::ExecOn(path_,
+                       "INSERT INTO prefs VALUES ('player', 'good', 0, 3);"
+                       "INSERT INTO prefs VALUES ('player', 'too big', 0, 1099511627776);"
+                       "INSERT INTO prefs VALUES ('player', 'float as text', 1, 'abc');"
+                       "INSERT INTO prefs VALUES ('player', 'float too big', 1, 1e300);"
+                       "INSERT INTO prefs VALUES ('player', 'unknown type', 9, 1);"
+                       "INSERT INTO prefs VALUES ('other', 'unknown namespace', 0, 1);");
     LogCapture log;
     PreferenceStore store(path_);
     EXPECT_EQ(store.GetInt("good"), 3);

@@ -30,15 +30,6 @@ namespace fs = std::filesystem;
 
 constexpr int kSavedGold = 500, kNewGold = 650;
 
-void Exec(const std::string& path, const char* sql) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    char* error = nullptr;
-    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
-    sqlite3_free(error);
-    sqlite3_close(db);
-}
-
 std::string Verdict(const std::string& path, const char* pragma) {
     sqlite3* db = nullptr;
     std::string verdict = "cannot open";
@@ -157,12 +148,12 @@ TEST(StoreKeepsProgress, EveryReadableStoreGivesItsValuesBack) {
         {"full disk mid-run", nullptr, Limit::FullDisk, true, false, "saving", false},
         {"extra NOT NULL column",
          [](const std::string& p) {
-             Exec(p, "ALTER TABLE prefs ADD COLUMN since INTEGER NOT NULL DEFAULT 0");
+             prefs_test::ExecOn(p, "ALTER TABLE prefs ADD COLUMN since INTEGER NOT NULL DEFAULT 0");
          },
          Limit::None, false, false, "newer version", false},
         {"renamed column",
-         [](const std::string& p) { Exec(p, "ALTER TABLE prefs RENAME COLUMN type TO kind"); }, Limit::None,
-         false, false, "newer version", false, /*readable=*/false},
+         [](const std::string& p) { prefs_test::ExecOn(p, "ALTER TABLE prefs RENAME COLUMN type TO kind"); },
+         Limit::None, false, false, "newer version", false, /*readable=*/false},
     };
     for (const StoreCase& c : cases) {
 #ifdef __EMSCRIPTEN__
